@@ -1,0 +1,22 @@
+# Cross build for the host's process: 32-bit Windows, MinGW-w64 with POSIX
+# threads, everything linked statically so the DLL imports system DLLs only.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+
+set(ZT_MINGW_PREFIX i686-w64-mingw32)
+set(CMAKE_C_COMPILER ${ZT_MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${ZT_MINGW_PREFIX}-g++-posix)
+set(CMAKE_RC_COMPILER ${ZT_MINGW_PREFIX}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${ZT_MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Every program of ours runs under Wine through this wrapper (ctest, test
+# discovery, custom commands).
+# Each build directory has a Wine prefix of its own, so test runs of two
+# builds never share files in the Windows directory.
+set(CMAKE_CROSSCOMPILING_EMULATOR
+  env ZT_WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)

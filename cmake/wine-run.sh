@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs one Windows program under Wine the way the tests need it: a prefix of
+# its own, ANSI code page 936, a persistent wine server and a virtual X
+# display. Server and display are started on first use and left running; stop
+# them with `cmake/wine-run.sh --stop`.
+set -euo pipefail
+
+: "${ZT_WINEPREFIX:=${HOME:-/tmp}/.cache/z-tail-wine}"
+# One display per prefix, so builds side by side never share windows.
+: "${ZT_DISPLAY:=:$((100 + $(printf '%s' "$ZT_WINEPREFIX" | cksum | cut -d' ' -f1) % 400))}"
+export WINEPREFIX="$ZT_WINEPREFIX" WINEARCH=win32 WINEDEBUG="${WINEDEBUG:--all}"
+export LC_ALL=zh_CN.UTF-8 DISPLAY="$ZT_DISPLAY"
+# No Gecko or Mono prompts: they would block wineboot on a fresh prefix.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+
+if [ "${1:-}" = "--stop" ]; then
+  wineserver -k 2>/dev/null || true
+  if [ -f "$WINEPREFIX/.xvfb.pid" ]; then
+    kill "$(cat "$WINEPREFIX/.xvfb.pid")" 2>/dev/null || true
+    rm -f "$WINEPREFIX/.xvfb.pid"
+  fi
+  exit 0
+fi
+
+mkdir -p "$WINEPREFIX"
+(
+  flock 9
+  n="${DISPLAY#:}"
+  if ! [ -e "/tmp/.X11-unix/X$n" ] || ! xdpyinfo >/dev/null 2>&1; then
+    setsid Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 9>&- &
+    echo $! >"$WINEPREFIX/.xvfb.pid"
+    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  fi
+  # Detached from our pipes: ctest would otherwise wait on the server.
+  setsid wineserver -p </dev/null >/dev/null 2>&1 9>&- || true
+  if ! [ -f "$WINEPREFIX/.booted" ]; then
+    wineboot -i </dev/null >/dev/null 2>&1 9>&- || true
+    touch "$WINEPREFIX/.booted"
+  fi
+) 9>"$WINEPREFIX/.lock"
+
+exec wine "$@"

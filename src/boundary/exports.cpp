@@ -1,0 +1,32 @@
+#include "boundary/exports.h"
+
+#include "boundary/plugin_state.h"
+#include "boundary/registration.h"
+#include "text/text.h"
+
+extern "C" {
+
+const char* __stdcall ZtInitialize(const char* apiTable, const char* pluginKey) {
+  std::string record = zt::BuildRegistration(text::FromC(apiTable), text::FromC(pluginKey));
+  zt::LastRegistration = std::move(record);
+  return zt::LastRegistration->c_str();
+}
+
+int32_t ZtAppStart() { return 0; }
+
+int32_t ZtAppEnd() { return 0; }
+
+int32_t ZtAppUnload() { return 0; }
+
+int32_t ZtControlPanel() { return 0; }
+
+const char* __stdcall ZtOnPluginMessage(const zt::PluginMessage* message) {
+  if (!message || !message->body) {
+    zt::LastHookResult.reset();
+  } else {
+    zt::LastHookResult = std::string(message->body);
+  }
+  return zt::SlotPointer(zt::LastHookResult);
+}
+
+}  // extern "C"

@@ -1,0 +1,20 @@
+#include "boundary/plugin_state.h"
+
+namespace zt {
+
+std::optional<std::string> DataDirectory;
+std::optional<std::string> LastTail;
+std::optional<std::string> LastHookResult;
+std::optional<std::string> LastRegistration;
+std::optional<std::string> PluginName;
+uint32_t ConversionCodePage = 0;
+
+void ReleaseTextSlots() {
+  DataDirectory.reset();
+  LastTail.reset();
+  LastHookResult.reset();
+  LastRegistration.reset();
+  PluginName.reset();
+}
+
+}  // namespace zt

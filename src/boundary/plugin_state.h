@@ -1,0 +1,29 @@
+// The plug-in's process-wide text slots. Each export that hands a text to the
+// host keeps it in its slot until its next call, so the pointer stays valid
+// while the host copies it. An empty optional is an absent text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zt {
+
+extern std::optional<std::string> DataDirectory;     // set by _AppStart
+extern std::optional<std::string> LastTail;          // set by each hook call
+extern std::optional<std::string> LastHookResult;    // returned by the hook
+extern std::optional<std::string> LastRegistration;  // returned by 初始化
+extern std::optional<std::string> PluginName;        // set by Set_appname
+
+// Code page of the GBK/UTF-16 conversions, fixed at load.
+extern uint32_t ConversionCodePage;
+
+// Pointer for the host: null for an absent text.
+inline const char* SlotPointer(const std::optional<std::string>& slot) {
+  return slot ? slot->c_str() : nullptr;
+}
+
+// Releases every text slot in the unload order, PluginName last.
+void ReleaseTextSlots();
+
+}  // namespace zt

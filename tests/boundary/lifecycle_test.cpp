@@ -1,0 +1,38 @@
+// Load, unload and the exports that only answer 0, in any order.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testhost/plugin_library.h"
+
+namespace {
+
+TEST(Lifecycle, ExportsWorkInAnyOrderAndAcrossReloads) {
+  for (int round = 0; round < 3; ++round) {
+    zthost::PluginLibrary plugin;
+    ASSERT_TRUE(plugin.Loaded()) << plugin.LoadError();
+    ASSERT_TRUE(plugin.HasAllExports());
+    EXPECT_EQ(plugin.AppUnload(), 0);
+    EXPECT_EQ(plugin.AppEnd(), 0);
+    if (round > 0) {
+      ASSERT_NE(plugin.Initialize(nullptr, nullptr), nullptr);
+    }
+    EXPECT_EQ(plugin.AppEnd(), 0);
+    EXPECT_EQ(plugin.AppUnload(), 0);
+  }
+}
+
+TEST(Lifecycle, LoadingSetsTheCurrentDirectoryToTheHostsDirectory) {
+  char other[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, other);
+  ASSERT_TRUE(SetCurrentDirectoryA(other));
+  zthost::PluginLibrary plugin;
+  ASSERT_TRUE(plugin.Loaded());
+  char now[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, now);
+  std::string expected = zthost::ProgramDirectory();
+  expected.pop_back();  // no trailing backslash
+  EXPECT_STREQ(now, expected.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#include "testhost/plugin_library.h"
+
+namespace zthost {
+
+const char* const kInitializeExport = "初始化";
+
+namespace {
+
+using InitializeFn = const char*(__stdcall*)(const char*, const char*);
+using NoArgsFn = int32_t(__stdcall*)();
+using MessageFn = const char*(__stdcall*)(const Message*);
+
+}  // namespace
+
+std::string ProgramDirectory() {
+  char path[MAX_PATH * 2] = {};
+  DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string dir(path, n);
+  return dir.substr(0, dir.find_last_of('\\') + 1);
+}
+
+std::string PluginPath() { return ProgramDirectory() + "Z_落款助手.dll"; }
+
+PluginLibrary::PluginLibrary(const std::string& path) {
+  module_ = LoadLibraryA(path.c_str());
+  if (!module_) loadError_ = GetLastError();
+}
+
+PluginLibrary::~PluginLibrary() { Unload(); }
+
+void PluginLibrary::Unload() {
+  if (module_) FreeLibrary(module_);
+  module_ = nullptr;
+}
+
+FARPROC PluginLibrary::Export(const char* name) const {
+  return module_ ? GetProcAddress(module_, name) : nullptr;
+}
+
+bool PluginLibrary::HasAllExports() const {
+  for (const char* name : {kInitializeExport, "_AppStart", "_AppEnd", "_AppUnload",
+                           "_ControlPanel", "_OnPluginMessage"}) {
+    if (!Export(name)) return false;
+  }
+  return true;
+}
+
+const char* PluginLibrary::Initialize(const char* apiTable, const char* pluginKey) const {
+  auto fn = reinterpret_cast<InitializeFn>(Export(kInitializeExport));
+  return fn ? fn(apiTable, pluginKey) : nullptr;
+}
+
+int32_t PluginLibrary::CallNoArgs(const char* name) const {
+  auto fn = reinterpret_cast<NoArgsFn>(Export(name));
+  return fn ? fn() : -1;
+}
+
+int32_t PluginLibrary::AppStart() const { return CallNoArgs("_AppStart"); }
+int32_t PluginLibrary::AppEnd() const { return CallNoArgs("_AppEnd"); }
+int32_t PluginLibrary::AppUnload() const { return CallNoArgs("_AppUnload"); }
+int32_t PluginLibrary::ControlPanel() const { return CallNoArgs("_ControlPanel"); }
+
+const char* PluginLibrary::OnPluginMessage(const Message* message) const {
+  auto fn = reinterpret_cast<MessageFn>(Export("_OnPluginMessage"));
+  return fn ? fn(message) : nullptr;
+}
+
+}  // namespace zthost
