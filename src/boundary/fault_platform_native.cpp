@@ -1,0 +1,17 @@
+// Without message boxes the report goes to the standard error stream.
+#include <cstdio>
+#include <cstdlib>
+
+#include "boundary/fault_platform.h"
+
+namespace zt {
+
+void ShowFaultBox(const std::string& text, const std::string& title, uint32_t style) {
+  std::fprintf(stderr, "== %s (style 0x%X) ==\n%s\n", title.c_str(), static_cast<unsigned>(style),
+               text.c_str());
+  std::fflush(stderr);
+}
+
+void EndProcessAfterFault() { std::_Exit(-1); }
+
+}  // namespace zt

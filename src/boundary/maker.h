@@ -1,0 +1,9 @@
+// The maker's official group chat, named in the registration record and
+// shown in the settings window.
+#pragma once
+
+namespace zt {
+
+inline constexpr char kMakerGroupNumber[] = "123456789";
+
+}  // namespace zt

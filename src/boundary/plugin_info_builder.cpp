@@ -1,0 +1,95 @@
+#include "boundary/plugin_info_builder.h"
+
+#include "boundary/checked_list.h"
+#include "boundary/fatal_fault.h"
+#include "boundary/permission_table.h"
+#include "boundary/plugin_state.h"
+
+namespace zt {
+
+const std::array<const char*, PluginInfoBuilder::kTextCount + PluginInfoBuilder::kIntCount>
+    PluginInfoBuilder::kKeyNames = {
+        "author",         "appv",          "describe",      "getticketaddres", "getvefcodeaddres",
+        "useproaddres",   "banproaddres",  "unitproaddres", "setproaddres",    "friendmsaddres",
+        "groupmsaddres",  "ChannelFunc",   "eventmsaddres", "PmDealFunc",
+};
+
+namespace {
+
+// Sites of the list guards, with the index as detail.
+constexpr int32_t kSiteKeyNames = 111;
+constexpr int32_t kSiteTextValues = 112;
+constexpr int32_t kSiteIntValues = 113;
+constexpr int32_t kSitePermissionNames = 114;
+
+}  // namespace
+
+void PluginInfoBuilder::CleanName(std::string& name) {
+  for (char c : std::string_view("/\\:*?\"<>|'\r\n")) {
+    name = text::ReplaceAll(name, std::string_view(&c, 1), "");
+  }
+}
+
+std::string PluginInfoBuilder::EscapeText(std::string_view value) {
+  // Backslashes first, so the ones inserted after them stay single.
+  std::string escaped = text::ReplaceAll(value, "\\", "\\\\");
+  escaped = text::ReplaceAll(escaped, "\"", "\\\"");
+  escaped = text::ReplaceAll(escaped, "\r", "\\r");
+  return text::ReplaceAll(escaped, "\n", "\\n");
+}
+
+void PluginInfoBuilder::Set_appname(std::string_view name) {
+  std::string cleaned(name);
+  CleanName(cleaned);
+  if (cleaned.empty()) {
+    PluginName.reset();
+  } else {
+    PluginName = std::move(cleaned);
+  }
+  InstallFaultHandler(&RuntimeErrorHandler);
+}
+
+void PluginInfoBuilder::SetText(int32_t k, std::string_view value) {
+  CheckedEntry(textValues_, k, kSiteTextValues) = EscapeText(value);
+}
+
+void PluginInfoBuilder::SetInt(int32_t k, int32_t value) {
+  CheckedEntry(intValues_, k, kSiteIntValues) = value;
+}
+
+void PluginInfoBuilder::AddPermission(int32_t index, std::string_view reason) {
+  if (index < 1 || index > kPermissionCount) return;
+  std::string r = text::Trim(EscapeText(reason));
+  if (r.empty()) return;
+  needApiList_.Append("\"", CheckedEntry(kPermissionNames, index, kSitePermissionNames),
+                      "\":{\"desc\":\"", r, "\"},");
+}
+
+void PluginInfoBuilder::AddPermissions(const std::vector<int32_t>& indices,
+                                       std::string_view reason) {
+  for (int32_t index : indices) AddPermission(index, reason);
+}
+
+void PluginInfoBuilder::RequestAllPermissions(std::string_view reason) {
+  for (int32_t i = 1; i <= kPermissionCount; ++i) AddPermission(i, reason);
+}
+
+std::string PluginInfoBuilder::Render() const {
+  text::TextBuilder json;
+  json.Append("{\"sdkv\":\"5.1.7\",\"appname\":\"", PluginName.value_or(std::string()), "\"");
+  for (int32_t k = 1; k <= kTextCount + kIntCount; ++k) {
+    const char* key = CheckedEntry(kKeyNames, k, kSiteKeyNames);
+    if (k <= kTextCount) {
+      json.Append(",\"", key, "\":\"", CheckedEntry(textValues_, k, kSiteTextValues), "\"");
+    } else {
+      json.Append(",\"", key, "\":",
+                  text::ToText(CheckedEntry(intValues_, k - kTextCount, kSiteIntValues)));
+    }
+  }
+  std::string members = needApiList_.Take();
+  if (!members.empty() && members.back() == ',') members.pop_back();
+  json.Append(",\"data\":{\"needapilist\":{", members, "}}}");
+  return json.Take();
+}
+
+}  // namespace zt

@@ -1,0 +1,77 @@
+#include "text/files.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "text/handle.h"
+#include "text/text.h"
+
+namespace zt {
+namespace {
+
+// ReadFile and WriteFile take a DWORD count and may move less than asked.
+DWORD Chunk(std::size_t left) { return static_cast<DWORD>(std::min<std::size_t>(left, MAXDWORD)); }
+
+bool WriteAll(HANDLE file, const uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    DWORD written = 0;
+    if (!WriteFile(file, data, Chunk(size), &written, nullptr) || written == 0) return false;
+    data += written;
+    size -= written;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+  // Character-wise: a GBK trail byte 0x5C at the end is no backslash.
+  if (path.empty() || text::FindFromEnd(path, "\\") == static_cast<int>(path.size())) {
+    return false;
+  }
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(path.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  return true;
+}
+
+bool RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != FALSE; }
+
+bool MakeDirectory(const std::string& path) {
+  return CreateDirectoryA(path.c_str(), nullptr) != FALSE;
+}
+
+Bytes ReadWholeFile(const std::string& path) {
+  if (path.empty()) return {};
+  Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER size;
+  if (!file.Valid() || !GetFileSizeEx(file.Get(), &size)) return {};
+  Bytes content(static_cast<std::size_t>(size.QuadPart));
+  std::size_t done = 0;
+  while (done < content.size()) {
+    DWORD got = 0;
+    if (!ReadFile(file.Get(), content.data() + done, Chunk(content.size() - done), &got, nullptr)) {
+      return {};
+    }
+    if (got == 0) break;  // the file shrank while we read it
+    done += got;
+  }
+  content.resize(done);
+  return content;
+}
+
+bool WriteWholeFile(const std::string& path, std::initializer_list<ByteView> parts) {
+  if (path.empty()) return false;
+  Handle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) return false;
+  for (const ByteView& part : parts) {
+    if (part.size > 0 && !WriteAll(file.Get(), part.data, part.size)) return false;
+  }
+  return true;
+}
+
+}  // namespace zt

@@ -1,0 +1,49 @@
+#include "text/process.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "text/handle.h"
+
+namespace zt {
+namespace {
+
+// Show modes 1 to 6 in order.
+constexpr WORD kShowCommands[] = {SW_HIDE,          SW_SHOWNORMAL,     SW_SHOWMINIMIZED,
+                                  SW_SHOWMAXIMIZED, SW_SHOWNOACTIVATE, SW_SHOWMINNOACTIVE};
+constexpr int kDefaultShowMode = 2;
+constexpr DWORD kInputIdleWaitMs = 1000;
+
+WORD ShowCommand(std::optional<int> mode) {
+  const int clamped = std::clamp(mode.value_or(kDefaultShowMode), 1, 6);
+  return kShowCommands[clamped - 1];
+}
+
+}  // namespace
+
+bool RunProgram(const std::string& commandLine, bool wait, std::optional<int> showMode) {
+  // CreateProcessA may write into the command line, so it gets a copy.
+  std::vector<char> line(commandLine.begin(), commandLine.end());
+  line.push_back('\0');
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = ShowCommand(showMode);
+  PROCESS_INFORMATION started = {};
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &started)) {
+    return false;
+  }
+  Handle process(started.hProcess);
+  Handle thread(started.hThread);
+  if (wait) {
+    WaitForSingleObject(process.Get(), INFINITE);
+  } else {
+    WaitForInputIdle(process.Get(), kInputIdleWaitMs);
+  }
+  return true;
+}
+
+}  // namespace zt

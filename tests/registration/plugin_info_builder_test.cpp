@@ -1,0 +1,240 @@
+// The builder's setters, cleaning, escaping, permission members and the
+// rendered JSON.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "boundary/fatal_fault.h"
+#include "boundary/plugin_info_builder.h"
+#include "boundary/plugin_state.h"
+
+namespace {
+
+using zt::PluginInfoBuilder;
+
+const std::string kReason = "这是申请所有权限的例子";
+
+class Builder : public ::testing::Test {
+ protected:
+  void SetUp() override { zt::PluginName.reset(); }
+  void TearDown() override { zt::PluginName.reset(); }
+
+  // The needapilist object's contents from a rendered record.
+  static std::string Members(const std::string& json) {
+    const std::string open = "\"needapilist\":{";
+    std::size_t from = json.find(open);
+    EXPECT_NE(from, std::string::npos);
+    from += open.size();
+    EXPECT_EQ(json.substr(json.size() - 3), "}}}");
+    return json.substr(from, json.size() - 3 - from);
+  }
+  static std::string Member(const std::string& name, const std::string& desc) {
+    return "\"" + name + "\":{\"desc\":\"" + desc + "\"}";
+  }
+};
+
+TEST_F(Builder, FreshRenderIsExactlyTheEmptyRecord) {
+  PluginInfoBuilder b;
+  EXPECT_EQ(b.Render(),
+            "{\"sdkv\":\"5.1.7\",\"appname\":\"\",\"author\":\"\",\"appv\":\"\",\"describe\":\"\","
+            "\"getticketaddres\":0,\"getvefcodeaddres\":0,\"useproaddres\":0,\"banproaddres\":0,"
+            "\"unitproaddres\":0,\"setproaddres\":0,\"friendmsaddres\":0,\"groupmsaddres\":0,"
+            "\"ChannelFunc\":0,\"eventmsaddres\":0,\"PmDealFunc\":0,"
+            "\"data\":{\"needapilist\":{}}}");
+}
+
+TEST_F(Builder, EachIntegerSetterWritesItsOwnKeyInSignedDecimal) {
+  using Setter = void (PluginInfoBuilder::*)(int32_t);
+  const struct {
+    Setter set;
+    const char* key;
+  } setters[] = {
+      {&PluginInfoBuilder::Set_getticketaddres, "getticketaddres"},
+      {&PluginInfoBuilder::Set_getvefcodeaddres, "getvefcodeaddres"},
+      {&PluginInfoBuilder::Set_useproaddres, "useproaddres"},
+      {&PluginInfoBuilder::Set_banproaddres, "banproaddres"},
+      {&PluginInfoBuilder::Set_unitproaddres, "unitproaddres"},
+      {&PluginInfoBuilder::Set_setproaddres, "setproaddres"},
+      {&PluginInfoBuilder::Set_friendmsaddres, "friendmsaddres"},
+      {&PluginInfoBuilder::Set_groupmsaddres, "groupmsaddres"},
+      {&PluginInfoBuilder::Set_ChannelFunc, "ChannelFunc"},
+      {&PluginInfoBuilder::Set_eventmsaddres, "eventmsaddres"},
+      {&PluginInfoBuilder::Set_PmDealFunc, "PmDealFunc"},
+  };
+  const int32_t values[] = {268439552, static_cast<int32_t>(0x80000000u), -1, 0x7FFFFFFF};
+  for (const auto& s : setters) {
+    for (int32_t v : values) {
+      PluginInfoBuilder b;
+      (b.*s.set)(v);
+      const std::string json = b.Render();
+      const std::string member = "\"" + std::string(s.key) + "\":" + std::to_string(v) + ",";
+      EXPECT_NE(json.find(member), std::string::npos) << s.key << " " << v;
+      // Every other integer key still reads 0.
+      std::size_t nonZero = 0;
+      for (std::size_t k = PluginInfoBuilder::kTextCount; k < PluginInfoBuilder::kKeyNames.size();
+           ++k) {
+        std::string zero = "\"" + std::string(PluginInfoBuilder::kKeyNames[k]) + "\":0,";
+        if (json.find(zero) == std::string::npos) ++nonZero;
+      }
+      EXPECT_EQ(nonZero, 1u) << s.key;
+    }
+  }
+}
+
+TEST_F(Builder, AddressAtOrAbove2GbIsNegative) {
+  PluginInfoBuilder b;
+  b.Set_useproaddres(static_cast<int32_t>(0x80000000u));
+  b.Set_PmDealFunc(static_cast<int32_t>(0xFFFFFFFFu));
+  const std::string json = b.Render();
+  EXPECT_NE(json.find("\"useproaddres\":-2147483648,"), std::string::npos);
+  EXPECT_NE(json.find("\"PmDealFunc\":-1,"), std::string::npos);
+}
+
+TEST_F(Builder, TextSettersEscapeAndReplace) {
+  PluginInfoBuilder b;
+  b.Set_author("a\\b");
+  b.Set_appv("old");
+  b.Set_appv("2.0 \"beta\"");
+  b.Set_describe("line1\r\nline2\t\xB6\\");
+  const std::string json = b.Render();
+  EXPECT_NE(json.find("\"author\":\"a\\\\b\",\"appv\":\"2.0 \\\"beta\\\"\","
+                      "\"describe\":\"line1\\r\\nline2\t\xB6\\\","),
+            std::string::npos)
+      << json;
+}
+
+TEST_F(Builder, EscapeTextDoublesBackslashesFirst) {
+  const struct {
+    std::string in, expected;
+  } cases[] = {
+      {"", ""},
+      {"\\\"", "\\\\\\\""},  // backslash quote -> \\ \"
+      {"\r\n", "\\r\\n"},
+      {"\\n", "\\\\n"},
+      {"\t\x01", "\t\x01"},
+      {"\xB6\\", "\xB6\\"},  // 5C as a trail byte stays single
+      {"\xD6\xD0\"", "\xD6\xD0\\\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PluginInfoBuilder::EscapeText(c.in), c.expected) << c.in;
+  }
+}
+
+TEST_F(Builder, SetAppnameCleansStoresAndInstallsTheReport) {
+  const struct {
+    std::string in;
+    std::optional<std::string> stored;
+  } cases[] = {
+      {"Z_落款助手", "Z_落款助手"},
+      {"a/b\\c:d*e?f\"g<h>i|j'k\rl\nm", "abcdefghijklm"},
+      {"http://x.y/'z'", "httpx.yz"},
+      {"/\\:*?\"<>|'\r\n", std::nullopt},
+      {"", std::nullopt},
+      {"\xB6\\\xB6|", "\xB6\\\xB6|"},  // 5C and 7C as trail bytes stay
+      {" name ", " name "},
+  };
+  for (const auto& c : cases) {
+    zt::InstallFaultHandler(nullptr);
+    zt::PluginName = "previous";
+    PluginInfoBuilder b;
+    const std::string before = b.Render();
+    b.Set_appname(c.in);
+    EXPECT_EQ(zt::PluginName, c.stored) << c.in;
+    EXPECT_EQ(zt::InstalledFaultHandler(), &zt::RuntimeErrorHandler);
+    // The name is the process's, not the builder's: only appname changes.
+    const std::string after = b.Render();
+    EXPECT_EQ(after, "{\"sdkv\":\"5.1.7\",\"appname\":\"" + zt::PluginName.value_or("") +
+                         before.substr(before.find("\",\"author\"")));
+  }
+}
+
+TEST_F(Builder, AppnameIsTheLatestNameOfAnyBuilder) {
+  PluginInfoBuilder first;
+  PluginInfoBuilder second;
+  first.Set_appname("one");
+  second.Set_appname("two");
+  PluginInfoBuilder fresh;
+  for (const PluginInfoBuilder* b : {&first, &second, &fresh}) {
+    EXPECT_EQ(b->Render().rfind("{\"sdkv\":\"5.1.7\",\"appname\":\"two\",", 0), 0u);
+  }
+}
+
+TEST_F(Builder, CleanNameWorksInPlace) {
+  std::string name = "a:b";
+  PluginInfoBuilder::CleanName(name);
+  EXPECT_EQ(name, "ab");
+}
+
+TEST_F(Builder, AddPermissionIgnoresIndicesOutsideTheTable) {
+  for (int32_t index : {0, -1, 373, INT32_MIN, INT32_MAX}) {
+    PluginInfoBuilder b;
+    b.AddPermission(index, kReason);
+    EXPECT_EQ(Members(b.Render()), "") << index;
+  }
+  PluginInfoBuilder b;
+  b.AddPermission(1, kReason);
+  EXPECT_EQ(Members(b.Render()), Member("输出日志", kReason));
+  PluginInfoBuilder last;
+  last.AddPermission(372, kReason);
+  EXPECT_EQ(Members(last.Render()), Member("上传QQ封面", kReason));
+}
+
+TEST_F(Builder, ReasonIsEscapedThenTrimmed) {
+  const std::string fullWidthSpace = "\xA1\xA1";
+  const struct {
+    std::string reason;
+    std::optional<std::string> desc;  // absent: no member
+  } cases[] = {
+      {"", std::nullopt},
+      {"  " + fullWidthSpace + " " + fullWidthSpace, std::nullopt},
+      {" " + fullWidthSpace + "word  ", "word"},
+      {"\t", "\t"},
+      {"say \"hi\"", "say \\\"hi\\\""},
+      {"a\r\nb", "a\\r\\nb"},
+      {"\r\n", "\\r\\n"},  // escaped before trimming, so nothing is trimmed away
+      {"c:\\x", "c:\\\\x"},
+      {"ends,", "ends,"},
+  };
+  for (const auto& c : cases) {
+    PluginInfoBuilder b;
+    b.AddPermission(2, c.reason);
+    EXPECT_EQ(Members(b.Render()), c.desc ? Member("发送好友消息", *c.desc) : "") << c.reason;
+  }
+}
+
+TEST_F(Builder, OnlyTheCommaAfterTheLastMemberIsDropped) {
+  PluginInfoBuilder b;
+  b.AddPermission(3, "a,");
+  b.AddPermission(3, "a,");
+  b.AddPermission(1, ",");
+  EXPECT_EQ(Members(b.Render()), Member("发送群消息", "a,") + "," + Member("发送群消息", "a,") +
+                                     "," + Member("输出日志", ","));
+}
+
+TEST_F(Builder, AddPermissionsAddsInListOrderSkippingBadIndices) {
+  PluginInfoBuilder b;
+  b.AddPermissions({5, 0, 1, 400, 5}, "r");
+  EXPECT_EQ(Members(b.Render()),
+            Member("添加好友", "r") + "," + Member("输出日志", "r") + "," + Member("添加好友", "r"));
+}
+
+TEST_F(Builder, RenderLeavesTheBuilderAndCopyIsDeep) {
+  PluginInfoBuilder b;
+  b.Set_author("me");
+  b.Set_setproaddres(42);
+  b.AddPermission(7, "x");
+  const std::string once = b.Render();
+  EXPECT_EQ(b.Render(), once);
+
+  PluginInfoBuilder copy = b.Copy();
+  EXPECT_EQ(copy.Render(), once);
+  copy.AddPermission(8, "y");
+  copy.Set_author("other");
+  copy.Set_setproaddres(1);
+  EXPECT_EQ(b.Render(), once);
+  EXPECT_NE(copy.Render(), once);
+}
+
+}  // namespace

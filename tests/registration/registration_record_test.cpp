@@ -1,0 +1,63 @@
+// This plug-in's whole record, against a text assembled here from the
+// permission list.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "boundary/fatal_fault.h"
+#include "boundary/permission_table.h"
+#include "boundary/plugin_state.h"
+#include "boundary/registration_record.h"
+
+namespace {
+
+std::string ExpectedRecord(const zt::EntryAddresses& e) {
+  std::string r =
+      "{\"sdkv\":\"5.1.7\",\"appname\":\"Z_落款助手\",\"author\":\"岚舟\",\"appv\":\"1.0\","
+      "\"describe\":\"官方群123456789\",\"getticketaddres\":0,\"getvefcodeaddres\":0,"
+      "\"useproaddres\":" + std::to_string(e.appStart) +
+      ",\"banproaddres\":" + std::to_string(e.appEnd) +
+      ",\"unitproaddres\":" + std::to_string(e.appUnload) +
+      ",\"setproaddres\":" + std::to_string(e.controlPanel) +
+      ",\"friendmsaddres\":0,\"groupmsaddres\":0,\"ChannelFunc\":0,\"eventmsaddres\":0,"
+      "\"PmDealFunc\":" + std::to_string(e.onPluginMessage) + ",\"data\":{\"needapilist\":{";
+  for (std::size_t i = 0; i < zt::kPermissionNames.size(); ++i) {
+    if (i) r += ",";
+    r += "\"" + std::string(zt::kPermissionNames[i]) + "\":{\"desc\":\"这是申请所有权限的例子\"}";
+  }
+  return r + "}}}";
+}
+
+TEST(RegistrationRecord, MatchesTheAssembledTextByteForByte) {
+  zt::PluginName.reset();
+  zt::InstallFaultHandler(nullptr);
+  zt::EntryAddresses e;
+  e.appStart = 1879052304;
+  e.appEnd = 1879052368;
+  e.appUnload = static_cast<int32_t>(0x80001000u);
+  e.controlPanel = -1;
+  e.onPluginMessage = 4096;
+  const std::string record = zt::RenderRegistration(e);
+  EXPECT_EQ(record, ExpectedRecord(e));
+
+  // 10 + 10 + 11 (with its minus) + 2 + 4 characters of addresses.
+  EXPECT_EQ(record.size(), 19284u + 37u);
+  EXPECT_EQ(record.find_first_of(" \r\n"), std::string::npos);
+
+  EXPECT_EQ(zt::PluginName, std::optional<std::string>("Z_落款助手"));
+  EXPECT_EQ(zt::InstalledFaultHandler(), &zt::RuntimeErrorHandler);
+  EXPECT_EQ(zt::RenderRegistration(e), record);
+}
+
+TEST(PermissionTable, HoldsEveryNameOnceInTheHostsOrder) {
+  const std::set<std::string> distinct(zt::kPermissionNames.begin(), zt::kPermissionNames.end());
+  EXPECT_EQ(distinct.size(), 372u);
+  EXPECT_STREQ(zt::kPermissionNames[0], "输出日志");
+  EXPECT_STREQ(zt::kPermissionNames[99], "发送输入状态");
+  EXPECT_STREQ(zt::kPermissionNames[219], "QQ列表_二维码登录_拉取二维码");
+  EXPECT_STREQ(zt::kPermissionNames[371], "上传QQ封面");
+}
+
+}  // namespace
+
