@@ -1,0 +1,29 @@
+// File-system services on GBK paths. None reports an error beyond its
+// result: false or an empty byte string.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "text/bytes.h"
+
+namespace zt {
+
+// True when a directory search for the path finds an entry: files and
+// directories alike, and wildcard characters match. A path ending in a
+// backslash is reported as not existing.
+bool FileExists(const std::string& path);
+
+bool RemoveFile(const std::string& path);
+
+// Creates one directory level; the parent must exist.
+bool MakeDirectory(const std::string& path);
+
+// The whole file; empty when the path is empty or the file cannot be read.
+Bytes ReadWholeFile(const std::string& path);
+
+// Creates or truncates the file, opened for exclusive writing, and writes the
+// non-empty parts in order. False for an empty path or any failed write.
+bool WriteWholeFile(const std::string& path, std::initializer_list<ByteView> parts);
+
+}  // namespace zt

@@ -1,0 +1,18 @@
+// Starting other programs.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace zt {
+
+// Starts the command line as a new process that inherits no handles and the
+// current directory. Show modes: 1 hidden, 2 normal (the default),
+// 3 minimised, 4 maximised, 5 normal without activation, 6 minimised without
+// activation; above 6 counts as 6, 0 or below as 1. With `wait` it returns
+// once the process has ended, otherwise once it is ready for input but after
+// 1000 ms at most. Returns whether the process was started.
+bool RunProgram(const std::string& commandLine, bool wait,
+                std::optional<int> showMode = std::nullopt);
+
+}  // namespace zt

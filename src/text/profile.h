@@ -1,0 +1,32 @@
+// Profile (ini) files through the Windows profile-string service: sections,
+// keys and the platform's own rules for values. Texts are GBK.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zt {
+
+// Largest value a read returns; longer values are cut to this many bytes.
+constexpr std::size_t kProfileValueLimit = 10239;
+
+// The value of `key` in `section` of `file`. Leading bytes 0x01 to 0x20 of
+// the three names are skipped; if any name is then empty no file is touched
+// and the result is empty. Otherwise the platform decides: a file name
+// without a directory is taken from the Windows directory, names match
+// regardless of ASCII case, blanks around the value and one pair of quotes
+// enclosing all of it are dropped, and a missing file, section or key gives
+// `defaultValue` (empty when missing or empty).
+std::string ReadProfile(std::string_view file, std::string_view section, std::string_view key,
+                        const std::optional<std::string>& defaultValue = std::nullopt);
+
+// Writes `value` as `key` in `section` of `file`, nothing trimmed, in the
+// ANSI code page. The file and the section are created when missing (the
+// directory is not); an empty value keeps the key with nothing after "=".
+// A missing value deletes the key, a missing key the whole section.
+// Returns success.
+bool WriteProfile(const std::string& file, const std::string& section,
+                  const std::optional<std::string>& key, const std::optional<std::string>& value);
+
+}  // namespace zt
