@@ -2,7 +2,9 @@
 
 #include "boundary/plugin_state.h"
 #include "boundary/registration.h"
+#include "tail/hook.h"
 #include "text/text.h"
+#include "ui/settings_window.h"
 
 extern "C" {
 
@@ -18,15 +20,10 @@ int32_t ZtAppEnd() { return 0; }
 
 int32_t ZtAppUnload() { return 0; }
 
-int32_t ZtControlPanel() { return 0; }
+int32_t ZtControlPanel() { return zt::OpenSettingsWindow(); }
 
 const char* __stdcall ZtOnPluginMessage(const zt::PluginMessage* message) {
-  if (!message || !message->body) {
-    zt::LastHookResult.reset();
-  } else {
-    zt::LastHookResult = std::string(message->body);
-  }
-  return zt::SlotPointer(zt::LastHookResult);
+  return zt::OnOutgoingMessage(message);
 }
 
 }  // extern "C"

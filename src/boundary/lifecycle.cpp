@@ -4,10 +4,12 @@
 
 #include "boundary/plugin_state.h"
 #include "hostapi/host_api_client.h"
+#include "text/run_directory.h"
 
 namespace {
 
 void OnLoad() {
+  zt::FixRunDirectory();
   OleInitialize(nullptr);
   zt::ApiClient();
   zt::ConversionCodePage = 936;

@@ -1,0 +1,48 @@
+#include "tail/hook.h"
+
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "boundary/plugin_state.h"
+#include "tail/tail_store.h"
+
+namespace zt {
+namespace {
+
+std::mutex hookCalls;
+
+// The plug-in's own copy of the host's record: the host's texts are only
+// read during the call, never kept.
+struct MessageCopy {
+  std::optional<std::string> text1;
+  std::optional<std::string> text2;
+  std::optional<std::string> text3;
+  std::optional<std::string> body;
+};
+
+std::optional<std::string> CopyText(const char* p) {
+  return p ? std::optional<std::string>(p) : std::nullopt;
+}
+
+MessageCopy CopyMessage(const PluginMessage& m) {
+  return {CopyText(m.text1), CopyText(m.text2), CopyText(m.text3), CopyText(m.body)};
+}
+
+std::optional<std::string> WithTail(const std::optional<std::string>& body,
+                                    const std::string& tail) {
+  if (tail.empty()) return body;
+  return body.value_or(std::string()) + "\r\n" + tail;
+}
+
+}  // namespace
+
+const char* OnOutgoingMessage(const PluginMessage* message) {
+  std::lock_guard<std::mutex> lock(hookCalls);
+  const MessageCopy copy = message ? CopyMessage(*message) : MessageCopy{};
+  LastTail = LoadTail();
+  LastHookResult = WithTail(copy.body, *LastTail);
+  return SlotPointer(LastHookResult);
+}
+
+}  // namespace zt

@@ -1,0 +1,97 @@
+// Profile reads and writes on real files: the name rules of our own and the
+// platform's rules for values, sections and keys.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "support/temp_directory.h"
+#include "text/profile.h"
+
+namespace {
+
+struct ReadCase {
+  const char* what;
+  std::string content;  // the file as written by hand
+  std::string filePrefix;
+  std::string section;
+  std::string key;
+  std::optional<std::string> defaultValue;
+  std::string expected;
+};
+
+const std::string kPlain = "[s]\r\nk=v\r\n";
+
+const ReadCase kReads[] = {
+    {"plain value", kPlain, "", "s", "k", std::nullopt, "v"},
+    {"blanks and double quotes around the value", "[s]\r\nk =  \"  v w  \"  \r\n", "", "s", "k",
+     std::nullopt, "  v w  "},
+    {"single quotes around the value", "[s]\r\nk='v'\r\n", "", "s", "k", std::nullopt, "v"},
+    {"a quote on one side only stays", "[s]\r\nk=\"v\r\n", "", "s", "k", std::nullopt, "\"v"},
+    {"names match regardless of ASCII case", "[Sec]\r\nKey=v\r\n", "", "sEC", "kEY",
+     std::nullopt, "v"},
+    {"GBK names and value", "[配置]\r\n内容=谢谢\r\n", "", "配置", "内容", std::nullopt, "谢谢"},
+    {"missing key gives the default", kPlain, "", "s", "other", "d", "d"},
+    {"missing key without default", kPlain, "", "s", "other", std::nullopt, ""},
+    {"an empty default counts as none", kPlain, "", "s", "other", "", ""},
+    {"missing section gives the default", kPlain, "", "t", "k", "d", "d"},
+    {"an empty value is a value", "[s]\r\nk=\r\n", "", "s", "k", "d", ""},
+    {"leading bytes 0x01 to 0x20 of the names are skipped", kPlain, " \t\x01", "\x20\x1f s",
+     "\t k", std::nullopt, "v"},
+    {"blank section: the file is not read, not even for the default", kPlain, "", " \t", "k",
+     "d", ""},
+    {"empty key: the file is not read", kPlain, "", "s", "", "d", ""},
+    {"long values are cut to 10239 bytes", "[s]\r\nk=" + std::string(10300, 'x') + "\r\n", "",
+     "s", "k", std::nullopt, std::string(10239, 'x')},
+};
+
+TEST(ProfileRead, FollowsTheNameRulesAndThePlatformsValueRules) {
+  zttest::TempDirectory dir;
+  int n = 0;
+  for (const ReadCase& c : kReads) {
+    const std::string file = dir.File("case" + std::to_string(++n) + ".ini");
+    ASSERT_TRUE(zttest::PutFile(file, c.content));
+    EXPECT_EQ(zt::ReadProfile(c.filePrefix + file, c.section, c.key, c.defaultValue), c.expected)
+        << c.what;
+  }
+}
+
+TEST(ProfileRead, BlankFileNameReadsNothingAndMissingFileGivesTheDefault) {
+  zttest::TempDirectory dir;
+  EXPECT_EQ(zt::ReadProfile("  ", "s", "k", std::string("d")), "");
+  EXPECT_EQ(zt::ReadProfile(dir.File("none.ini"), "s", "k", std::string("d")), "d");
+}
+
+TEST(ProfileWrite, CreatesFileAndSectionAndReplacesTheKeyWhereItStands) {
+  zttest::TempDirectory dir;
+  const std::string file = dir.File("w.ini");
+  ASSERT_TRUE(zt::WriteProfile(file, "配置", std::string("内容"), std::string("谢谢")));
+  EXPECT_EQ(zttest::GetFile(file), "[配置]\r\n内容=谢谢\r\n");
+
+  ASSERT_TRUE(zttest::PutFile(file, "[a]\r\nx=1\r\ny=2\r\n[b]\r\nz=3\r\n"));
+  EXPECT_TRUE(zt::WriteProfile(file, "a", std::string("x"), std::string("9")));
+  EXPECT_TRUE(zt::WriteProfile(file, "a", std::string("new"), std::string("")));
+  EXPECT_TRUE(zt::WriteProfile(file, "c", std::string("k"), std::string("v")));
+  EXPECT_EQ(zttest::GetFile(file), "[a]\r\nx=9\r\ny=2\r\nnew=\r\n[b]\r\nz=3\r\n[c]\r\nk=v\r\n");
+}
+
+TEST(ProfileWrite, MissingValueDeletesTheKeyAndMissingKeyTheSection) {
+  zttest::TempDirectory dir;
+  const std::string file = dir.File("d.ini");
+  ASSERT_TRUE(zttest::PutFile(file, "[a]\r\nx=1\r\ny=2\r\n[b]\r\nz=3\r\n"));
+  EXPECT_TRUE(zt::WriteProfile(file, "a", std::string("x"), std::nullopt));
+  EXPECT_TRUE(zt::WriteProfile(file, "b", std::nullopt, std::nullopt));
+  EXPECT_EQ(zt::ReadProfile(file, "a", "x", std::string("gone")), "gone");
+  EXPECT_EQ(zt::ReadProfile(file, "a", "y"), "2");
+  EXPECT_EQ(zt::ReadProfile(file, "b", "z", std::string("gone")), "gone");
+}
+
+TEST(ProfileWrite, IntoAMissingDirectoryFailsAndCreatesNothing) {
+  zttest::TempDirectory dir;
+  const std::string missing = dir.File("missing");
+  EXPECT_FALSE(zt::WriteProfile(missing + "\\w.ini", "s", std::string("k"), std::string("v")));
+  EXPECT_FALSE(zttest::PathExists(missing));
+  EXPECT_EQ(zt::ReadProfile(missing + "\\w.ini", "s", "k"), "");
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+// The run directory, taken from this test program's own path.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/temp_directory.h"
+#include "testhost/plugin_library.h"
+#include "text/run_directory.h"
+
+namespace {
+
+TEST(RunDirectory, IsTheProgramsDirectoryAndBecomesTheCurrentOne) {
+  zttest::TempDirectory elsewhere;
+  ASSERT_TRUE(SetCurrentDirectoryA(elsewhere.Path().c_str()));
+  zt::FixRunDirectory();
+  std::string expected = zthost::ProgramDirectory();
+  expected.pop_back();  // no trailing backslash
+  EXPECT_EQ(zt::RunDirectory(), expected);
+  EXPECT_EQ(zt::ExecutableName(), "services_tests.exe");
+  char now[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, now);
+  EXPECT_EQ(std::string(now), expected);
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// The tail store on a real profile file in a fresh data directory.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "boundary/plugin_state.h"
+#include "support/temp_directory.h"
+#include "tail/tail_store.h"
+
+namespace {
+
+class TailStore : public ::testing::Test {
+ protected:
+  void SetUp() override { zt::DataDirectory = dir_.Path() + "/"; }
+  void TearDown() override { zt::DataDirectory.reset(); }
+  std::string TailFile() const { return dir_.File("尾巴内容.ini"); }
+  zttest::TempDirectory dir_;
+};
+
+TEST_F(TailStore, SavesTheTwoLineFileAndLoadsItBack) {
+  zt::SaveTail("谢谢\r\n再见");
+  EXPECT_EQ(zttest::GetFile(TailFile()), "[配置]\r\n内容=谢谢\\n再见\r\n");
+  EXPECT_EQ(zt::LoadTail(), "谢谢\r\n再见");
+}
+
+TEST_F(TailStore, AnEmptyTailKeepsTheKeyWithAnEmptyValue) {
+  zt::SaveTail("尾");
+  zt::SaveTail("");
+  EXPECT_EQ(zttest::GetFile(TailFile()), "[配置]\r\n内容=\r\n");
+  EXPECT_EQ(zt::LoadTail(), "");
+}
+
+TEST_F(TailStore, OtherSectionsAndKeysOfTheFileStay) {
+  ASSERT_TRUE(zttest::PutFile(TailFile(), "[别的]\r\n键=值\r\n[配置]\r\n内容=旧\r\n其他=1\r\n"));
+  zt::SaveTail("新\r\n行");
+  EXPECT_EQ(zttest::GetFile(TailFile()), "[别的]\r\n键=值\r\n[配置]\r\n内容=新\\n行\r\n其他=1\r\n");
+}
+
+TEST_F(TailStore, LoneLineBreaksNoLongerCutTheTail) {
+  zt::SaveTail("一\n二\r三");
+  EXPECT_EQ(zttest::GetFile(TailFile()), "[配置]\r\n内容=一\\n二\\n三\r\n");
+  EXPECT_EQ(zt::LoadTail(), "一\r\n二\r\n三");
+}
+
+TEST_F(TailStore, NoFileLoadsEmpty) { EXPECT_EQ(zt::LoadTail(), ""); }
+
+TEST_F(TailStore, ASaveIntoAMissingDirectoryIsLostQuietly) {
+  zt::DataDirectory = dir_.File("missing") + "/";
+  zt::SaveTail("尾");
+  EXPECT_FALSE(zttest::PathExists(dir_.File("missing")));
+  EXPECT_EQ(zt::LoadTail(), "");
+}
+
+TEST_F(TailStore, ADirectoryEndingInASeparatorStillWorks) {
+  zt::DataDirectory = dir_.Path() + "\\/";
+  zt::SaveTail("尾");
+  EXPECT_EQ(zttest::GetFile(TailFile()), "[配置]\r\n内容=尾\r\n");
+  EXPECT_EQ(zt::LoadTail(), "尾");
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+// Before the first _AppStart there is no data directory: the tail file is
+// the bare name, which the profile functions take from the Windows
+// directory. These tests share that one file (ctest resource lock).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "boundary/plugin_state.h"
+#include "support/temp_directory.h"
+#include "tail/tail_store.h"
+#include "testhost/plugin_library.h"
+
+namespace {
+
+class WindowsDirectoryTail : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char windows[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    file_ = std::string(windows) + "\\尾巴内容.ini";
+    DeleteFileA(file_.c_str());
+    zt::DataDirectory.reset();
+  }
+  void TearDown() override { DeleteFileA(file_.c_str()); }
+  std::string file_;
+};
+
+TEST_F(WindowsDirectoryTail, TheHookReadsItBeforeAppStart) {
+  ASSERT_TRUE(zttest::PutFile(file_, "[配置]\r\n内容=窗口\\n目录\r\n"));
+  zthost::PluginLibrary plugin;
+  ASSERT_TRUE(plugin.Loaded());
+  zthost::Message m;
+  m.body = "你好";
+  const char* r = plugin.OnPluginMessage(&m);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(std::string(r), "你好\r\n窗口\r\n目录");
+  ASSERT_NE(plugin.Initialize(nullptr, nullptr), nullptr);
+  r = plugin.OnPluginMessage(&m);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(std::string(r), "你好\r\n窗口\r\n目录");
+}
+
+TEST_F(WindowsDirectoryTail, TheStoreSavesAndLoadsIt) {
+  zt::SaveTail("甲\r\n乙");
+  EXPECT_EQ(zttest::GetFile(file_), "[配置]\r\n内容=甲\\n乙\r\n");
+  EXPECT_EQ(zt::LoadTail(), "甲\r\n乙");
+}
+
+}  // namespace
