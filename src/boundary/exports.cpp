@@ -4,7 +4,6 @@
 #include "boundary/registration.h"
 #include "tail/hook.h"
 #include "text/text.h"
-#include "ui/settings_window.h"
 
 extern "C" {
 
@@ -20,7 +19,7 @@ int32_t ZtAppEnd() { return 0; }
 
 int32_t ZtAppUnload() { return 0; }
 
-int32_t ZtControlPanel() { return zt::OpenSettingsWindow(); }
+int32_t ZtControlPanel() { return 0; }
 
 const char* __stdcall ZtOnPluginMessage(const zt::PluginMessage* message) {
   return zt::OnOutgoingMessage(message);
