@@ -1,6 +1,5 @@
 // Load and unload of the library, attached to the loader's notifications.
 #include <windows.h>
-#include <ole2.h>
 
 #include "boundary/plugin_state.h"
 #include "hostapi/host_api_client.h"
@@ -8,9 +7,10 @@
 
 namespace {
 
+// No OLE initialisation: the plain Win32 window needs none, and COM must not
+// be started under the loader lock.
 void OnLoad() {
   zt::FixRunDirectory();
-  OleInitialize(nullptr);
   zt::ApiClient();
   zt::ConversionCodePage = 936;
 }
