@@ -5,7 +5,7 @@
 //   faulting_host before   the fault comes before any 初始化 has run
 //   faulting_host after    初始化 runs once normally first
 //
-// Exit codes of its own: 2 setup failed, 3 the plug-in returned (no fault).
+// Exit codes of its own: 2 setup failed, 4 the plug-in returned (no fault).
 #include <windows.h>
 
 #include <cstddef>
@@ -42,5 +42,5 @@ int main(int argc, char** argv) {
   std::string table(kTableBytes, '1');
   LeaveNoBlockAsLargeAsTheTable();
   plugin.Initialize(table.c_str(), "key");
-  return 3;
+  return 4;
 }
