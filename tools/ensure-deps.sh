@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the cross build and the Wine test bench need on Debian, only
 # when something is missing, so a second run costs a few checks.
+#   --native  also the native compiler (sanitizer build, tools/sanitize.sh)
+#   --fuzz    also clang and its libFuzzer runtime (tools/fuzz.sh)
 set -euo pipefail
 
 SUDO=""
@@ -9,9 +11,17 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 
-for p in cmake ninja-build g++-mingw-w64-i686-posix mingw-w64-i686-dev wine wine32 \
-         xvfb x11-utils xdotool imagemagick fonts-wqy-microhei locales googletest \
-         python3 zip; do
+packages=(cmake ninja-build g++-mingw-w64-i686-posix mingw-w64-i686-dev wine wine32
+          xvfb x11-utils xdotool imagemagick fonts-wqy-microhei locales googletest
+          python3 zip)
+for group in "$@"; do
+  case "$group" in
+    --native) packages+=(g++) ;;
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    *) echo "ensure-deps.sh: unknown option $group" >&2; exit 2 ;;
+  esac
+done
+for p in "${packages[@]}"; do
   have_pkg "$p" || need+=("$p")
 done
 

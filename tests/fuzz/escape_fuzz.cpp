@@ -1,0 +1,156 @@
+// EscapeText and CleanName on arbitrary texts, and the registration JSON built
+// from arbitrary identity texts and permission reasons: every escaped text
+// must read back, inside a JSON string, as the original, and every rendered
+// record must read as one well-formed object carrying exactly what was set.
+#include <array>
+#include <vector>
+
+#include "boundary/permission_table.h"
+#include "boundary/plugin_info_builder.h"
+#include "fuzz_input.h"
+#include "gbk_reference.h"
+#include "json_reader.h"
+
+namespace {
+
+using zt::PluginInfoBuilder;
+
+std::string RefEscape(std::string_view t) {
+  std::string out;
+  for (const ref::Char& c : ref::Chars(t)) {
+    if (c.bytes == "\\") out += "\\\\";
+    else if (c.bytes == "\"") out += "\\\"";
+    else if (c.bytes == "\r") out += "\\r";
+    else if (c.bytes == "\n") out += "\\n";
+    else out += c.bytes;
+  }
+  return out;
+}
+
+std::string RefClean(std::string_view t) {
+  std::string out;
+  for (const ref::Char& c : ref::Chars(t)) {
+    if (c.bytes.size() == 1 && std::string_view("/\\:*?\"<>|'\r\n").find(c.bytes[0]) !=
+                                   std::string_view::npos) {
+      continue;
+    }
+    out += c.bytes;
+  }
+  return out;
+}
+
+// A text that ends in a lead byte without its trail byte is not GBK: read
+// character-wise it would swallow the closing quote. No text of the plug-in's
+// is like that, so such inputs lose their last byte.
+std::string GbkText(FuzzedDataProvider& in, std::size_t maxLength = 48) {
+  std::string t = fuzz::Text(in, maxLength);
+  if (ref::EndsInLoneLeadByte(t)) t.pop_back();
+  return t;
+}
+
+void EscapeAndClean(FuzzedDataProvider& in) {
+  const std::string t = fuzz::Text(in);
+  const std::string escaped = PluginInfoBuilder::EscapeText(t);
+  FUZZ_CHECK_EQ_TEXT(escaped, RefEscape(t));
+  if (!ref::EndsInLoneLeadByte(t)) {
+    std::optional<std::string> back = fuzz::JsonReader("\"" + escaped + "\"").ReadStringLiteral();
+    FUZZ_CHECK(back.has_value());
+    FUZZ_CHECK_EQ_TEXT(*back, t);
+  }
+  std::string cleaned = t;
+  PluginInfoBuilder::CleanName(cleaned);
+  FUZZ_CHECK_EQ_TEXT(cleaned, RefClean(t));
+  std::string again = cleaned;
+  PluginInfoBuilder::CleanName(again);
+  FUZZ_CHECK_EQ_TEXT(again, cleaned);
+}
+
+struct Permission {
+  int32_t index;
+  std::string reason;
+};
+
+void CheckString(const fuzz::JsonValue& v, const std::string& expected) {
+  FUZZ_CHECK(v.kind == fuzz::JsonValue::Kind::kString);
+  FUZZ_CHECK_EQ_TEXT(v.text, expected);
+}
+
+void RenderedRecord(FuzzedDataProvider& in) {
+  const std::string name = GbkText(in);
+  const std::array<std::string, 3> texts = {GbkText(in), GbkText(in), GbkText(in)};
+  std::array<int32_t, PluginInfoBuilder::kIntCount> ints{};
+  for (int32_t& v : ints) v = in.ConsumeBool() ? in.ConsumeIntegral<int32_t>() : 0;
+  std::vector<Permission> permissions(in.ConsumeIntegralInRange(0, 4));
+  for (Permission& p : permissions) {
+    p.index = fuzz::Number(in, zt::kPermissionCount);
+    p.reason = fuzz::Text(in, 24);
+  }
+
+  PluginInfoBuilder b;
+  b.Set_appname(name);
+  b.Set_author(texts[0]);
+  b.Set_appv(texts[1]);
+  b.Set_describe(texts[2]);
+  using IntSetter = void (PluginInfoBuilder::*)(int32_t);
+  const IntSetter setters[] = {
+      &PluginInfoBuilder::Set_getticketaddres, &PluginInfoBuilder::Set_getvefcodeaddres,
+      &PluginInfoBuilder::Set_useproaddres,    &PluginInfoBuilder::Set_banproaddres,
+      &PluginInfoBuilder::Set_unitproaddres,   &PluginInfoBuilder::Set_setproaddres,
+      &PluginInfoBuilder::Set_friendmsaddres,  &PluginInfoBuilder::Set_groupmsaddres,
+      &PluginInfoBuilder::Set_ChannelFunc,     &PluginInfoBuilder::Set_eventmsaddres,
+      &PluginInfoBuilder::Set_PmDealFunc,
+  };
+  for (std::size_t k = 0; k < ints.size(); ++k) (b.*setters[k])(ints[k]);
+  for (const Permission& p : permissions) b.AddPermission(p.index, p.reason);
+
+  const std::string json = b.Render();
+  FUZZ_CHECK(b.Render() == json);
+  std::optional<std::unique_ptr<fuzz::JsonValue>> doc = fuzz::JsonReader(json).ReadDocument();
+  if (!doc) std::fprintf(stderr, "record: %s\n", fuzz::Hex(json).c_str());
+  FUZZ_CHECK(doc.has_value());
+  const auto& members = (*doc)->members;
+  FUZZ_CHECK(members.size() == 2 + PluginInfoBuilder::kKeyNames.size() + 1);
+  FUZZ_CHECK(members[0].first == "sdkv");
+  CheckString(*members[0].second, "5.1.7");
+  FUZZ_CHECK(members[1].first == "appname");
+  CheckString(*members[1].second, RefClean(name));
+  for (std::size_t k = 0; k < PluginInfoBuilder::kKeyNames.size(); ++k) {
+    const auto& [key, value] = members[2 + k];
+    FUZZ_CHECK(key == PluginInfoBuilder::kKeyNames[k]);
+    if (k < texts.size()) {
+      CheckString(*value, texts[k]);
+    } else {
+      FUZZ_CHECK(value->kind == fuzz::JsonValue::Kind::kNumber);
+      FUZZ_CHECK(value->text == std::to_string(ints[k - texts.size()]));
+    }
+  }
+  FUZZ_CHECK(members.back().first == "data");
+  const auto& data = members.back().second->members;
+  FUZZ_CHECK(data.size() == 1 && data[0].first == "needapilist");
+  const auto& granted = data[0].second->members;
+
+  std::size_t g = 0;
+  for (const Permission& p : permissions) {
+    const std::string reason = ref::Trim(p.reason);
+    if (p.index < 1 || p.index > zt::kPermissionCount || reason.empty()) continue;
+    FUZZ_CHECK(g < granted.size());
+    FUZZ_CHECK(granted[g].first == zt::kPermissionNames[static_cast<std::size_t>(p.index) - 1]);
+    const auto& desc = granted[g].second->members;
+    FUZZ_CHECK(desc.size() == 1 && desc[0].first == "desc");
+    CheckString(*desc[0].second, reason);
+    ++g;
+  }
+  FUZZ_CHECK(g == granted.size());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  FuzzedDataProvider in(data, size);
+  if (in.ConsumeBool()) {
+    EscapeAndClean(in);
+  } else {
+    RenderedRecord(in);
+  }
+  return 0;
+}

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of tests/fuzz (clang, with AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs each for SECONDS (default 15), all at
+# once. Each run starts from the seeds in tests/fuzz/corpus and from what
+# earlier runs in the same build found; crashing inputs are kept under
+# <build>/tests/fuzz/artifacts.
+#
+#   tools/fuzz.sh [SECONDS]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${ZT_BUILD_DIR:-$root/build}-fuzz"
+seconds="${1:-15}"
+
+bash "$root/tools/ensure-deps.sh" --fuzz
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZT_SANITIZE=ON -DZT_FUZZ=ON -DZT_FUZZ_SECONDS="$seconds" >/dev/null
+cmake --build "$build" --target zt_fuzzers
+ctest --test-dir "$build" -L fuzz -j"$(nproc)" --output-on-failure

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the platform-free core natively with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs the same unit tests that run under Wine.
+# Any finding aborts the test that made it.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${ZT_BUILD_DIR:-$root/build}-sanitize"
+
+bash "$root/tools/ensure-deps.sh" --native
+CC=gcc CXX=g++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZT_SANITIZE=ON >/dev/null
+cmake --build "$build"
+ctest --test-dir "$build" -j"$(nproc)" --output-on-failure
