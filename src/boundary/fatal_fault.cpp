@@ -20,6 +20,23 @@ FaultHandler handlerSlot = nullptr;
 // Set while the handler runs, so a fault inside the report gets the generic
 // one instead of re-entering it.
 bool reportInProgress = false;
+// Set while a fault's texts are being built. A fault raised meanwhile means
+// memory is exhausted for good: building the texts again would only recurse.
+bool buildingReport = false;
+
+[[noreturn]] void EndAfterNestedFault() {
+  ShowFaultBox("分配内存失败!", kGenericFaultBoxTitle, kGenericFaultBoxStyle);
+  EndProcessAfterFault();
+}
+
+template <typename Build>
+std::string BuildReportText(Build build) {
+  if (buildingReport) EndAfterNestedFault();
+  buildingReport = true;
+  std::string result = build();
+  buildingReport = false;
+  return result;
+}
 
 [[noreturn]] void ReportAndEnd(int32_t code, const std::string& message) {
   bool reported = false;
@@ -29,7 +46,8 @@ bool reportInProgress = false;
     reportInProgress = false;
   }
   if (!reported) {
-    ShowFaultBox(GenericFaultBoxText(code, message), kGenericFaultBoxTitle, kGenericFaultBoxStyle);
+    std::string box = BuildReportText([&] { return GenericFaultBoxText(code, message); });
+    ShowFaultBox(box.c_str(), kGenericFaultBoxTitle, kGenericFaultBoxStyle);
   }
   EndProcessAfterFault();
 }
@@ -61,11 +79,13 @@ void InstallFaultHandler(FaultHandler handler) { handlerSlot = handler; }
 FaultHandler InstalledFaultHandler() { return handlerSlot; }
 
 void RaiseFatalFault(int32_t code, int32_t site, int32_t detail) {
-  ReportAndEnd(code, FaultMessage(FaultText(code), site, detail));
+  ReportAndEnd(code, BuildReportText([&] { return FaultMessage(FaultText(code), site, detail); }));
 }
 
 void RaiseAllocationFault(std::size_t bytes, int32_t site, int32_t detail) {
-  ReportAndEnd(kFaultAllocation, FaultMessage(AllocationFaultText(bytes), site, detail));
+  ReportAndEnd(kFaultAllocation, BuildReportText([&] {
+                 return FaultMessage(AllocationFaultText(bytes), site, detail);
+               }));
 }
 
 std::string RuntimeErrorBoxText(int32_t code, std::string_view message) {
@@ -84,8 +104,8 @@ std::string GenericFaultBoxText(int32_t code, std::string_view message) {
 }
 
 int32_t RuntimeErrorHandler(int32_t code, const char* message) {
-  ShowFaultBox(RuntimeErrorBoxText(code, text::FromC(message)), RuntimeErrorBoxTitle(),
-               kRuntimeErrorBoxStyle);
+  ShowFaultBox(RuntimeErrorBoxText(code, text::FromC(message)).c_str(),
+               RuntimeErrorBoxTitle().c_str(), kRuntimeErrorBoxStyle);
   return 1;
 }
 

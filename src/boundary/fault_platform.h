@@ -3,11 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace zt {
 
-void ShowFaultBox(const std::string& text, const std::string& title, uint32_t style);
+// Takes plain pointers so that a report can be shown when nothing more can be
+// allocated.
+void ShowFaultBox(const char* text, const char* title, uint32_t style);
 [[noreturn]] void EndProcessAfterFault();
 
 }  // namespace zt

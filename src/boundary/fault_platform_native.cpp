@@ -6,9 +6,9 @@
 
 namespace zt {
 
-void ShowFaultBox(const std::string& text, const std::string& title, uint32_t style) {
-  std::fprintf(stderr, "== %s (style 0x%X) ==\n%s\n", title.c_str(), static_cast<unsigned>(style),
-               text.c_str());
+void ShowFaultBox(const char* text, const char* title, uint32_t style) {
+  std::fprintf(stderr, "== %s (style 0x%X) ==\n%s\n", title, static_cast<unsigned>(style),
+               text);
   std::fflush(stderr);
 }
 

@@ -4,10 +4,12 @@
 
 namespace zt {
 
-void ShowFaultBox(const std::string& text, const std::string& title, uint32_t style) {
-  MessageBoxA(nullptr, text.c_str(), title.c_str(), style);
+void ShowFaultBox(const char* text, const char* title, uint32_t style) {
+  MessageBoxA(nullptr, text, title, style);
 }
 
-void EndProcessAfterFault() { ExitProcess(0xFFFFFFFF); }
+// TerminateProcess rather than ExitProcess: no DLL detach, no static
+// destructor, nothing of the plug-in runs after the report.
+void EndProcessAfterFault() { TerminateProcess(GetCurrentProcess(), 0xFFFFFFFF); }
 
 }  // namespace zt
