@@ -81,6 +81,9 @@ TEST(Initialize, SameTextAtANewAddressWhateverTheArguments) {
   EXPECT_EQ(firstText, std::string(second));
   const char* third = plugin.Initialize("", "");
   EXPECT_EQ(firstText, std::string(third));
+  // Texts that end in a lead byte without its trail byte.
+  const char* fourth = plugin.Initialize("{\"\xB3", "\xB3");
+  EXPECT_EQ(firstText, std::string(fourth));
 }
 
 }  // namespace
