@@ -1,0 +1,133 @@
+#include "ui/settings_form.h"
+
+#include "tail/tail_store.h"
+#include "tail/tail_store_whole.h"
+#include "ui/settings_layout.h"
+
+namespace zt {
+
+namespace {
+
+constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+struct ChildStyle {
+  const char* className;
+  DWORD style;
+  DWORD exStyle;
+};
+
+ChildStyle StyleOf(const ControlDesign& design) {
+  ChildStyle s{};
+  if (design.kind == ControlKind::Label) {
+    // Centred both ways on a single line: the vertical centring only works
+    // for one line, and it also stops the wrapping.
+    s = {"STATIC", SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, 0};
+  } else {
+    // No horizontal auto-scroll, so long lines wrap at the box's width.
+    s = {"EDIT", WS_TABSTOP | ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 0};
+  }
+  if (design.border == ControlBorder::ThinLine) s.style |= WS_BORDER;
+  if (design.border == ControlBorder::Sunken) s.exStyle |= WS_EX_CLIENTEDGE;
+  s.style |= WS_CHILD | WS_VISIBLE;
+  return s;
+}
+
+}  // namespace
+
+SettingsForm::SettingsForm(HINSTANCE module) {
+  fonts_.reserve(kSettingsControls.size());
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - kSettingsWindow.width) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - kSettingsWindow.height) / 2;
+  CreateWindowExA(0, kClassName, kSettingsWindow.title, kFrameStyle, left, top,
+                  kSettingsWindow.width, kSettingsWindow.height, nullptr, nullptr, module, this);
+  if (window_) CreateControls(module);
+}
+
+SettingsForm::~SettingsForm() {
+  if (open_) DestroyWindow(window_);
+}
+
+void SettingsForm::CreateControls(HINSTANCE module) {
+  for (const ControlDesign& design : kSettingsControls) {
+    const ChildStyle s = StyleOf(design);
+    HWND control =
+        CreateWindowExA(s.exStyle, s.className, design.text, s.style, design.left, design.top,
+                        design.width, design.height, window_, nullptr, module, nullptr);
+    const GdiFont& font = fonts_.emplace_back(design.font);
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.Handle()), FALSE);
+    if (design.kind == ControlKind::EditBox) editBox_ = control;
+  }
+}
+
+void SettingsForm::FillFromStore() {
+  if (!editBox_) return;
+  // A multi-line edit box raises no change of its own for a text set by the
+  // program, and another platform might: hold back whatever comes and raise
+  // exactly one change after the text is in place.
+  filling_ = true;
+  SetWindowTextA(editBox_, LoadWholeTail().c_str());
+  filling_ = false;
+  SaveBoxText();
+}
+
+void SettingsForm::Show() {
+  if (!window_) return;
+  ShowWindow(window_, SW_SHOWNORMAL);
+  UpdateWindow(window_);
+}
+
+std::string SettingsForm::BoxText() const {
+  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(editBox_)) + 1, '\0');
+  const int got = GetWindowTextA(editBox_, text.data(), static_cast<int>(text.size()));
+  text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return text;
+}
+
+void SettingsForm::SaveBoxText() { SaveTail(BoxText()); }
+
+LRESULT CALLBACK SettingsForm::Procedure(HWND window, UINT message, WPARAM wParam,
+                                         LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    auto* form = static_cast<SettingsForm*>(create->lpCreateParams);
+    form->window_ = window;
+    form->open_ = true;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  }
+  auto* form = reinterpret_cast<SettingsForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  return form ? form->OnMessage(message, wParam, lParam)
+              : DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT SettingsForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (HIWORD(wParam) == EN_CHANGE && reinterpret_cast<HWND>(lParam) == editBox_ &&
+          !filling_) {
+        SaveBoxText();
+      }
+      return 0;
+    case WM_CTLCOLORSTATIC:
+      SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
+      SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_CTLCOLOREDIT:
+      SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
+      SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
+      return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+    case WM_SETFOCUS:
+      // Keyboard input belongs in the box, the window's only input.
+      if (editBox_) SetFocus(editBox_);
+      return 0;
+    case WM_NCDESTROY: {
+      LRESULT r = DefWindowProcA(window_, message, wParam, lParam);
+      SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+      open_ = false;
+      return r;
+    }
+    default:
+      return DefWindowProcA(window_, message, wParam, lParam);
+  }
+}
+
+}  // namespace zt

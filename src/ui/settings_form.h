@@ -1,0 +1,48 @@
+// The settings window itself: the frame, its two labels and the tail's edit
+// box, whose every change goes to the tail store at once.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/gdi_font.h"
+
+namespace zt {
+
+class SettingsForm {
+ public:
+  static constexpr const char* kClassName = "ZtSettingsWindow";
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  // Makes the window and its controls, hidden and centred on the primary
+  // screen. The class kClassName must be registered with Procedure.
+  explicit SettingsForm(HINSTANCE module);
+  ~SettingsForm();
+  SettingsForm(const SettingsForm&) = delete;
+  SettingsForm& operator=(const SettingsForm&) = delete;
+
+  HWND Handle() const { return window_; }
+  // True from creation until the window is destroyed.
+  const bool& Open() const { return open_; }
+
+  // The created event: shows the stored tail and saves it once, as any other
+  // change of the box would.
+  void FillFromStore();
+  void Show();
+
+ private:
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void CreateControls(HINSTANCE module);
+  std::string BoxText() const;
+  void SaveBoxText();
+
+  HWND window_ = nullptr;
+  HWND editBox_ = nullptr;
+  std::vector<GdiFont> fonts_;  // outlive the controls: destroyed after the window
+  bool open_ = false;
+  bool filling_ = false;
+};
+
+}  // namespace zt

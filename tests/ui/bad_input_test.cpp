@@ -1,0 +1,119 @@
+// Stored tails the window must survive: over-long, full of 0x5C trail bytes,
+// or in a file that cannot be written. The window opens, shows what can be
+// read, and loses nothing the user typed without need.
+#include "window_fixture.h"
+
+namespace uitest {
+namespace {
+
+using BadInputTest = WindowTest;
+
+// 禱, 俓 and 乗 end in the byte 0x5C, the backslash.
+const std::string kTrailBackslash = "禱俓乗";
+
+struct StoredAndShown {
+  const char* name;
+  std::string stored;
+  std::string shown;
+};
+
+TEST_F(BadInputTest, OverlongTailIsShownWholeAndOpeningKeepsIt) {
+  // Longer than the 10239 bytes a profile read returns. No blank at the end:
+  // the profile read drops blanks around a value.
+  StoredAndShown mixed{"mixed lines", "", ""};
+  while (mixed.stored.size() < 12000) {
+    mixed.stored += "落款" + kTrailBackslash + "n\\nline.";
+    mixed.shown += "落款" + kTrailBackslash + "n\r\nline.";
+  }
+  // A cut at 10239 bytes would fall inside its last character.
+  const std::string straddling = std::string(10238, 'a') + kTrailBackslash;
+  const StoredAndShown cases[] = {mixed, {"straddling the limit", straddling, straddling}};
+
+  for (const StoredAndShown& c : cases) {
+    SCOPED_TRACE(c.name);
+    data_.WriteStoredValue(c.stored);
+    PanelThread panel(plugin_);
+    HWND window = panel.WaitForWindow();
+    ASSERT_NE(window, nullptr);
+    HWND box = EditBoxOf(window);
+    const std::string text = TextOf(box);
+    EXPECT_TRUE(text == c.shown) << "the box shows " << text.size() << " of " << c.shown.size()
+                                 << " bytes";
+    EXPECT_TRUE(data_.StoredValue() == c.stored) << "opening must not cut the stored tail";
+
+    MoveCaretToEnd(box);
+    Type(box, L"!");
+    EXPECT_TRUE(data_.StoredValue() == c.stored + "!");
+  }
+}
+
+TEST_F(BadInputTest, TrailByteBackslashesAreNeitherEscapesNorLineBreaks) {
+  const std::string stored = kTrailBackslash + "n" + kTrailBackslash + "\\n" + kTrailBackslash;
+  data_.WriteStoredValue(stored);
+
+  PanelThread panel(plugin_);
+  HWND window = panel.WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  HWND box = EditBoxOf(window);
+  EXPECT_EQ(TextOf(box), kTrailBackslash + "n" + kTrailBackslash + "\r\n" + kTrailBackslash);
+  EXPECT_EQ(SendMessageA(box, EM_GETLINECOUNT, 0, 0), 2);
+  EXPECT_EQ(data_.StoredValue(), stored);
+
+  MoveCaretToEnd(box);
+  Type(box, L"n");
+  EXPECT_EQ(data_.StoredValue(), stored + "n");
+}
+
+// Another program holds the file open for reading and denies writing.
+class HeldFile {
+ public:
+  explicit HeldFile(const std::string& path)
+      : file_(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  ~HeldFile() { Release(); }
+  bool Held() const { return file_ != INVALID_HANDLE_VALUE; }
+  void Release() {
+    if (Held()) CloseHandle(file_);
+    file_ = INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  HANDLE file_;
+};
+
+TEST_F(BadInputTest, UnwritableFileStillShowsTheTailAndKeepsWhatIsTyped) {
+  data_.WriteStoredValue("谢谢");
+  const std::string before = data_.FileBytes();
+  HeldFile held(data_.ProfilePath());
+  ASSERT_TRUE(held.Held());
+
+  PanelThread panel(plugin_);
+  HWND window = panel.WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  HWND box = EditBoxOf(window);
+  EXPECT_EQ(TextOf(box), "谢谢");
+  MoveCaretToEnd(box);
+  Type(box, L"再");
+  EXPECT_EQ(TextOf(box), "谢谢再") << "the box keeps what the store could not take";
+  EXPECT_EQ(data_.FileBytes(), before);
+
+  held.Release();
+  Type(box, L"见");
+  EXPECT_EQ(data_.StoredValue(), "谢谢再见") << "the next change saves the whole text";
+}
+
+TEST_F(BadInputTest, MissingDataDirectoryGivesAnEmptyBoxThatStillTakesInput) {
+  RemoveDirectoryA(data_.Path().c_str());
+  PanelThread panel(plugin_);
+  HWND window = panel.WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  HWND box = EditBoxOf(window);
+  EXPECT_EQ(TextOf(box), "");
+  Type(box, L"尾");
+  EXPECT_EQ(TextOf(box), "尾");
+  EXPECT_EQ(GetFileAttributesA(data_.Path().c_str()), INVALID_FILE_ATTRIBUTES)
+      << "a save creates no directory";
+}
+
+}  // namespace
+}  // namespace uitest

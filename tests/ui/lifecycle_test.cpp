@@ -1,0 +1,103 @@
+// _ControlPanel's modal life: one window at most, the call returns only when
+// the window is gone, and every opening starts from the store.
+#include "window_fixture.h"
+
+namespace uitest {
+namespace {
+
+using LifecycleTest = WindowTest;
+
+TEST_F(LifecycleTest, WindowLivesOnTheCallingThreadWhichKeepsServingTheHostsWindows) {
+  PanelThread panel(plugin_);
+  HWND window = panel.WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(GetWindowThreadProcessId(window, nullptr), panel.ThreadId());
+  // A message posted to the host's window on that thread is dispatched by the
+  // window's loop; here its handler opens the settings again, re-entering.
+  EXPECT_EQ(panel.CallAgainFromHostWindow(), 0);
+  EXPECT_EQ(CountSettingsWindows(), 1);
+  EXPECT_TRUE(IsWindow(window));
+}
+
+TEST_F(LifecycleTest, SecondCallRestoresAMinimisedWindowAndReturnsAtOnce) {
+  PanelThread panel(plugin_);
+  HWND window = panel.WaitForWindow();
+  ASSERT_NE(window, nullptr);
+
+  ShowWindow(window, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(window));
+  EXPECT_EQ(panel.CallAgainFromHostWindow(), 0);
+  EXPECT_FALSE(IsIconic(window));
+
+  ShowWindow(window, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(window));
+  EXPECT_EQ(plugin_.ControlPanel(), 0) << "from another thread";
+  EXPECT_FALSE(IsIconic(window));
+  EXPECT_EQ(CountSettingsWindows(), 1);
+}
+
+TEST_F(LifecycleTest, SecondCallActivatesTheOpenWindow) {
+  PanelThread panel(plugin_);
+  HWND window = panel.WaitForWindow();
+  ASSERT_NE(window, nullptr);
+
+  HWND other = CreateWindowExA(0, "STATIC", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                               200, 100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  SetForegroundWindow(other);
+  ASSERT_EQ(GetForegroundWindow(), other);
+  EXPECT_EQ(plugin_.ControlPanel(), 0);
+  // Activation across threads completes on the window's own thread.
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window; }));
+  EXPECT_EQ(CountSettingsWindows(), 1);
+  DestroyWindow(other);
+}
+
+struct CloseWay {
+  const char* name;
+  UINT message;
+  WPARAM wParam;
+};
+
+TEST_F(LifecycleTest, ClosingEndsTheCallAndReopeningShowsWhatWasStored) {
+  const CloseWay ways[] = {{"WM_CLOSE", WM_CLOSE, 0},
+                           {"SC_CLOSE", WM_SYSCOMMAND, SC_CLOSE}};
+  std::wstring typed;
+  std::string expected;
+  for (const CloseWay& way : ways) {
+    SCOPED_TRACE(way.name);
+    PanelThread panel(plugin_);
+    HWND window = panel.WaitForWindow();
+    ASSERT_NE(window, nullptr);
+    HWND box = EditBoxOf(window);
+    EXPECT_EQ(TextOf(box), expected) << "shows what an earlier opening stored";
+    MoveCaretToEnd(box);
+    Type(box, L"尾");
+    expected += "尾";
+
+    PostMessageA(window, way.message, way.wParam, 0);
+    ASSERT_TRUE(panel.WaitForReturn());
+    EXPECT_EQ(panel.Result(), 0);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(panel.QuitPending());
+    EXPECT_EQ(CountSettingsWindows(), 0);
+  }
+  EXPECT_EQ(Send("你好"), "你好\r\n" + expected);
+}
+
+TEST_F(LifecycleTest, QuitMessageEndsTheCallClosesTheWindowAndIsPostedAgain) {
+  PanelThread panel(plugin_);
+  HWND window = panel.WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  PostThreadMessageA(panel.ThreadId(), WM_QUIT, 7, 0);
+  ASSERT_TRUE(panel.WaitForReturn());
+  EXPECT_EQ(panel.Result(), 0);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(panel.QuitPending()) << "the host's own loop must still see the quit";
+  EXPECT_EQ(panel.QuitCode(), 7u);
+
+  PanelThread again(plugin_);
+  EXPECT_NE(again.WaitForWindow(), nullptr) << "a later call opens a new window";
+}
+
+}  // namespace
+}  // namespace uitest

@@ -1,0 +1,123 @@
+#include "panel_thread.h"
+
+#include <chrono>
+#include <string>
+
+namespace uitest {
+
+const char* const kWindowTitle = "Z_落款助手";
+
+namespace {
+
+// Long enough for a slow machine; only a hang runs into it.
+constexpr auto kPatience = std::chrono::seconds(20);
+constexpr UINT kCallAgain = WM_APP + 1;
+constexpr const char* kHostClass = "ZtUiTestHostWindow";
+
+bool IsSettingsWindow(HWND window) {
+  char title[64] = {};
+  GetWindowTextA(window, title, sizeof title);
+  return std::string(title) == kWindowTitle;
+}
+
+BOOL CALLBACK CountOurs(HWND window, LPARAM count) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == GetCurrentProcessId() && IsSettingsWindow(window)) {
+    ++*reinterpret_cast<int*>(count);
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK FindOnThread(HWND window, LPARAM found) {
+  if (!IsSettingsWindow(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+void RegisterHostClass(WNDPROC procedure) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = procedure;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = kHostClass;
+  RegisterClassA(&wc);  // fails harmlessly when an earlier test registered it
+}
+
+}  // namespace
+
+HWND SettingsWindowOnThread(DWORD threadId) {
+  HWND found = nullptr;
+  EnumThreadWindows(threadId, &FindOnThread, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+bool WaitUntil(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    Sleep(10);
+  }
+  return true;
+}
+
+int CountSettingsWindows() {
+  int count = 0;
+  EnumWindows(&CountOurs, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+PanelThread::PanelThread(const zthost::PluginLibrary& plugin) : plugin_(plugin) {
+  auto hostReady = hostWindowReady_.get_future();
+  thread_ = std::thread([this] { Run(); });
+  hostWindow_ = hostReady.get();
+}
+
+PanelThread::~PanelThread() {
+  if (HWND window = SettingsWindowOnThread(threadId_)) PostMessageA(window, WM_CLOSE, 0, 0);
+  thread_.join();
+}
+
+void PanelThread::Run() {
+  threadId_ = GetCurrentThreadId();
+  RegisterHostClass(&HostProcedure);
+  HWND host = CreateWindowExA(0, kHostClass, "host", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+  SetWindowLongPtrA(host, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  hostWindowReady_.set_value(host);
+
+  result_ = plugin_.ControlPanel();
+  MSG msg;
+  quitPending_ = PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
+  if (quitPending_) quitCode_ = msg.wParam;
+  DestroyWindow(host);
+  returned_.set_value();
+}
+
+LRESULT CALLBACK PanelThread::HostProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) {
+  if (message == kCallAgain) {
+    auto* self = reinterpret_cast<PanelThread*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    self->reentrantResult_ = self->plugin_.ControlPanel();
+    self->reentrantDone_ = true;
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND PanelThread::WaitForWindow() {
+  HWND window = nullptr;
+  WaitUntil([&] { return (window = SettingsWindowOnThread(threadId_)) != nullptr; });
+  return window;
+}
+
+bool PanelThread::WaitForReturn() {
+  return returnedFuture_.wait_for(kPatience) == std::future_status::ready;
+}
+
+int32_t PanelThread::CallAgainFromHostWindow() {
+  reentrantDone_ = false;
+  PostMessageA(hostWindow_, kCallAgain, 0, 0);
+  return WaitUntil([this] { return reentrantDone_.load(); }) ? reentrantResult_.load() : -2;
+}
+
+}  // namespace uitest

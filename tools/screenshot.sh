@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Takes a fresh screenshot of the settings window: the real DLL opened by a
+# small host under Wine, inside a Wine virtual desktop (so the window gets its
+# frame) on a virtual display. Writes docs/settings-window.png, or the path
+# given as the first argument.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${ZT_BUILD_DIR:-$root/build}"
+out="$(realpath -m "${1:-$root/docs/settings-window.png}")"
+
+bash "$root/tools/ensure-deps.sh"
+# Wine's own fonts, for the caption buttons.
+if ! dpkg-query -W -f='${Status}' fonts-wine 2>/dev/null | grep -q "install ok installed"; then
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+    fonts-wine >/dev/null
+fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
+cmake --build "$build" --target settings_screenshot >/dev/null
+
+# A prefix of its own, away from the tests' windows; wine-run.sh starts its
+# display and server, and this is the display it picks for that prefix.
+export ZT_WINEPREFIX="$build/screenshot-wineprefix"
+export DISPLAY=":$((100 + $(printf '%s' "$ZT_WINEPREFIX" | cksum | cut -d' ' -f1) % 400))"
+work="$(mktemp -d)"
+trap '"$root/cmake/wine-run.sh" --stop; rm -rf "$work"' EXIT
+
+# Wine draws the caption buttons with its Marlett font, which a fresh prefix
+# does not pick up from the fonts-wine package by itself.
+"$root/cmake/wine-run.sh" cmd /c exit
+fonts="$ZT_WINEPREFIX/drive_c/windows/Fonts"
+[ -f "$fonts/marlett.ttf" ] || cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
+
+desktop=ZtSettingsShot
+"$root/cmake/wine-run.sh" explorer "/desktop=$desktop,800x400" \
+  "$build/bin/settings_screenshot.exe" "Z:${work//\//\\}" &
+host=$!
+
+for _ in $(seq 600); do
+  [ -f "$work/ready" ] && break
+  kill -0 "$host" 2>/dev/null || { echo "the window did not open" >&2; exit 1; }
+  sleep 0.1
+done
+[ -f "$work/ready" ] || { echo "the window did not open in time" >&2; exit 1; }
+read -r left top width height <"$work/ready"
+
+# The virtual desktop is one X window; the settings window sits inside it.
+desktop_id="$(xwininfo -root -tree | grep -F "\"$desktop" | head -n1 | awk '{print $1}')"
+origin_x="$(xwininfo -id "$desktop_id" | awk '/Absolute upper-left X/ {print $4}')"
+origin_y="$(xwininfo -id "$desktop_id" | awk '/Absolute upper-left Y/ {print $4}')"
+
+mkdir -p "$(dirname "$out")"
+import -window root "$work/screen.png"
+convert "$work/screen.png" -crop "${width}x${height}+$((origin_x + left))+$((origin_y + top))" \
+  +repage "$out"
+touch "$work/done"
+wait "$host" || true
+echo "$out"
