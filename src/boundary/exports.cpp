@@ -4,6 +4,7 @@
 #include "boundary/registration.h"
 #include "tail/hook.h"
 #include "text/text.h"
+#include "ui/settings_window.h"
 
 extern "C" {
 
@@ -19,7 +20,7 @@ int32_t ZtAppEnd() { return 0; }
 
 int32_t ZtAppUnload() { return 0; }
 
-int32_t ZtControlPanel() { return 0; }
+int32_t ZtControlPanel() { return zt::OpenSettingsWindow(); }
 
 const char* __stdcall ZtOnPluginMessage(const zt::PluginMessage* message) {
   return zt::OnOutgoingMessage(message);
