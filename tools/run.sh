@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# The main job: builds the plug-in and starts the workbench with it loaded.
+# The main job: builds everything and starts the workbench with the plug-in
+# loaded. Type a message to see it come back with the tail, /settings to edit
+# the tail in the plug-in's window, /help for the rest. Arguments go to the
+# workbench (workbench --help).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZT_BUILD_DIR:-$root/build}"
@@ -7,7 +10,25 @@ build="${ZT_BUILD_DIR:-$root/build}"
 bash "$root/tools/ensure-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$build" --target workbench >/dev/null
+cmake --build "$build" >/dev/null
 
 export ZT_WINEPREFIX="$build/wineprefix"
-exec "$root/cmake/wine-run.sh" "$build/bin/workbench.exe" "$@"
+# The settings window goes to your display; without one it opens on a
+# virtual display that nobody sees.
+if [ -n "${DISPLAY:-}" ]; then
+  export ZT_DISPLAY="$DISPLAY"
+else
+  echo "run.sh: no X display (DISPLAY is unset): the settings window will not be visible" >&2
+fi
+workbench=("$root/cmake/wine-run.sh" "$build/bin/workbench.exe")
+if [ -t 0 ]; then
+  # Typing goes through the terminal's own line editing and a pipe, output
+  # through a pipe too: Wine's console does not pass every terminal's typing
+  # on. The reader is ended when the workbench is.
+  exec 3< <(cat)
+  reader=$!
+  trap 'kill "$reader" 2>/dev/null || true' EXIT
+  "${workbench[@]}" --interactive "$@" <&3 2>&1 | cat
+else
+  exec "${workbench[@]}" "$@"
+fi

@@ -1,54 +1,145 @@
-// Loads a plug-in the way the host does, registers it and shows what it
-// announces. Output is UTF-8 so a terminal shows the Chinese texts.
+// The workbench: a host of our own for plug-ins of this host contract. It
+// loads a plug-in DLL, serves it the host's API table through recording
+// stand-ins, checks its registration record and drives its lifecycle, either
+// for one command given on the command line or at an interactive prompt.
 #include <windows.h>
+#include <shellapi.h>
 
-#include <cstdio>
 #include <string>
+#include <vector>
 
-#include "testhost/fake_host.h"
-#include "testhost/plugin_library.h"
+#include "commands.h"
+#include "console.h"
+#include "crash_guard.h"
+#include "plugin_key.h"
+#include "prompt.h"
+#include "session.h"
+#include "stand_ins.h"
 
 namespace {
 
-std::string GbkToUtf8(const std::string& gbk) {
-  int wide = MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
-  std::wstring w(wide, L'\0');
-  MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), w.data(), wide);
-  int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), wide, nullptr, 0, nullptr, nullptr);
-  std::string out(n, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.data(), wide, out.data(), n, nullptr, nullptr);
-  return out;
+using namespace workbench;
+
+constexpr int kUsageExitCode = 2;
+
+struct Options {
+  std::string pluginPath;
+  std::string dataDirectory;
+  std::vector<std::pair<std::string, std::string>> answers;
+  std::vector<std::string> lines;  // one-shot commands, in order
+  bool help = false;
+  bool interactive = false;
+};
+
+void ShowUsage() {
+  Say("usage: workbench [--plugin DLL] [--data-dir DIR] [--answer API=VALUE]... [-e COMMAND]...");
+  Say("                 [--interactive] [COMMAND [ARGUMENTS]]");
+  Say("");
+  Say("Loads a plug-in (by default Z_落款助手.dll next to the workbench) and plays the host");
+  Say("for it. With a COMMAND, or commands given with -e, runs them and exits (non-zero when one");
+  Say("fails); without, reads commands and messages at a prompt. --interactive: a person types");
+  Say("into standard input although it is a pipe.");
+  Say("");
+  ShowHelp();
 }
 
-void Print(const std::string& gbk) {
-  std::string utf8 = GbkToUtf8(gbk) + "\n";
-  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+std::vector<std::string> Arguments() {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> args;
+  for (int i = 1; i < count; ++i) args.push_back(GbkFromWide(wide[i]));
+  LocalFree(wide);
+  return args;
 }
 
-int Register(const std::string& path) {
-  zthost::PluginLibrary plugin(path);
-  if (!plugin.Loaded()) {
-    Print("cannot load " + path + " (error " + std::to_string(plugin.LoadError()) + ")");
-    return 1;
+std::string DefaultPluginPath() {
+  wchar_t path[MAX_PATH * 2] = {};
+  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH * 2);
+  std::wstring dir(path, n);
+  return GbkFromWide(dir.substr(0, dir.find_last_of(L'\\') + 1)) + "Z_落款助手.dll";
+}
+
+bool ParseOptions(const std::vector<std::string>& args, Options& options) {
+  std::string command;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!command.empty()) {
+      command += " " + arg;
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (arg == "--interactive") {
+      options.interactive = true;
+      continue;
+    }
+    bool takesValue = arg == "--plugin" || arg == "--data-dir" || arg == "--answer" || arg == "-e";
+    if (takesValue) {
+      if (i + 1 >= args.size()) {
+        Complain(arg + " needs a value");
+        return false;
+      }
+      const std::string& value = args[++i];
+      if (arg == "--plugin") options.pluginPath = value;
+      if (arg == "--data-dir") options.dataDirectory = value;
+      if (arg == "-e") options.lines.push_back(value);
+      if (arg == "--answer") {
+        std::size_t eq = value.find('=');
+        if (eq == std::string::npos) {
+          Complain("--answer takes API=VALUE, not " + Quoted(value));
+          return false;
+        }
+        options.answers.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+      }
+      continue;
+    }
+    if (arg.size() > 1 && arg[0] == '-') {
+      Complain("unknown option " + Quoted(arg) + "; --help shows the usage");
+      return false;
+    }
+    command = arg;
   }
-  if (!plugin.HasAllExports()) {
-    Print(path + " lacks the exports of a plug-in");
-    return 1;
+  if (!command.empty()) options.lines.push_back(command);
+  if (options.pluginPath.empty()) options.pluginPath = DefaultPluginPath();
+  return true;
+}
+
+int RunLines(Session& session, StandIns& host, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    Outcome outcome = RunLine(session, host, line, false);
+    if (outcome == Outcome::Failed) return 1;
+    if (outcome == Outcome::Quit) break;
   }
-  zthost::FakeHost host;
-  const char* record = plugin.Initialize(host.ApiTable().c_str(), "workbench");
-  Print(record ? record : "");
-  for (const char* name : {"_AppStart", "_AppEnd", "_AppUnload", "_ControlPanel",
-                           "_OnPluginMessage"}) {
-    Print(std::string(name) + " = " +
-          std::to_string(static_cast<int32_t>(reinterpret_cast<uintptr_t>(plugin.Export(name)))));
-  }
+  session.Close();
   return 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::string path = argc > 1 ? argv[1] : zthost::PluginPath();
-  return Register(path);
+int main() {
+  InstallCrashGuard();
+  Options options;
+  if (!ParseOptions(Arguments(), options)) return kUsageExitCode;
+  if (options.help) {
+    ShowUsage();
+    return 0;
+  }
+  std::string key = NewPluginKey();
+  if (key.empty()) {
+    Complain("the system gave no random bytes for the plug-in key");
+    return 1;
+  }
+  StandIns host(key, "");
+  for (const auto& [api, value] : options.answers) {
+    std::string why;
+    if (!host.SetAnswer(api, value, why)) {
+      Complain(why);
+      return kUsageExitCode;
+    }
+  }
+  Session session(host, options.pluginPath, options.dataDirectory);
+  if (!options.lines.empty()) return RunLines(session, host, options.lines);
+  return RunPrompt(session, host, options.interactive);
 }

@@ -1,0 +1,38 @@
+# The release archive: the DLL, its version and a short user guide in
+# Chinese and English, as one zip made by cpack (tools/package.sh, or
+# `cpack --preset cross`).
+if(NOT ZT_WINDOWS)
+  return()
+endif()
+
+set(release_dir ${CMAKE_BINARY_DIR}/release)
+set(guide_dir ${PROJECT_SOURCE_DIR}/tools/package)
+# Notepad on a Chinese Windows reads text files without a BOM as GBK; the
+# English guide is the same in any code page but for the Chinese names.
+configure_file(${guide_dir}/guide.zh.txt.in ${release_dir}/guide.zh.utf8.txt @ONLY
+  NEWLINE_STYLE CRLF)
+configure_file(${guide_dir}/guide.en.txt.in ${release_dir}/guide.en.utf8.txt @ONLY
+  NEWLINE_STYLE CRLF)
+add_custom_command(OUTPUT ${release_dir}/使用说明.txt ${release_dir}/README.txt
+  COMMAND iconv -f UTF-8 -t GBK ${release_dir}/guide.zh.utf8.txt -o ${release_dir}/使用说明.txt
+  COMMAND iconv -f UTF-8 -t GBK ${release_dir}/guide.en.utf8.txt -o ${release_dir}/README.txt
+  DEPENDS ${release_dir}/guide.zh.utf8.txt ${release_dir}/guide.en.utf8.txt
+  COMMENT "Encoding the user guides as GBK")
+add_custom_target(zt_release_guides ALL
+  DEPENDS ${release_dir}/使用说明.txt ${release_dir}/README.txt)
+file(WRITE ${release_dir}/VERSION.txt "${PROJECT_VERSION}\r\n")
+
+install(FILES $<TARGET_FILE:zt_plugin> DESTINATION . COMPONENT release)
+install(FILES ${release_dir}/使用说明.txt ${release_dir}/README.txt ${release_dir}/VERSION.txt
+  DESTINATION . COMPONENT release)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME ${ZT_PLUGIN_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_FILE_NAME ${ZT_PLUGIN_NAME}-${PROJECT_VERSION})
+# Only the release component: the SDK installs from the same build.
+set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL release)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
+include(CPack)

@@ -1,0 +1,37 @@
+# zt_add_plugin(<target> NAME <dll name> SOURCES <files>...)
+#
+# A plug-in DLL for the host: 32-bit, the six exports under the host's names
+# (初始化 as its GBK bytes) mapped to the C functions declared in
+# boundary/exports.h, texts compiled as GBK, and no runtime DLLs of its own,
+# since the host loads it into its process. Link it with zt::sdk.
+function(zt_add_plugin target)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES" ${ARGN})
+  if(NOT ARG_NAME)
+    set(ARG_NAME ${target})
+  endif()
+  # Next to this file once installed, in the source tree under res/.
+  set(template ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/exports.def.in)
+  if(NOT EXISTS ${template})
+    set(template ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../res/exports.def.in)
+  endif()
+  set(ZT_PLUGIN_NAME ${ARG_NAME})
+  set(def_utf8 ${CMAKE_CURRENT_BINARY_DIR}/${target}.utf8.def)
+  set(def ${CMAKE_CURRENT_BINARY_DIR}/${target}.def)
+  configure_file(${template} ${def_utf8} @ONLY)
+  # The linker takes the export names as bytes; the host looks 初始化 up in GBK.
+  add_custom_command(OUTPUT ${def}
+    COMMAND iconv -f UTF-8 -t GBK ${def_utf8} -o ${def}
+    DEPENDS ${def_utf8}
+    COMMENT "Encoding the exports of ${ARG_NAME} as GBK")
+  add_custom_target(${target}_def DEPENDS ${def})
+
+  add_library(${target} SHARED ${ARG_SOURCES})
+  add_dependencies(${target} ${target}_def)
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME ${ARG_NAME}
+    PREFIX ""
+    LINK_DEPENDS ${def})
+  target_compile_options(${target} PRIVATE -finput-charset=UTF-8 -fexec-charset=GBK)
+  target_link_options(${target} PRIVATE ${def} -Wl,--enable-stdcall-fixup
+    -static -static-libgcc -static-libstdc++)
+endfunction()

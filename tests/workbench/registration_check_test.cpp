@@ -1,0 +1,169 @@
+#include "registration_check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace workbench {
+namespace {
+
+const std::vector<ExportInfo> kExports = {
+    {"_AppEnd", 0x1000}, {"_AppStart", 0x2000}, {"_AppUnload", 0x3000},
+    {"_ControlPanel", 0x4000}, {"_OnPluginMessage", 0x5000}, {"\xB3\xF5\xCA\xBC\xBB\xAF", 0x6000},
+};
+
+bool Known(std::string_view name) { return name.rfind("api", 0) == 0; }
+
+// A record the host accepts, member by member, so a case can change one.
+class Record {
+ public:
+  Record() {
+    members_ = {
+        {"sdkv", "\"5.1.7\""}, {"appname", "\"名\""}, {"author", "\"a\""}, {"appv", "\"1.0\""},
+        {"describe", "\"d\""}, {"getticketaddres", "0"}, {"getvefcodeaddres", "0"},
+        {"useproaddres", "8192"}, {"banproaddres", "4096"}, {"unitproaddres", "12288"},
+        {"setproaddres", "16384"}, {"friendmsaddres", "0"}, {"groupmsaddres", "0"},
+        {"ChannelFunc", "0"}, {"eventmsaddres", "0"}, {"PmDealFunc", "20480"},
+        {"data", "{\"needapilist\":{\"api1\":{\"desc\":\"why\"},\"api2\":{\"desc\":\"why\"}}}"},
+    };
+  }
+  Record& Set(const std::string& key, const std::string& json) {
+    for (auto& m : members_) {
+      if (m.first == key) {
+        m.second = json;
+        return *this;
+      }
+    }
+    members_.emplace_back(key, json);
+    return *this;
+  }
+  Record& Drop(const std::string& key) {
+    for (auto it = members_.begin(); it != members_.end(); ++it) {
+      if (it->first == key) {
+        members_.erase(it);
+        break;
+      }
+    }
+    return *this;
+  }
+  std::string Text() const {
+    std::string text = "{";
+    for (const auto& [key, json] : members_) {
+      text += (text.size() > 1 ? ",\"" : "\"") + key + "\":" + json;
+    }
+    return text + "}";
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> members_;
+};
+
+RegistrationReport Check(const std::string& record) {
+  return CheckRegistration(record, kExports, Known);
+}
+
+std::vector<std::string> Texts(const RegistrationReport& report, bool errors) {
+  std::vector<std::string> out;
+  for (const auto& f : report.findings) {
+    if (f.error == errors) out.push_back(f.text);
+  }
+  return out;
+}
+
+TEST(RegistrationCheck, AcceptsARecordTheHostCanUse) {
+  RegistrationReport report = Check(Record().Text());
+  EXPECT_TRUE(report.Ok());
+  EXPECT_TRUE(report.findings.empty());
+  ASSERT_EQ(report.identity.size(), 5u);
+  EXPECT_EQ(report.identity[1], (std::pair<std::string, std::string>("appname", "名")));
+  ASSERT_EQ(report.entries.size(), 11u);
+  EXPECT_EQ(report.entries[2].key, "useproaddres");
+  EXPECT_EQ(report.entries[2].exportName, "_AppStart");
+  EXPECT_EQ(report.Address("PmDealFunc"), 0x5000u);
+  EXPECT_EQ(report.Address("getticketaddres"), 0u);
+  EXPECT_EQ(report.permissionCount, 2u);
+  ASSERT_EQ(report.reasons.size(), 1u);
+  EXPECT_EQ(report.reasons[0], (std::pair<std::string, std::size_t>("why", 2)));
+}
+
+TEST(RegistrationCheck, NegativeDecimalIsTheAddressAbove2GiB) {
+  std::vector<ExportInfo> exports = {{"_AppStart", 0x80001000u}};
+  RegistrationReport report = CheckRegistration(
+      Record().Set("useproaddres", "-2147479552").Text(), exports, Known);
+  EXPECT_EQ(report.Address("useproaddres"), 0x80001000u);
+  EXPECT_EQ(report.entries[2].exportName, "_AppStart");
+}
+
+TEST(RegistrationCheck, ErrorsMakeTheRecordUnusable) {
+  struct Bad {
+    std::string record;
+    std::string error;
+  };
+  const Bad cases[] = {
+      {"[1]", "the record is not a JSON object"},
+      {"{\"sdkv\":\"5.1.7\",}",
+       "the record is not JSON: expected a member name in double quotes at byte 16, near "
+       "\"{\"sdkv\":\"5.1.7\",}\""},
+      {Record().Drop("appv").Text(), "key \"appv\" is missing"},
+      {Record().Set("appname", "7").Text(), "key \"appname\" must be a text"},
+      {Record().Set("PmDealFunc", "\"20480\"").Text(),
+       "key \"PmDealFunc\" must be a number (an address)"},
+      {Record().Set("PmDealFunc", "4294967296").Text(),
+       "key \"PmDealFunc\" must be a 32-bit signed integer, not 4294967296"},
+      {Record().Set("PmDealFunc", "1.5").Text(),
+       "key \"PmDealFunc\" must be a 32-bit signed integer, not 1.5"},
+      {Record().Set("setproaddres", "16385").Text(),
+       "\"setproaddres\" announces 16385, which is not an export of the plug-in"},
+      {Record().Set("eventmsaddres", "77").Text(),
+       "\"eventmsaddres\" announces 77, which is not an export of the plug-in"},
+      {Record().Drop("data").Text(), "key \"data\" is missing"},
+      {Record().Set("data", "{\"needapilist\":[]}").Text(),
+       "key \"needapilist\" must be an object"},
+      {Record().Set("data", "{\"needapilist\":{\"api1\":\"why\"}}").Text(),
+       "permission \"api1\" must be an object with a text \"desc\""},
+      {Record().Set("data", "{\"needapilist\":{\"api1\":{\"desc\":1}}}").Text(),
+       "permission \"api1\" must be an object with a text \"desc\""},
+      {Record().Set("data", "{\"needapilist\":{\"x\":{\"desc\":\"\"},\"api1\":{\"desc\":\"\"}}}")
+           .Text(),
+       "1 requested permission(s) name no known API: \"x\""},
+  };
+  for (const Bad& bad : cases) {
+    RegistrationReport report = Check(bad.record);
+    EXPECT_FALSE(report.Ok()) << bad.record;
+    std::vector<std::string> errors = Texts(report, true);
+    ASSERT_EQ(errors.size(), 1u) << bad.record;
+    EXPECT_EQ(errors[0], bad.error);
+  }
+}
+
+TEST(RegistrationCheck, UnknownPermissionsAreListedThenCounted) {
+  std::string list;
+  for (int i = 1; i <= 10; ++i) {
+    list += (i > 1 ? ",\"" : "\"") + std::string("x") + std::to_string(i) + "\":{\"desc\":\"r\"}";
+  }
+  RegistrationReport report = Check(Record().Set("data", "{\"needapilist\":{" + list + "}}").Text());
+  EXPECT_EQ(Texts(report, true),
+            std::vector<std::string>{"10 requested permission(s) name no known API: \"x1\", "
+                                     "\"x2\", \"x3\", \"x4\", \"x5\", \"x6\", \"x7\", \"x8\" "
+                                     "and 2 more"});
+}
+
+TEST(RegistrationCheck, WarningsLeaveTheRecordUsable) {
+  RegistrationReport report = Check(
+      Record()
+          .Set("useproaddres", "4096")
+          .Set("extra", "1")
+          .Set("data", "{\"needapilist\":{\"api1\":{\"desc\":\"a\"},\"api1\":{\"desc\":\"b\"}}}")
+          .Text());
+  EXPECT_TRUE(report.Ok());
+  EXPECT_EQ(Texts(report, false),
+            (std::vector<std::string>{"\"useproaddres\" announces the export _AppEnd, not _AppStart",
+                                      "permission \"api1\" is requested more than once",
+                                      "unknown key \"extra\""}));
+  EXPECT_EQ(report.Address("useproaddres"), 0x1000u);
+}
+
+}  // namespace
+}  // namespace workbench

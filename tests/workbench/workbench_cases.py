@@ -1,0 +1,213 @@
+#!/usr/bin/env python3
+"""Runs the workbench under the emulator, one case of CASES per call, and
+compares its exit code and output (stdout and stderr together) with the
+case's expectations.
+
+usage: workbench_cases.py --list
+       workbench_cases.py CASE --workbench EXE --bin DIR --work DIR -- EMULATOR...
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+TAIL_FILE = "尾巴内容.ini"
+# A run's plug-in key: 32 hex digits. It must never reach the output.
+KEY_PATTERN = re.compile(r"\b[0-9a-f]{32}\b")
+
+
+class Case:
+    def __init__(self, args, code, expect=(), reject=(), stdin=None, tail=None,
+                 needs=None):
+        self.args = args        # after the workbench, {bin} and {data} filled in
+        self.code = code        # expected exit code
+        self.expect = expect    # regexes, to be found in this order
+        self.reject = reject    # regexes that must not be found
+        self.stdin = stdin      # lines for the prompt, or None
+        self.tail = tail        # a stored tail written before the run
+        self.needs = needs      # a DLL in {bin} the case needs
+
+
+def plugin(name):
+    return ["--plugin", "{bin}\\" + name]
+
+
+Z = "Z_落款助手.dll"
+EXAMPLE = "Z_示例插件.dll"
+
+CASES = {
+    # The command line itself.
+    "usage": Case(["--help"], 0, [r"usage: workbench", r"/send TEXT", r"/settings"]),
+    "unknown_option": Case(["--frob"], 2, [r'error: unknown option "--frob"']),
+    "option_without_value": Case(["--plugin"], 2, [r"error: --plugin needs a value"]),
+    "unknown_command": Case(plugin("fixture_rogue.dll") + ["frob", "x"], 1,
+                            [r'error: unknown command "/frob"; /help lists the commands']),
+    "answer_of_wrong_kind": Case(["--answer", "删除好友=maybe", "status"], 2,
+                                 [r'error: 删除好友 returns flag; "maybe" is not one']),
+    "answer_for_unknown_api": Case(["-e", "answer 没有这个接口 1"], 1,
+                                   [r'error: no host API is named "没有这个接口"']),
+    "apis_all_served": Case(["apis"], 0, [r"上传频道文件\(int64, text, int64, int64, int32, "
+                                          r"int32, int32\) -> text", r"\n394 of 394 host APIs"],
+                            reject=[r"warning: not served"]),
+
+    # Bad input: each says what is wrong and exits non-zero.
+    "missing_file": Case(plugin("nothere.dll") + ["register"], 1,
+                         [r'error: no plug-in file ".*nothere\.dll"']),
+    "not_a_dll": Case(["--plugin", "{data}\\garbage.dll", "register"], 1,
+                      [r'error: cannot load ".*garbage\.dll": .*\(error 193\)']),
+    "not_a_plugin": Case(plugin("fixture_not_a_plugin.dll") + ["register"], 1,
+                         [r"is not a plug-in: it has no export 初始化"]),
+    "init_returns_null": Case(plugin("fixture_init_null.dll") + ["register"], 1,
+                              [r"error: 初始化 returned null instead of a registration record"]),
+    "init_returns_wild_pointer": Case(plugin("fixture_init_wild.dll") + ["register"], 1,
+                                      [r"error: 初始化 returned 0x00000010, which points at no "
+                                       r"readable text"]),
+    "init_crashes": Case(plugin("fixture_init_crash.dll") + ["register"], 3,
+                         [r"error: the plug-in crashed while running 初始化: access violation "
+                          r"\(0xC0000005\) at 0x[0-9A-F]{8} in fixture_init_crash\.dll\+0x"]),
+    "record_not_json": Case(plugin("fixture_init_not_json.dll") + ["register"], 1,
+                            [r'error: the record is not JSON: expected a value at byte 0, '
+                             r'near "appname=坏插件; author=nobody"',
+                             r"error: the registration record is not usable"]),
+    "record_wrong_for_host": Case(plugin("fixture_bad_record.dll") + ["start"], 1,
+                                  [r"useproaddres: 0x[0-9A-F]{8}\n",
+                                   r"banproaddres: 0x[0-9A-F]{8} = _AppEnd",
+                                   r'error: key "appv" is missing',
+                                   r'error: "useproaddres" announces -?\d+, which is not an '
+                                   r'export of the plug-in',
+                                   r'error: 1 requested permission\(s\) name no known API: '
+                                   r'"不存在的接口"',
+                                   r"error: the registration record is not usable"],
+                                  reject=[r"_AppStart ->"]),
+    "stack_left_unbalanced": Case(plugin("fixture_rogue.dll") + ["send", "hi"], 1,
+                                  [r"error: _OnPluginMessage took 0 bytes of arguments off the "
+                                   r"stack, not 4"]),
+
+    # The key: another key is refused, the run's own is served, neither shown.
+    "other_key_refused": Case(plugin("fixture_rogue.dll") + ["start"], 0,
+                              [r"permissions: 1 requested, 1 for \"写日志\"",
+                               r"\[host\] refused 取插件数据目录: the call does not carry this "
+                               r"run's plug-in key",
+                               r'\[host\] 取插件数据目录\(\) -> ".*data-dir"',
+                               r"_AppStart -> 0", r"_AppEnd -> 0", r"_AppUnload -> 0",
+                               r"unloaded"]),
+
+    # The example plug-in of the SDK.
+    "example_registers": Case(plugin(EXAMPLE) + ["register"], 0,
+                              [r'appname: "Z_示例插件"', r"useproaddres: 0x[0-9A-F]{8} = _AppStart",
+                               r"PmDealFunc: 0x[0-9A-F]{8} = _OnPluginMessage",
+                               r'permissions: 2 requested, 2 for "示例：写日志与取框架QQ"'],
+                              reject=[r"error:", r"warning:"], needs=EXAMPLE),
+    "example_lifecycle": Case(plugin(EXAMPLE) + ["--answer", "取框架QQ=10001", "-e",
+                                                 "send 你好，世界", "-e", "settings"], 0,
+                              [r'\[host\] 取插件数据目录\(\) -> ".*data-dir"',
+                               r'\[host\] 取框架QQ\(\) -> "10001"',
+                               r'\[host\] 输出日志\("示例插件已启动：.*data-dir/（框架QQ：10001）", '
+                               r'32768, 16777215\)',
+                               r'_OnPluginMessage -> "您好，世界"',
+                               r'\[host\] 输出日志\("示例插件没有设置窗口", 255, 16777215\)',
+                               r"_ControlPanel -> 0", r"_AppEnd -> 0", r"_AppUnload -> 0"],
+                              needs=EXAMPLE),
+
+    # The plug-in itself.
+    "tail_plugin_registers": Case(plugin(Z) + ["register"], 0,
+                                  [r'appname: "Z_落款助手"', r'author: "岚舟"', r'appv: "1\.0"',
+                                   r"setproaddres: 0x[0-9A-F]{8} = _ControlPanel",
+                                   r"permissions: 372 requested, 372 for "
+                                   r"\"这是申请所有权限的例子\""],
+                                  reject=[r"error:", r"warning:"], needs=Z),
+    "tail_plugin_exports": Case(plugin(Z) + ["exports"], 0,
+                                [r"exports of Z_落款助手\.dll:", r"@1 _AppEnd", r"@2 _AppStart",
+                                 r"@3 _AppUnload", r"@4 _ControlPanel", r"@5 _OnPluginMessage",
+                                 r"@6 初始化"], needs=Z),
+    "tail_appended": Case(plugin(Z) + ["send", "你好"], 0,
+                          [r"\[host\] 取插件数据目录\(\) -> ", r"_AppStart -> 0",
+                           r'_OnPluginMessage -> "你好\\r\\n——来自落款\\r\\n第二行"',
+                           r"  \| 你好\n  \| ——来自落款\n  \| 第二行\n"],
+                          tail="——来自落款\\n第二行", needs=Z),
+    "no_tail_passes_body": Case(plugin(Z) + ["send", "原样"], 0,
+                                [r'_OnPluginMessage -> "原样"\n'], needs=Z),
+    "data_directory_answer": Case(plugin(Z) + ["--answer", "取插件数据目录={data}\\elsewhere",
+                                               "send", "x"], 0,
+                                  [r'\[host\] 取插件数据目录\(\) -> ".*\\\\elsewhere"',
+                                   r'_OnPluginMessage -> "x"\n'], needs=Z),
+
+    # The prompt, fed from a pipe: messages, commands, mistakes.
+    "prompt_script": Case(plugin(Z), 1,
+                          [r"loaded .*Z_落款助手\.dll", r'_OnPluginMessage -> "第一条\\r\\n尾"',
+                           r'error: unknown command "/nope"',
+                           r"plug-in: .*Z_落款助手\.dll \(started\)",
+                           r'_OnPluginMessage -> "第二条\\r\\n尾"', r"_AppEnd -> 0",
+                           r"unloaded"],
+                          stdin=["第一条", "/nope", "/status", "", "第二条"], tail="尾", needs=Z),
+}
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def run(name, args):
+    case = CASES[name]
+    if case.needs and not os.path.exists(os.path.join(args.bin, case.needs)):
+        print(f"{case.needs} is not built")
+        return 1
+    data = os.path.join(args.work, name, "data-dir")
+    shutil.rmtree(os.path.join(args.work, name), ignore_errors=True)
+    os.makedirs(data)
+    with open(os.path.join(data, "garbage.dll"), "w") as f:
+        f.write("not a DLL at all\n")
+    if case.tail is not None:
+        with open(os.path.join(data, TAIL_FILE), "wb") as f:
+            f.write(("[配置]\r\n内容=" + case.tail + "\r\n").encode("gbk"))
+    fill = {"bin": windows_path(args.bin), "data": windows_path(data)}
+    command = [a.format(**fill) for a in case.args]
+    if "--data-dir" not in command:
+        command = ["--data-dir", fill["data"]] + command
+    stdin = "".join(line + "\n" for line in case.stdin) if case.stdin is not None else ""
+    # Output into a file, not a pipe: Wine's helper processes inherit the
+    # handle and would keep a pipe open for seconds after the workbench ends.
+    with tempfile.TemporaryFile() as out:
+        result = subprocess.run(args.emulator + [args.workbench] + command,
+                                input=stdin.encode(), stdout=out, stderr=subprocess.STDOUT,
+                                timeout=50)
+        out.seek(0)
+        output = out.read().decode("utf-8", errors="replace")
+    print(output)
+    failures = []
+    if result.returncode != case.code:
+        failures.append(f"exit code {result.returncode}, expected {case.code}")
+    at = 0
+    for pattern in case.expect:
+        match = re.compile(pattern).search(output, at)
+        if not match:
+            failures.append(f"not found after offset {at}: {pattern}")
+        else:
+            at = match.end()
+    for pattern in list(case.reject) + [KEY_PATTERN.pattern]:
+        if re.search(pattern, output):
+            failures.append(f"found, but must not be: {pattern}")
+    for failure in failures:
+        print("FAILED:", failure)
+    return 1 if failures else 0
+
+
+def main():
+    if sys.argv[1:] == ["--list"]:
+        print(";".join(CASES))
+        return 0
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=CASES)
+    parser.add_argument("--workbench", required=True)
+    parser.add_argument("--bin", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("emulator", nargs="+")
+    args = parser.parse_args()
+    return run(args.case, args)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

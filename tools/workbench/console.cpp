@@ -1,0 +1,100 @@
+#include "console.h"
+
+#include <windows.h>
+
+namespace workbench {
+namespace {
+
+constexpr UINT kGbk = 936;
+
+std::wstring Widen(UINT codePage, std::string_view text) {
+  if (text.empty()) return {};
+  int n = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(n, L'\0');
+  MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+  return wide;
+}
+
+std::string Narrow(UINT codePage, std::wstring_view wide) {
+  if (wide.empty()) return {};
+  int n = WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                              nullptr, nullptr);
+  std::string text(n, '\0');
+  WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), text.data(), n,
+                      nullptr, nullptr);
+  return text;
+}
+
+bool IsConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return GetConsoleMode(handle, &mode) != 0;
+}
+
+// Unbuffered, so lines of stdout and stderr keep their order in a shared pipe.
+void Write(DWORD which, std::string_view gbk) {
+  HANDLE handle = GetStdHandle(which);
+  if (IsConsole(handle)) {
+    std::wstring wide = Widen(kGbk, gbk);
+    DWORD written = 0;
+    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+  } else {
+    std::string utf8 = Utf8FromGbk(gbk);
+    DWORD written = 0;
+    WriteFile(handle, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+  }
+}
+
+}  // namespace
+
+std::string Utf8FromGbk(std::string_view gbk) { return Narrow(CP_UTF8, Widen(kGbk, gbk)); }
+std::string GbkFromUtf8(std::string_view utf8) { return Narrow(kGbk, Widen(CP_UTF8, utf8)); }
+std::string GbkFromWide(std::wstring_view wide) { return Narrow(kGbk, wide); }
+std::wstring WideFromGbk(std::string_view gbk) { return Widen(kGbk, gbk); }
+std::string AnsiFromGbk(std::string_view gbk) { return Narrow(CP_ACP, Widen(kGbk, gbk)); }
+
+void Say(std::string_view gbk) { Write(STD_OUTPUT_HANDLE, std::string(gbk) + "\n"); }
+void SayPart(std::string_view gbk) { Write(STD_OUTPUT_HANDLE, gbk); }
+void Complain(std::string_view gbk) {
+  Write(STD_ERROR_HANDLE, "error: " + std::string(gbk) + "\n");
+}
+
+LineReader::LineReader() : console_(IsConsole(GetStdHandle(STD_INPUT_HANDLE))) {}
+
+bool LineReader::Next(std::string& gbk) {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (console_) {
+    std::wstring line;
+    wchar_t buffer[512];
+    DWORD got = 0;
+    while (ReadConsoleW(input, buffer, 512, &got, nullptr) && got > 0) {
+      line.append(buffer, got);
+      if (line.back() == L'\n') break;
+    }
+    // Ctrl+Z at the start of a line is the console's end of input.
+    if (line.empty() || line[0] == L'\x1A') return false;
+    while (!line.empty() && (line.back() == L'\n' || line.back() == L'\r')) line.pop_back();
+    gbk = GbkFromWide(line);
+    return true;
+  }
+  for (;;) {
+    std::size_t end = pending_.find('\n');
+    if (end != std::string::npos) {
+      std::string line = pending_.substr(0, end);
+      pending_.erase(0, end + 1);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      gbk = GbkFromUtf8(line);
+      return true;
+    }
+    char buffer[4096];
+    DWORD got = 0;
+    if (!ReadFile(input, buffer, sizeof buffer, &got, nullptr) || got == 0) {
+      if (pending_.empty()) return false;
+      gbk = GbkFromUtf8(pending_);
+      pending_.clear();
+      return true;
+    }
+    pending_.append(buffer, got);
+  }
+}
+
+}  // namespace workbench

@@ -1,0 +1,38 @@
+// The workbench's terminal: every text inside is GBK, as at the plug-in
+// boundary; a console gets UTF-16, a pipe or file gets UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace workbench {
+
+std::string Utf8FromGbk(std::string_view gbk);
+std::string GbkFromUtf8(std::string_view utf8);
+std::string GbkFromWide(std::wstring_view wide);
+std::wstring WideFromGbk(std::string_view gbk);
+// A GBK path in the system's ANSI code page, for the A functions.
+std::string AnsiFromGbk(std::string_view gbk);
+
+// One line to standard output.
+void Say(std::string_view gbk);
+// Text without a line break (the prompt).
+void SayPart(std::string_view gbk);
+// One line to standard error, after "error: ".
+void Complain(std::string_view gbk);
+
+// Lines from standard input: typed at a console (UTF-16) or read from a
+// pipe or file (UTF-8), handed back in GBK without the line break.
+class LineReader {
+ public:
+  LineReader();
+  bool FromConsole() const { return console_; }
+  // False at the end of the input.
+  bool Next(std::string& gbk);
+
+ private:
+  bool console_ = false;
+  std::string pending_;  // bytes read from a pipe behind the last line
+};
+
+}  // namespace workbench

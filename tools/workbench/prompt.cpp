@@ -1,0 +1,143 @@
+#include "prompt.h"
+
+#include <windows.h>
+
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "commands.h"
+#include "console.h"
+
+namespace workbench {
+namespace {
+
+constexpr UINT kLineMessage = WM_APP + 1;
+constexpr UINT kEndMessage = WM_APP + 2;
+constexpr wchar_t kWindowClass[] = L"ZtWorkbenchPrompt";
+
+// Lines read and not yet run. Shared with the reading thread, which may still
+// wait on input when the process ends, so it lives as long as the process.
+struct InputQueue {
+  std::mutex mutex;
+  std::deque<std::string> lines;
+};
+
+InputQueue& Input() {
+  static InputQueue* queue = new InputQueue;
+  return *queue;
+}
+
+struct Prompt {
+  Session& session;
+  StandIns& host;
+  bool interactive;
+  bool inputEnded = false;
+  int failures = 0;
+
+  void ShowPrompt() const {
+    if (interactive) SayPart(session.InsideSettings() ? "(settings open) > " : "> ");
+  }
+
+  void QuitWhenFree() {
+    if (!session.InsideSettings()) PostQuitMessage(0);
+  }
+
+  void OnLine() {
+    std::string line;
+    {
+      std::lock_guard<std::mutex> lock(Input().mutex);
+      if (Input().lines.empty()) return;
+      line = std::move(Input().lines.front());
+      Input().lines.pop_front();
+    }
+    Outcome outcome = RunLine(session, host, line, true);
+    if (outcome == Outcome::Quit) {
+      PostQuitMessage(0);
+      return;
+    }
+    if (outcome == Outcome::Failed) ++failures;
+    // The input may have ended while the settings window was open.
+    if (inputEnded) {
+      QuitWhenFree();
+      return;
+    }
+    ShowPrompt();
+  }
+
+  void OnEnd() {
+    inputEnded = true;
+    if (interactive) Say("");
+    QuitWhenFree();
+  }
+};
+
+Prompt* current = nullptr;
+
+LRESULT CALLBACK PromptProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (current && message == kLineMessage) {
+    current->OnLine();
+    return 0;
+  }
+  if (current && message == kEndMessage) {
+    current->OnEnd();
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND CreatePromptWindow() {
+  WNDCLASSW windowClass = {};
+  windowClass.lpfnWndProc = PromptProc;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = kWindowClass;
+  RegisterClassW(&windowClass);
+  return CreateWindowW(kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                       windowClass.hInstance, nullptr);
+}
+
+void ShowBanner(Session& session) {
+  Say("");
+  Say("Type a message to pass it through the plug-in, /settings to open its settings window,");
+  Say("/help for all commands, /quit to leave.");
+  session.ShowStatus();
+}
+
+}  // namespace
+
+int RunPrompt(Session& session, StandIns& host, bool interactive) {
+  LineReader reader;
+  Prompt prompt{session, host, interactive || reader.FromConsole()};
+  current = &prompt;
+  HWND window = CreatePromptWindow();
+  if (prompt.interactive) {
+    session.Reach(Stage::Started);
+    ShowBanner(session);
+    prompt.ShowPrompt();
+  }
+  // Detached: at the end the process exits while it may still wait on input;
+  // messages it posts after the window is gone are dropped.
+  std::thread([reader, window]() mutable {
+    std::string line;
+    while (reader.Next(line)) {
+      {
+        std::lock_guard<std::mutex> lock(Input().mutex);
+        Input().lines.push_back(line);
+      }
+      PostMessageW(window, kLineMessage, 0, 0);
+    }
+    PostMessageW(window, kEndMessage, 0, 0);
+  }).detach();
+
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  session.Close();
+  current = nullptr;
+  DestroyWindow(window);
+  return (!prompt.interactive && prompt.failures > 0) ? 1 : 0;
+}
+
+}  // namespace workbench

@@ -1,0 +1,60 @@
+#include "safe_memory.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+namespace workbench {
+namespace {
+
+constexpr DWORD kReadable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
+                            PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+
+// Readable bytes from `address` to the end of its region, 0 if none.
+std::size_t ReadableRun(uintptr_t address) {
+  MEMORY_BASIC_INFORMATION info;
+  if (!VirtualQuery(reinterpret_cast<void*>(address), &info, sizeof info)) return 0;
+  if (info.State != MEM_COMMIT || !(info.Protect & kReadable) || (info.Protect & PAGE_GUARD)) {
+    return 0;
+  }
+  return reinterpret_cast<uintptr_t>(info.BaseAddress) + info.RegionSize - address;
+}
+
+}  // namespace
+
+bool SafeRead(uint32_t address, void* out, std::size_t size) {
+  auto* dest = static_cast<unsigned char*>(out);
+  uintptr_t at = address;
+  while (size > 0) {
+    if (at == 0) return false;
+    std::size_t run = ReadableRun(at);
+    if (run == 0) return false;
+    std::size_t n = run < size ? run : size;
+    std::memcpy(dest, reinterpret_cast<const void*>(at), n);
+    dest += n;
+    at += n;
+    size -= n;
+  }
+  return true;
+}
+
+std::optional<std::string> SafeText(uint32_t address, std::size_t limit) {
+  std::string out;
+  uintptr_t at = address;
+  while (at != 0 && out.size() < limit) {
+    std::size_t run = ReadableRun(at);
+    if (run == 0) return std::nullopt;
+    const char* p = reinterpret_cast<const char*>(at);
+    std::size_t n = run < limit - out.size() ? run : limit - out.size();
+    const void* zero = std::memchr(p, 0, n);
+    if (zero) {
+      out.append(p, static_cast<const char*>(zero) - p);
+      return out;
+    }
+    out.append(p, n);
+    at += n;
+  }
+  return std::nullopt;
+}
+
+}  // namespace workbench

@@ -1,0 +1,17 @@
+// Reads memory a plug-in hands over without trusting it: an address that
+// does not point at readable memory gives nothing instead of a crash.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace workbench {
+
+bool SafeRead(uint32_t address, void* out, std::size_t size);
+// The zero-terminated text at an address; nullopt when it cannot be read or
+// has no terminator within `limit` bytes.
+std::optional<std::string> SafeText(uint32_t address, std::size_t limit);
+
+}  // namespace workbench

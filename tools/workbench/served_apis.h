@@ -1,0 +1,39 @@
+// The host APIs the workbench serves: every API the client knows, with the
+// kinds of its arguments (after the key) and of its result.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace workbench {
+
+enum class ArgKind {
+  Text, Int32, Int64, Flag, Real,
+  Int32Address, Int64Address, TextCell, BytesCell, ArrayCell, RecordAddress,
+  Bytes, Routine,
+};
+enum class ResultKind { Text, Int32, Int64, Flag, None };
+
+struct ServedApi {
+  std::string name;  // GBK, as the API table spells it
+  std::vector<ArgKind> args;
+  ResultKind result;
+};
+
+const std::vector<ServedApi>& ServedApis();
+const ServedApi* FindServedApi(std::string_view name);
+// Operations of the catalogue that do work of their own and whose host API
+// the workbench does not know how to serve; empty when all are covered.
+const std::vector<std::string>& UncoveredLocalOperations();
+// Any operation of the client's catalogue, served or not (a plug-in may
+// ask permission for an operation that calls no host API).
+bool IsCatalogued(std::string_view name);
+
+// Argument words the host function takes off the stack, the key included.
+int WordCount(const ServedApi& api);
+
+const char* KindName(ArgKind kind);
+const char* KindName(ResultKind kind);
+
+}  // namespace workbench

@@ -1,0 +1,68 @@
+// One plug-in driven the way the host drives it: loaded, registered through
+// 初始化, enabled, fed outgoing messages, asked for its settings window,
+// disabled and unloaded. Every step says what it did; a step that fails says
+// why and returns false.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "registration_check.h"
+#include "stand_ins.h"
+#include "testhost/plugin_library.h"
+
+namespace workbench {
+
+enum class Stage { Unloaded, Loaded, Registered, Started, Ended };
+
+class Session {
+ public:
+  // `pluginPath` is loaded on first need; with an empty `dataDirectory`
+  // each plug-in gets a directory of its own next to the workbench.
+  Session(StandIns& host, std::string pluginPath, std::string dataDirectory);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  Stage CurrentStage() const { return stage_; }
+  bool InsideSettings() const { return settingsDepth_ > 0; }
+  const std::string& PluginPath() const { return pluginPath_; }
+
+  // Runs the steps missing before `stage` (load, 初始化, _AppStart).
+  bool Reach(Stage stage);
+
+  bool Load(const std::string& path);
+  bool Register();
+  bool Start();
+  bool Send(const std::string& body);
+  bool Settings();
+  bool End();
+  bool Unload();
+  // What the host does when it exits: _AppEnd if started, then unload.
+  void Close();
+
+  bool ShowExports() const;
+  bool ShowRecord() const;
+  void ShowStatus() const;
+
+ private:
+  bool CheckRemoved(const char* entry, int32_t removed, int32_t expected);
+  // The announced address of an entry point, or 0 after saying it is missing.
+  uint32_t EntryAddress(const char* key, const char* exportName) const;
+  bool CallNoArgs(const char* key, const char* exportName);
+  void ShowReport() const;
+  void FreeLibraryNow();
+  std::string PluginDataDirectory(const std::string& path) const;
+
+  StandIns& host_;
+  std::string pluginPath_;
+  std::string fixedDataDirectory_;
+  std::unique_ptr<zthost::PluginLibrary> library_;
+  Stage stage_ = Stage::Unloaded;
+  std::string apiTable_;
+  std::string record_;
+  RegistrationReport report_;
+  int settingsDepth_ = 0;
+};
+
+}  // namespace workbench

@@ -1,0 +1,271 @@
+#include "stand_ins.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "console.h"
+#include "safe_memory.h"
+#include "text/text.h"
+
+namespace workbench {
+namespace {
+
+constexpr char kDataDirectoryApi[] = "取插件数据目录";
+// Longest text read from a pointer a plug-in passes.
+constexpr std::size_t kTextLimit = 1 << 20;
+constexpr std::size_t kBytesShown = 16;
+
+std::string Hex(uint32_t v) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%08lX", static_cast<unsigned long>(v));
+  return buffer;
+}
+
+// The key never appears in the output, even where a plug-in passes it on.
+std::string Redacted(const std::string& gbk, const std::string& key) {
+  return key.empty() ? gbk : text::ReplaceAll(gbk, key, "<plug-in key>");
+}
+
+std::string TextShown(uint32_t address, const std::string& key) {
+  std::optional<std::string> t = SafeText(address, kTextLimit);
+  return t ? Quoted(Redacted(*t, key)) : "<unreadable text at " + Hex(address) + ">";
+}
+
+// What a cell or variable the host may write into holds right now.
+std::string AddressShown(ArgKind kind, uint32_t address, const std::string& key) {
+  if (address == 0) return "null";
+  std::string shown = "&" + Hex(address);
+  uint32_t word = 0;
+  int64_t wide = 0;
+  switch (kind) {
+    case ArgKind::Int32Address:
+      if (SafeRead(address, &word, 4)) shown += " (" + std::to_string(static_cast<int32_t>(word)) + ")";
+      break;
+    case ArgKind::Int64Address:
+      if (SafeRead(address, &wide, 8)) shown += " (" + std::to_string(wide) + ")";
+      break;
+    case ArgKind::TextCell:
+      if (SafeRead(address, &word, 4)) {
+        shown += word ? " (-> " + TextShown(word, key) + ")" : " (empty cell)";
+      }
+      break;
+    case ArgKind::BytesCell:
+    case ArgKind::ArrayCell: {
+      uint32_t block[2] = {};
+      if (SafeRead(address, &word, 4)) {
+        if (!word) {
+          shown += " (empty cell)";
+        } else if (SafeRead(word, block, sizeof block)) {
+          shown += " (-> " + std::to_string(block[1]) +
+                   (kind == ArgKind::BytesCell ? " bytes)" : " elements)");
+        }
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return shown;
+}
+
+std::string BytesShown(uint32_t address, uint32_t count) {
+  std::string shown = std::to_string(count) + " bytes";
+  if (count == 0) return shown;
+  shown += " at " + Hex(address);
+  unsigned char bytes[kBytesShown];
+  std::size_t n = count < kBytesShown ? count : kBytesShown;
+  if (!SafeRead(address, bytes, n)) return shown + " (unreadable)";
+  shown += ":";
+  for (std::size_t i = 0; i < n; ++i) {
+    char b[4];
+    std::snprintf(b, sizeof b, " %02X", bytes[i]);
+    shown += b;
+  }
+  return shown + (count > n ? " ..." : "");
+}
+
+std::string FlagShown(uint32_t word) {
+  if (word == 0) return "false";
+  return word == 1 ? "true" : "true (" + std::to_string(word) + ")";
+}
+
+// The arguments after the key, decoded by their kinds.
+std::string ArgumentsShown(const ServedApi& api, const std::vector<uint32_t>& words,
+                           const std::string& key) {
+  std::string shown;
+  std::size_t at = 1;
+  for (ArgKind kind : api.args) {
+    if (at > 1) shown += ", ";
+    uint32_t word = words[at];
+    switch (kind) {
+      case ArgKind::Text: shown += TextShown(word, key); break;
+      case ArgKind::Int32: shown += std::to_string(static_cast<int32_t>(word)); break;
+      case ArgKind::Flag: shown += FlagShown(word); break;
+      case ArgKind::Int64: shown += std::to_string(zthost::Int64At(words, at)); break;
+      case ArgKind::Real: {
+        double value;
+        std::memcpy(&value, &words[at], sizeof value);
+        char b[32];
+        std::snprintf(b, sizeof b, "%g", value);
+        shown += b;
+        break;
+      }
+      case ArgKind::Bytes: shown += BytesShown(word, words[at + 1]); break;
+      case ArgKind::Routine: shown += "routine " + Hex(word); break;
+      default: shown += AddressShown(kind, word, key); break;
+    }
+    at += (kind == ArgKind::Int64 || kind == ArgKind::Real || kind == ArgKind::Bytes) ? 2 : 1;
+  }
+  return shown;
+}
+
+bool ParseInteger(const std::string& value, long long low, long long high, long long& out) {
+  errno = 0;
+  char* end = nullptr;
+  out = std::strtoll(value.c_str(), &end, 10);
+  return !value.empty() && *end == '\0' && errno != ERANGE && out >= low && out <= high;
+}
+
+}  // namespace
+
+std::string Quoted(const std::string& gbk, std::size_t limit) {
+  std::string out = "\"";
+  std::size_t i = 0;
+  while (i < gbk.size() && i < limit) {
+    std::size_t width = text::CharWidth(gbk, i);
+    unsigned char c = static_cast<unsigned char>(gbk[i]);
+    if (width == 2) {
+      out.append(gbk, i, 2);
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7F || c >= 0x80) {
+      char b[8];
+      std::snprintf(b, sizeof b, "\\x%02X", c);
+      out += b;
+    } else {
+      out += static_cast<char>(c);
+    }
+    i += width;
+  }
+  out += "\"";
+  if (i < gbk.size()) out += " ... (" + std::to_string(gbk.size()) + " bytes)";
+  return out;
+}
+
+StandIns::StandIns(std::string key, std::string dataDirectory)
+    : key_(std::move(key)), dataDirectory_(std::move(dataDirectory)) {
+  for (const ServedApi& api : ServedApis()) {
+    answers_[api.name] = DefaultAnswer(api);
+    host_.Add(api.name, WordCount(api),
+              [this, &api](const zthost::Call& call) { return Serve(api, call); });
+  }
+}
+
+StandIns::Answer StandIns::DefaultAnswer(const ServedApi& api) {
+  switch (api.result) {
+    case ResultKind::Text: {
+      std::string value = api.name == kDataDirectoryApi ? dataDirectory_ : "";
+      return {Quoted(value), host_.KeepText(value)};
+    }
+    case ResultKind::Flag: return {"false", 0};
+    case ResultKind::None: return {"nothing", 0};
+    default: return {"0", 0};
+  }
+}
+
+bool StandIns::MakeAnswer(const ServedApi& api, const std::string& value, Answer& out,
+                          std::string& why) {
+  long long n = 0;
+  switch (api.result) {
+    case ResultKind::Text:
+      out = {Quoted(value), host_.KeepText(value)};
+      return true;
+    case ResultKind::Int32:
+      if (!ParseInteger(value, INT32_MIN, INT32_MAX, n)) break;
+      out = {value, static_cast<uint32_t>(static_cast<int32_t>(n))};
+      return true;
+    case ResultKind::Int64:
+      if (!ParseInteger(value, INT64_MIN, INT64_MAX, n)) break;
+      out = {value, static_cast<uint64_t>(n)};
+      return true;
+    case ResultKind::Flag:
+      if (value == "true" || value == "1") out = {"true", 1};
+      else if (value == "false" || value == "0") out = {"false", 0};
+      else break;
+      return true;
+    case ResultKind::None:
+      why = api.name + " returns nothing";
+      return false;
+  }
+  why = api.name + " returns " + KindName(api.result) + "; " + Quoted(value) + " is not one";
+  return false;
+}
+
+bool StandIns::SetAnswer(const std::string& name, const std::string& value, std::string& why) {
+  const ServedApi* api = FindServedApi(name);
+  if (!api) {
+    why = "no host API is named " + Quoted(name);
+    return false;
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  Answer answer;
+  if (!MakeAnswer(*api, value, answer, why)) return false;
+  answers_[name] = answer;
+  configured_[name] = true;
+  return true;
+}
+
+std::string StandIns::DataDirectory() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return dataDirectory_;
+}
+
+void StandIns::SetDataDirectory(std::string directory) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  dataDirectory_ = std::move(directory);
+  if (!configured_[kDataDirectoryApi]) {
+    answers_[kDataDirectoryApi] = DefaultAnswer(*FindServedApi(kDataDirectoryApi));
+  }
+}
+
+bool StandIns::ResetAnswer(const std::string& name) {
+  const ServedApi* api = FindServedApi(name);
+  if (!api) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  answers_[name] = DefaultAnswer(*api);
+  configured_[name] = false;
+  return true;
+}
+
+std::string StandIns::AnswerShown(const ServedApi& api) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return answers_.at(api.name).shown;
+}
+
+uint64_t StandIns::Serve(const ServedApi& api, const zthost::Call& call) {
+  std::optional<std::string> key = SafeText(call.words[0], key_.size() + 1);
+  if (!key || *key != key_) {
+    Say("[host] refused " + api.name + ": the call does not carry this run's plug-in key");
+    return 0;
+  }
+  Answer answer;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    answer = answers_.at(api.name);
+  }
+  Say("[host] " + api.name + "(" + ArgumentsShown(api, call.words, key_) + ") -> " +
+      answer.shown);
+  return answer.word;
+}
+
+}  // namespace workbench

@@ -1,0 +1,61 @@
+// The host's API table, served by recording stand-ins: every API the client
+// knows, each a real stdcall function that checks the plug-in key, shows its
+// decoded arguments and answers with a default or a configured answer.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "served_apis.h"
+#include "testhost/fake_host.h"
+
+namespace workbench {
+
+class StandIns {
+ public:
+  // `key` is the run's plug-in key; `dataDirectory` the answer of
+  // 取插件数据目录 (both GBK).
+  StandIns(std::string key, std::string dataDirectory);
+  StandIns(const StandIns&) = delete;
+  StandIns& operator=(const StandIns&) = delete;
+
+  std::string ApiTable() const { return host_.ApiTable(); }
+  const std::string& Key() const { return key_; }
+  std::string DataDirectory() const;
+  // The directory 取插件数据目录 answers from now on (unless an answer was
+  // configured for it).
+  void SetDataDirectory(std::string directory);
+
+  // Configures what an API answers; false, with the reason, when the API is
+  // unknown or the value is not of its result kind.
+  bool SetAnswer(const std::string& name, const std::string& value, std::string& why);
+  // Back to the default answer; false for an unknown API.
+  bool ResetAnswer(const std::string& name);
+  // The answer as shown to the user.
+  std::string AnswerShown(const ServedApi& api) const;
+
+ private:
+  struct Answer {
+    std::string shown;
+    uint64_t word = 0;  // what the function returns in edx:eax
+  };
+
+  uint64_t Serve(const ServedApi& api, const zthost::Call& call);
+  bool MakeAnswer(const ServedApi& api, const std::string& value, Answer& out, std::string& why);
+  Answer DefaultAnswer(const ServedApi& api);
+
+  std::string key_;
+  std::string dataDirectory_;
+  mutable std::mutex mutex_;
+  std::map<std::string, Answer> answers_;
+  std::map<std::string, bool> configured_;
+  zthost::FakeHost host_;  // last: its functions call into the members above
+};
+
+// A text as shown in the workbench's output: quoted, escapes for line
+// breaks and control bytes, cut after `limit` bytes.
+std::string Quoted(const std::string& gbk, std::size_t limit = 300);
+
+}  // namespace workbench
