@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Runs the workbench under the emulator, one case of CASES per call, and
 compares its exit code and output (stdout and stderr together) with the
-case's expectations.
+case's expectations. A case with steps is a dialogue: lines typed at the
+prompt, actions at the plug-in's window and output awaited, in turn.
 
 usage: workbench_cases.py --list
-       workbench_cases.py CASE --workbench EXE --bin DIR --work DIR -- EMULATOR...
+       workbench_cases.py CASE --workbench EXE --window-driver EXE --bin DIR --work DIR
+                          -- EMULATOR...
 """
 import argparse
 import os
@@ -13,15 +15,19 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 TAIL_FILE = "尾巴内容.ini"
+WINDOW_TITLE = "Z_落款助手"
+# How long a dialogue waits for the output it expects.
+STEP_SECONDS = 20
 # A run's plug-in key: 32 hex digits. It must never reach the output.
 KEY_PATTERN = re.compile(r"\b[0-9a-f]{32}\b")
 
 
 class Case:
     def __init__(self, args, code, expect=(), reject=(), stdin=None, tail=None,
-                 needs=None):
+                 needs=None, steps=()):
         self.args = args        # after the workbench, {bin} and {data} filled in
         self.code = code        # expected exit code
         self.expect = expect    # regexes, to be found in this order
@@ -29,6 +35,7 @@ class Case:
         self.stdin = stdin      # lines for the prompt, or None
         self.tail = tail        # a stored tail written before the run
         self.needs = needs      # a DLL in {bin} the case needs
+        self.steps = steps      # ("say", line), ("window", action...), ("expect", regex)
 
 
 def plugin(name):
@@ -143,6 +150,28 @@ CASES = {
                            r'_OnPluginMessage -> "第二条\\r\\n尾"', r"_AppEnd -> 0",
                            r"unloaded"],
                           stdin=["第一条", "/nope", "/status", "", "第二条"], tail="尾", needs=Z),
+
+    # The main job: a person edits the tail in the window while messages go
+    # through, and the prompt stays live but keeps the DLL loaded meanwhile.
+    "main_job_dialogue": Case(plugin(Z) + ["--interactive"], 0, reject=[r"error: (?!/unload)"],
+                              steps=[("expect", r"_AppStart -> 0"),
+                                     ("expect", r"\n> $"),
+                                     ("say", "/settings"),
+                                     ("expect", r"_ControlPanel: "),
+                                     ("window", "type", "新尾巴"),
+                                     ("say", "你好"),
+                                     ("expect", r'_OnPluginMessage -> "你好\\r\\n新尾巴"'),
+                                     ("expect", r"\(settings open\) > $"),
+                                     ("say", "/unload"),
+                                     ("expect", r"error: /unload has to wait until the settings "
+                                                r"window is closed"),
+                                     ("window", "close"),
+                                     ("expect", r"_ControlPanel -> 0"),
+                                     ("say", "再见"),
+                                     ("expect", r'_OnPluginMessage -> "再见\\r\\n新尾巴"'),
+                                     ("say", "/quit"),
+                                     ("expect", r"_AppEnd -> 0\n_AppUnload -> 0\nunloaded")],
+                              tail="旧尾巴", needs=Z),
 }
 
 
@@ -167,6 +196,15 @@ def run(name, args):
     command = [a.format(**fill) for a in case.args]
     if "--data-dir" not in command:
         command = ["--data-dir", fill["data"]] + command
+    if case.steps:
+        code, output, failures = converse(case, args, command, data)
+    else:
+        code, output = run_once(case, args, command)
+        failures = []
+    return judge(case, code, output, failures)
+
+
+def run_once(case, args, command):
     stdin = "".join(line + "\n" for line in case.stdin) if case.stdin is not None else ""
     # Output into a file, not a pipe: Wine's helper processes inherit the
     # handle and would keep a pipe open for seconds after the workbench ends.
@@ -175,11 +213,51 @@ def run(name, args):
                                 input=stdin.encode(), stdout=out, stderr=subprocess.STDOUT,
                                 timeout=50)
         out.seek(0)
-        output = out.read().decode("utf-8", errors="replace")
-    print(output)
+        return result.returncode, out.read().decode("utf-8", errors="replace")
+
+
+def converse(case, args, command, data):
+    """Runs a dialogue; returns the exit code, the output and what failed."""
+    log = os.path.join(data, "..", "output.txt")
     failures = []
-    if result.returncode != case.code:
-        failures.append(f"exit code {result.returncode}, expected {case.code}")
+    with open(log, "wb") as out, open(log, "rb") as reader:
+        process = subprocess.Popen(args.emulator + [args.workbench] + command,
+                                   stdin=subprocess.PIPE, stdout=out, stderr=subprocess.STDOUT)
+        output, at = "", 0
+        for step in case.steps:
+            if step[0] == "say":
+                process.stdin.write((step[1] + "\n").encode())
+                process.stdin.flush()
+            elif step[0] == "window":
+                done = subprocess.run(args.emulator + [args.window_driver, WINDOW_TITLE,
+                                                       *step[1:]], timeout=STEP_SECONDS)
+                if done.returncode != 0:
+                    failures.append(f"window step failed: {step}")
+                    break
+            else:
+                pattern, deadline = re.compile(step[1]), time.time() + STEP_SECONDS
+                while not (match := pattern.search(output, at)) and time.time() < deadline:
+                    time.sleep(0.1)
+                    output += reader.read().decode("utf-8", errors="replace")
+                if not match:
+                    failures.append(f"not seen in {STEP_SECONDS} s after offset {at}: {step[1]}")
+                    break
+                at = match.end()
+        process.stdin.close()
+        try:
+            code = process.wait(timeout=STEP_SECONDS)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            code = process.wait()
+            failures.append("the workbench did not end")
+        output += reader.read().decode("utf-8", errors="replace")
+    return code, output, failures
+
+
+def judge(case, code, output, failures):
+    print(output)
+    if code != case.code:
+        failures.append(f"exit code {code}, expected {case.code}")
     at = 0
     for pattern in case.expect:
         match = re.compile(pattern).search(output, at)
@@ -202,6 +280,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=CASES)
     parser.add_argument("--workbench", required=True)
+    parser.add_argument("--window-driver", required=True)
     parser.add_argument("--bin", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("emulator", nargs="+")
