@@ -233,9 +233,8 @@ std::string StandIns::DataDirectory() const {
 void StandIns::SetDataDirectory(std::string directory) {
   std::lock_guard<std::mutex> lock(mutex_);
   dataDirectory_ = std::move(directory);
-  if (!configured_[kDataDirectoryApi]) {
-    answers_[kDataDirectoryApi] = DefaultAnswer(*FindServedApi(kDataDirectoryApi));
-  }
+  const ServedApi* api = FindServedApi(kDataDirectoryApi);
+  if (api && !configured_[kDataDirectoryApi]) answers_[kDataDirectoryApi] = DefaultAnswer(*api);
 }
 
 bool StandIns::ResetAnswer(const std::string& name) {
