@@ -159,7 +159,9 @@ bool AllHeapsValid() {
 // Two threads calling with no hand-over at all: an answer may be released by
 // the other thread's call before it is read, so none is read. What must hold
 // is that the plug-in's own state survives: no crash, intact heaps, no
-// growth, and a correct answer once the threads are done.
+// growth, and a correct answer once the threads are done. (Wine's heap
+// refuses a double free quietly, so this shows that nothing breaks, not that
+// the hook serialises its calls.)
 TEST(MessageLoad, TwoHostThreadsCallingAtOnceLeaveThePlugInIntact) {
   constexpr int kPerThread = 25000;
   EnabledPlugin p;
