@@ -2,6 +2,7 @@
 
 #include "boundary/plugin_state.h"
 #include "boundary/registration.h"
+#include "hostapi/app_start.h"
 #include "tail/hook.h"
 #include "text/text.h"
 #include "ui/settings_window.h"
@@ -14,7 +15,10 @@ const char* __stdcall ZtInitialize(const char* apiTable, const char* pluginKey) 
   return zt::LastRegistration->c_str();
 }
 
-int32_t ZtAppStart() { return 0; }
+int32_t ZtAppStart() {
+  zt::StartPlugin();
+  return 0;
+}
 
 int32_t ZtAppEnd() { return 0; }
 

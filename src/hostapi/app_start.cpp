@@ -1,0 +1,10 @@
+#include "hostapi/app_start.h"
+
+#include "boundary/plugin_state.h"
+#include "hostapi/host_api_client.h"
+
+namespace zt {
+
+void StartPlugin() { DataDirectory = ApiClient().取插件数据目录() + "/"; }
+
+}  // namespace zt

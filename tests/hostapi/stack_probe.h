@@ -1,0 +1,21 @@
+// Runs a function and tells whether the stack pointer and the registers a
+// callee must preserve came back as they were: the check that every host
+// function took exactly the argument words it was given. Windows, 32-bit.
+#pragma once
+
+#include <cstdint>
+
+extern "C" int32_t ZtCallMeasuringStack(void (*function)(void*), void* context);
+
+namespace zttest {
+
+// A callee-saved register came back changed.
+inline constexpr int32_t kRegistersChanged = 0x7FFFFFFF;
+
+// The change of the stack pointer across the call: 0 when balanced.
+template <typename F>
+int32_t StackDriftOf(F& f) {
+  return ZtCallMeasuringStack([](void* context) { (*static_cast<F*>(context))(); }, &f);
+}
+
+}  // namespace zttest
