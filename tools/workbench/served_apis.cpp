@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "boundary/permission_table.h"
 #include "hostapi/preprocessor.h"
 
 namespace workbench {
@@ -157,9 +158,12 @@ const std::vector<ServedApi>& ServedApis() { return TheServed().apis; }
 
 const std::vector<std::string>& UncoveredLocalOperations() { return TheServed().uncovered; }
 
-bool IsCatalogued(std::string_view name) {
+bool IsKnownApi(std::string_view name) {
+  const auto& permissions = zt::kPermissionNames;
   return std::any_of(std::begin(kCatalogueApis), std::end(kCatalogueApis),
-                     [name](const CatalogueApi& op) { return name == op.name; });
+                     [name](const CatalogueApi& op) { return name == op.name; }) ||
+         std::any_of(permissions.begin(), permissions.end(),
+                     [name](const char* permission) { return name == permission; });
 }
 
 const ServedApi* FindServedApi(std::string_view name) {

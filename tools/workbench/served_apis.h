@@ -26,9 +26,10 @@ const ServedApi* FindServedApi(std::string_view name);
 // Operations of the catalogue that do work of their own and whose host API
 // the workbench does not know how to serve; empty when all are covered.
 const std::vector<std::string>& UncoveredLocalOperations();
-// Any operation of the client's catalogue, served or not (a plug-in may
-// ask permission for an operation that calls no host API).
-bool IsCatalogued(std::string_view name);
+// A host API name the workbench knows: an operation of the client's
+// catalogue, served or not (框架重启 calls no host API), or a name of the
+// host's permission list (领取红包 is one that the client does not wrap).
+bool IsKnownApi(std::string_view name);
 
 // Argument words the host function takes off the stack, the key included.
 int WordCount(const ServedApi& api);

@@ -160,7 +160,7 @@ bool Session::Register() {
     exports.push_back({e.name, static_cast<uint32_t>(e.address)});
   }
   report_ = CheckRegistration(record_, exports,
-                              [](std::string_view api) { return IsCatalogued(api); });
+                              [](std::string_view api) { return IsKnownApi(api); });
   ShowReport();
   if (!report_.Ok()) {
     Complain("the registration record is not usable");
