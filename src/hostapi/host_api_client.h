@@ -30,6 +30,7 @@
 #include "hostapi/host_call.h"
 #include "hostapi/kind_macros.h"
 #include "hostapi/result_kinds.h"
+#include "hostapi/text_code_parser.h"
 
 #define ZT_DECLARE_OPERATION(name, result, kinds) \
   ZT_RESULT(result)::Value name(ZT_PARAMETER_DECLS kinds) const;
@@ -57,6 +58,8 @@ class HostApiClient {
 // Declared with their own signatures in files of their own.
 #define ZT_LOCAL_OP(name, note)
 #include "hostapi/catalogue.inc"
+// The ZT_LOCAL_OP operations, with signatures of their own.
+#include "hostapi/local_operations.inc"
 
  private:
   HostApiClient(std::string pluginKey, std::string apiTable);

@@ -1,0 +1,14 @@
+// The force_send attribute of a card message's text code. Free of windows.h.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zt {
+
+// The code with "force_send=true," or "force_send=false," inserted directly
+// before the "val=" of its first ",val=". A code that is empty, does not end
+// in "]" or holds no ",val=" comes back unchanged.
+std::string InsertForceSend(std::string_view code, bool forceSend);
+
+}  // namespace zt

@@ -1,0 +1,25 @@
+#include "hostapi/restart_script.h"
+
+#include "text/text.h"
+
+namespace zt {
+namespace {
+
+constexpr std::string_view kTemplate =
+    "@echo off \r\n"
+    "@ping 127.0.0.1 -n 秒数 >nul\r\n"
+    "start \"\" \"<文件名>\"\r\n"
+    "del Restart.bat";
+constexpr int kDefaultDelay = 2;
+
+}  // namespace
+
+std::string RestartScript(std::string_view shortProgramPath, std::optional<int> delay) {
+  const int count = delay && *delay >= 1 ? *delay : kDefaultDelay;
+  // The path goes in first: the delay's placeholder stands before it, so a
+  // path holding the same characters cannot take its place.
+  std::string script = text::ReplaceAll(kTemplate, "<文件名>", shortProgramPath, 1, 1);
+  return text::ReplaceAll(script, "秒数", std::string_view(text::ToText(count)), 1, 1);
+}
+
+}  // namespace zt

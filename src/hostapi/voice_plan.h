@@ -1,0 +1,73 @@
+// What the voice transcoders do, as data: the tools each one needs, the
+// command lines it runs, the temporary files it reads and deletes, and the
+// messages it logs. Free of windows.h.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/bytes.h"
+
+namespace zt {
+
+enum class VoiceTool { Ffmpeg, SilkDecoder, SilkEncoder };
+
+// The tool's file below the run directory.
+const char* VoiceToolFile(VoiceTool tool);
+
+// One tool run. In the arguments, {in} stands for the caller's path and {B}
+// for the temporary base; everything else is literal.
+struct VoiceStep {
+  VoiceTool tool;
+  const char* arguments;
+};
+
+struct VoiceOperation {
+  const char* missingToolMessage;
+  const char* missingInputMessage;
+  const char* finishedMessage;
+  std::vector<VoiceTool> tools;  // checked in this order
+  std::vector<VoiceStep> steps;
+  std::vector<VoiceStep> amrSteps;  // used instead of steps for an AMR input; none: no test
+  const char* resultEnding;
+  std::vector<const char*> deletedEndings;  // in this order
+};
+
+const VoiceOperation& SilkDecoding();
+const VoiceOperation& SilkEncoding();
+const VoiceOperation& AmrEncoding();
+
+// The endings of every temporary file any transcoder writes.
+const std::vector<const char*>& VoiceEndings();
+
+// The work directory below the run directory.
+inline constexpr const char* kVoiceWorkDirectory = "\\main\\data\\voice";
+
+// The part of the caller's path that names the temporary files: what follows
+// the last backslash, slash or colon, so the files cannot leave the work
+// directory (or name a stream of another file), with wildcard and other
+// characters that no file name may hold replaced by "_".
+std::string VoiceFileName(std::string_view path);
+
+// The temporary base: the work directory, the number and the file name, cut
+// before the file name's last dot. A file name without a dot is kept whole,
+// so the cut never falls on a dot of the directories.
+std::string VoiceBase(std::string_view runDirectory, int32_t number, std::string_view fileName);
+
+// The command line of a step: the tool by its quoted full path, then the
+// step's arguments.
+std::string VoiceCommand(std::string_view runDirectory, const VoiceStep& step,
+                         std::string_view input, std::string_view base);
+
+// A path without a double quote, which between double quotes stays one
+// argument. (A trailing backslash would escape the closing quote, but such a
+// path never passes the existence test.)
+bool QuotablePath(std::string_view path);
+
+// Whether the file's bytes begin with the AMR magic "#!AMR".
+bool IsAmrFile(const Bytes& content);
+
+}  // namespace zt

@@ -1,0 +1,85 @@
+// The platform-free parts of the voice transcoders and of the restart: the
+// temporary file names, the command lines, the AMR test, the script text.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "hostapi/restart_script.h"
+#include "hostapi/voice_plan.h"
+
+namespace {
+
+struct NameCase {
+  const char* path;
+  const char* name;
+};
+
+TEST(VoiceFileName, KeepsOnlyAPlainFileName) {
+  const NameCase cases[] = {
+      {"D:\\a\\voice.silk", "voice.silk"},
+      {"voice.silk", "voice.silk"},
+      {"D:/a/b/voice.silk", "voice.silk"},
+      {"D:\\a/..\\..\\..\\..\\windows\\x.silk", "x.silk"},
+      {"..\\..\\x.silk", "x.silk"},
+      {"..", ".."},
+      {"C:voice.silk", "voice.silk"},
+      {"D:\\a\\b.silk:stream", "stream"},
+      {"D:\\a\\", ""},
+      {"D:\\a\\v*o?i<c>e|.silk", "v_o_i_c_e_.silk"},
+      {"D:\\a\\v\x01.silk", "v_.silk"},
+      // The trail byte 0x5C of a double-byte character is no backslash.
+      {"D:\\a\\\x81\x5C.silk", "\x81\x5C.silk"},
+      {"D:\\语音\\语音.silk", "语音.silk"},
+  };
+  for (const NameCase& c : cases) EXPECT_EQ(zt::VoiceFileName(c.path), c.name) << c.path;
+}
+
+TEST(VoiceBase, CutsOnlyTheFileNamesLastExtension) {
+  EXPECT_EQ(zt::VoiceBase("C:\\host", 1041, "voice.silk"), "C:\\host\\main\\data\\voice\\1041voice");
+  EXPECT_EQ(zt::VoiceBase("C:\\host", 1041, "a.b.silk"), "C:\\host\\main\\data\\voice\\1041a.b");
+  // Without a dot in the name the dot of the directory stays.
+  EXPECT_EQ(zt::VoiceBase("C:\\host.v2", 999999, "voice"), "C:\\host.v2\\main\\data\\voice\\999999voice");
+  EXPECT_EQ(zt::VoiceBase("C:\\host", 1000, ".silk"), "C:\\host\\main\\data\\voice\\1000");
+  EXPECT_EQ(zt::VoiceBase("C:\\host", 1000, ".."), "C:\\host\\main\\data\\voice\\1000.");
+  EXPECT_EQ(zt::VoiceBase("C:\\host", 1000, ""), "C:\\host\\main\\data\\voice\\1000");
+}
+
+TEST(VoiceCommand, QuotesTheToolsFullPathAndFillsInTheArgumentsOnce) {
+  const zt::VoiceStep step = zt::SilkDecoding().steps[0];
+  EXPECT_EQ(zt::VoiceCommand("C:\\Program Files\\host", step, "D:\\{B}.silk", "C:\\b"),
+            "\"C:\\Program Files\\host\\main\\corn\\silk_v3_decoder.exe\" \"D:\\{B}.silk\" "
+            "\"C:\\b.pcm\"");
+}
+
+TEST(QuotablePath, RefusesOnlyDoubleQuotes) {
+  EXPECT_TRUE(zt::QuotablePath("C:\\a b\\*?.silk"));
+  EXPECT_TRUE(zt::QuotablePath(""));
+  EXPECT_FALSE(zt::QuotablePath("C:\\a.silk\" -y \"C:\\b.mp3"));
+  EXPECT_FALSE(zt::QuotablePath("\""));
+}
+
+TEST(IsAmrFile, LooksAtTheFirstFiveBytes) {
+  auto bytes = [](const std::string& s) { return zt::Bytes(s.begin(), s.end()); };
+  EXPECT_TRUE(zt::IsAmrFile(bytes("#!AMR")));
+  EXPECT_TRUE(zt::IsAmrFile(bytes("#!AMR-WB\n")));
+  EXPECT_FALSE(zt::IsAmrFile(bytes("#!AM")));
+  EXPECT_FALSE(zt::IsAmrFile(bytes("")));
+  EXPECT_FALSE(zt::IsAmrFile(bytes("#!amr\n")));
+  EXPECT_FALSE(zt::IsAmrFile(bytes(std::string("\0#!AMR", 6))));
+}
+
+TEST(RestartScript, FillsInTheShortPathAndTheDelay) {
+  const std::string expected2 =
+      "@echo off \r\n@ping 127.0.0.1 -n 2 >nul\r\nstart \"\" \"C:\\PROGRA~1\\HOST.EXE\"\r\ndel Restart.bat";
+  EXPECT_EQ(zt::RestartScript("C:\\PROGRA~1\\HOST.EXE"), expected2);
+  EXPECT_EQ(zt::RestartScript("C:\\PROGRA~1\\HOST.EXE", 0), expected2);
+  EXPECT_EQ(zt::RestartScript("C:\\PROGRA~1\\HOST.EXE", -4), expected2);
+  EXPECT_EQ(zt::RestartScript("C:\\x", 15),
+            "@echo off \r\n@ping 127.0.0.1 -n 15 >nul\r\nstart \"\" \"C:\\x\"\r\ndel Restart.bat");
+  // A path holding the placeholders' characters takes neither's place.
+  EXPECT_EQ(zt::RestartScript("秒数<文件名>"),
+            "@echo off \r\n@ping 127.0.0.1 -n 2 >nul\r\nstart \"\" \"秒数<文件名>\"\r\ndel Restart.bat");
+  EXPECT_EQ(zt::RestartScript(""), "@echo off \r\n@ping 127.0.0.1 -n 2 >nul\r\nstart \"\" \"\"\r\ndel Restart.bat");
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// Stands in for ffmpeg, silk_v3_decoder and silkencoder under main\corn: it
+// appends its command line to calls.txt beside itself, then writes its
+// output file (the last argument holding a backslash) with its own name and
+// the input's bytes in brackets, so a chain of tools shows in the result.
+// The input is the argument after -i, else the first one. Like the real
+// tools, it writes nothing when it cannot read its input, and ffmpeg waits
+// for an answer that never comes when its output file exists.
+//
+// ZT_STAND_IN: "hang:<tool>" makes that tool wait forever, "slow" makes every
+// tool take 300 ms, "silent" makes every tool write nothing.
+#include <windows.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::string OwnPath() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return path;
+}
+
+bool ReadAll(const std::string& path, std::string& content) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string self = OwnPath();
+  const std::string directory = self.substr(0, self.rfind('\\'));
+  std::string name = self.substr(directory.size() + 1);
+  name = name.substr(0, name.rfind('.'));
+  {
+    std::ofstream calls(directory + "\\calls.txt", std::ios::binary | std::ios::app);
+    calls << GetCommandLineA() << "\n";
+  }
+  const char* modeValue = std::getenv("ZT_STAND_IN");
+  const std::string mode = modeValue ? modeValue : "";
+  if (mode == "hang:" + name) Sleep(INFINITE);
+  if (mode == "slow") Sleep(300);
+  if (mode == "silent") return 0;
+
+  std::string input = argc > 1 ? argv[1] : "";
+  std::string output;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "-i" && i + 1 < argc) input = argv[i + 1];
+    if (arg.find('\\') != std::string::npos) output = arg;
+  }
+  if (name == "ffmpeg" && GetFileAttributesA(output.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    Sleep(INFINITE);  // "File exists. Overwrite? [y/N]"
+  }
+  std::string content;
+  if (!ReadAll(input, content)) return 1;
+  std::ofstream out(output, std::ios::binary);
+  out << name << "(" << content << ")";
+  return out ? 0 : 1;
+}

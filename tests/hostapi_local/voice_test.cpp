@@ -1,0 +1,392 @@
+// The voice transcoders with stand-in tools (stand_in_tool.exe copied as
+// ffmpeg.exe, silk_v3_decoder.exe and silkencoder.exe) in a main\corn tree
+// of a temporary run directory. Each conversion runs on a fresh thread, whose
+// generator starts afresh, so its first temporary number is 1041.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "hostapi/voice_transcoding.h"
+#include "local_host.h"
+#include "support/temp_directory.h"
+#include "testhost/plugin_library.h"
+#include "text/run_directory.h"
+
+namespace {
+
+using zt::Bytes;
+
+constexpr char kMissingSilkTool[] = "silk解码->corn文件夹缺少语音转码库，请自行到官网或交流群下载";
+constexpr char kMissingSilkInput[] = "silk解码->音频文件不存在";
+constexpr char kMissingAmrTool[] = "amr解码->corn文件夹缺少语音转码库，请自行到官网或交流群下载";
+constexpr char kMissingAmrInput[] = "amr解码->音频文件不存在";
+constexpr char kSilkDecoded[] = "silk解码->解码完成";
+constexpr char kSilkEncoded[] = "silk编码->编码完成";
+constexpr char kAmrEncoded[] = "amr编码->编码完成";
+
+const char* const kTools[] = {"ffmpeg.exe", "silk_v3_decoder.exe", "silkencoder.exe"};
+
+std::string Text(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+    lines.push_back(text.substr(from, end - from));
+  }
+  return lines;
+}
+
+std::vector<std::string> Entries(const std::string& directory) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((directory + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = found.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
+// Replaces {R}, {in} and {B} in an expected command line.
+std::string Expand(std::string line, const std::string& r, const std::string& in,
+                   const std::string& b) {
+  for (const auto& [mark, value] : {std::pair<std::string, std::string>{"{R}", r}, {"{in}", in}, {"{B}", b}}) {
+    for (std::size_t at; (at = line.find(mark)) != std::string::npos;) line.replace(at, mark.size(), value);
+  }
+  return line;
+}
+
+class VoiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetEnvironmentVariableA("ZT_STAND_IN", nullptr);
+    for (const char* sub : {"\\main", "\\main\\corn", "\\main\\data", "\\in dir"}) {
+      ASSERT_TRUE(CreateDirectoryA((R() + sub).c_str(), nullptr));
+    }
+    const std::string tool = zthost::ProgramDirectory() + "stand_in_tool.exe";
+    for (const char* name : kTools) {
+      ASSERT_TRUE(CopyFileA(tool.c_str(), (Corn() + "\\" + name).c_str(), FALSE));
+    }
+    host_.Add("输出日志", 4, host_.Answer("已记录"));
+  }
+  void TearDown() override { SetEnvironmentVariableA("ZT_STAND_IN", nullptr); }
+
+  std::string R() const { return run_.Path(); }
+  std::string Corn() const { return R() + "\\main\\corn"; }
+  std::string Work() const { return R() + "\\main\\data\\voice"; }
+  std::string Input(const std::string& name, const std::string& content) const {
+    const std::string path = R() + "\\in dir\\" + name;
+    EXPECT_TRUE(zttest::PutFile(path, content));
+    return path;
+  }
+
+  Bytes Convert(const zt::VoiceOperation& operation, const std::string& input,
+                uint32_t limitMs = 30000) const {
+    Bytes result;
+    std::thread([&] {
+      result = zt::TranscodeVoice(host_.Client(), operation, input, R(), limitMs);
+    }).join();
+    return result;
+  }
+
+  std::vector<std::string> ToolCalls() const {
+    const std::string path = Corn() + "\\calls.txt";
+    return zttest::PathExists(path) ? Lines(zttest::GetFile(path)) : std::vector<std::string>{};
+  }
+
+  // The texts logged, each checked to carry the default colours.
+  std::vector<std::string> Logged() const {
+    std::vector<std::string> texts;
+    for (const auto& call : host_.CallsTo("输出日志")) {
+      EXPECT_EQ(zthost::TextAt(call.words[0]), zttest::kPluginKey);
+      EXPECT_EQ(call.words[2], 0x8000u);
+      EXPECT_EQ(call.words[3], 0xFFFFFFu);
+      texts.push_back(zthost::TextAt(call.words[1]));
+    }
+    return texts;
+  }
+
+  zttest::TempDirectory run_;
+  zttest::LocalHost host_;
+};
+
+struct BranchCase {
+  const char* what;
+  const zt::VoiceOperation& (*operation)();
+  std::string content;
+  std::vector<std::string> commands;
+  std::string result;
+  const char* finished;
+};
+
+TEST_F(VoiceTest, EachBranchRunsItsCommandLinesAndLeavesNoFileBehind) {
+  const std::string ffmpeg = "\"{R}\\main\\corn\\ffmpeg.exe\" ";
+  const BranchCase cases[] = {
+      {"silk", zt::SilkDecoding, "SILK",
+       {"\"{R}\\main\\corn\\silk_v3_decoder.exe\" \"{in}\" \"{B}.pcm\"",
+        ffmpeg + "-f s16le -ar 24000 -ac 1 -i \"{B}.pcm\" \"{B}.mp3\""},
+       "ffmpeg(silk_v3_decoder(SILK))", kSilkDecoded},
+      {"empty, taken for silk", zt::SilkDecoding, "",
+       {"\"{R}\\main\\corn\\silk_v3_decoder.exe\" \"{in}\" \"{B}.pcm\"",
+        ffmpeg + "-f s16le -ar 24000 -ac 1 -i \"{B}.pcm\" \"{B}.mp3\""},
+       "ffmpeg(silk_v3_decoder())", kSilkDecoded},
+      {"#!AM is no AMR", zt::SilkDecoding, "#!AM",
+       {"\"{R}\\main\\corn\\silk_v3_decoder.exe\" \"{in}\" \"{B}.pcm\"",
+        ffmpeg + "-f s16le -ar 24000 -ac 1 -i \"{B}.pcm\" \"{B}.mp3\""},
+       "ffmpeg(silk_v3_decoder(#!AM))", kSilkDecoded},
+      {"AMR", zt::SilkDecoding, "#!AMR\n\x3C\x01",
+       {ffmpeg + "-i \"{in}\" \"{B}.mp3\""}, "ffmpeg(#!AMR\n\x3C\x01)", kSilkDecoded},
+      {"wide-band AMR", zt::SilkDecoding, "#!AMR-WB\n",
+       {ffmpeg + "-i \"{in}\" \"{B}.mp3\""}, "ffmpeg(#!AMR-WB\n)", kSilkDecoded},
+      {"silk encoding", zt::SilkEncoding, "WAVE",
+       {ffmpeg + "-i \"{in}\" -f s16le -ar 24000 -ac 1 -acodec pcm_s16le \"{B}.pcm\"",
+        "\"{R}\\main\\corn\\silkencoder.exe\" pts -i \"{B}.pcm\" -o \"{B}.silk\" -s 24000"},
+       "silkencoder(ffmpeg(WAVE))", kSilkEncoded},
+      {"AMR encoding", zt::AmrEncoding, "WAVE",
+       {ffmpeg + "-i \"{in}\" -f wav \"{B}.wav\"",
+        ffmpeg + "-i \"{B}.wav\" -ar 8000 -ab 12.2k -ac 1 \"{B}.amr\""},
+       "ffmpeg(ffmpeg(WAVE))", kAmrEncoded},
+  };
+  for (const BranchCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    host_.Fake().ClearCalls();
+    DeleteFileA((Corn() + "\\calls.txt").c_str());
+    const std::string input = Input("voice.silk", c.content);
+    const std::string base = Work() + "\\1041voice";
+
+    EXPECT_EQ(Text(Convert(c.operation(), input)), c.result);
+    std::vector<std::string> expected;
+    for (const std::string& line : c.commands) expected.push_back(Expand(line, R(), input, base));
+    EXPECT_EQ(ToolCalls(), expected);
+    EXPECT_EQ(Logged(), std::vector<std::string>{c.finished});
+    EXPECT_TRUE(zttest::PathExists(Work()));
+    EXPECT_TRUE(Entries(Work()).empty());
+    EXPECT_EQ(zttest::GetFile(input), c.content) << "the input is never changed";
+  }
+}
+
+struct MissingToolCase {
+  const char* tool;
+  const zt::VoiceOperation& (*operation)();
+  const char* message;
+};
+
+TEST_F(VoiceTest, AMissingToolIsLoggedAndNothingIsCreated) {
+  const std::string input = Input("voice.silk", "SILK");
+  const MissingToolCase cases[] = {
+      {"ffmpeg.exe", zt::SilkDecoding, kMissingSilkTool},
+      {"ffmpeg.exe", zt::SilkEncoding, kMissingSilkTool},
+      {"ffmpeg.exe", zt::AmrEncoding, kMissingAmrTool},
+      {"silk_v3_decoder.exe", zt::SilkDecoding, kMissingSilkTool},
+      {"silkencoder.exe", zt::SilkEncoding, kMissingSilkTool},
+  };
+  for (const MissingToolCase& c : cases) {
+    SCOPED_TRACE(std::string(c.tool) + " " + c.message);
+    host_.Fake().ClearCalls();
+    const std::string tool = Corn() + "\\" + c.tool;
+    const std::string aside = R() + "\\aside.exe";
+    ASSERT_TRUE(MoveFileA(tool.c_str(), aside.c_str()));
+    EXPECT_TRUE(Convert(c.operation(), input).empty());
+    ASSERT_TRUE(MoveFileA(aside.c_str(), tool.c_str()));
+    EXPECT_EQ(Logged(), std::vector<std::string>{c.message});
+  }
+  EXPECT_TRUE(ToolCalls().empty());
+  EXPECT_FALSE(zttest::PathExists(Work()));
+}
+
+TEST_F(VoiceTest, AMissingOrUnquotableInputIsLoggedAndNothingRuns) {
+  Input("voice.silk", "SILK");
+  const std::string victim = R() + "\\victim.mp3";
+  const std::vector<std::string> inputs = {
+      R() + "\\in dir\\absent.silk",
+      R() + "\\in dir\\",
+      "",
+      // Between quotes this would end the input early and hand ffmpeg -y and
+      // a file of the caller's choosing to overwrite; its ".." steps back
+      // over the quoted part, so the path names an existing file.
+      R() + "\\in dir\\a\" -y \"victim.mp3\\..\\..\\in dir\\voice.silk",
+      R() + "\\in dir\\voice.silk\" -y \"" + victim,
+      R() + "\\in dir\\voice\"silk",
+  };
+  for (const auto& [operation, message] :
+       {std::pair<const zt::VoiceOperation& (*)(), const char*>{zt::SilkDecoding, kMissingSilkInput},
+        {zt::SilkEncoding, kMissingSilkInput},
+        {zt::AmrEncoding, kMissingAmrInput}}) {
+    for (const std::string& input : inputs) {
+      SCOPED_TRACE(input);
+      host_.Fake().ClearCalls();
+      EXPECT_TRUE(Convert(operation(), input).empty());
+      EXPECT_EQ(Logged(), std::vector<std::string>{message});
+    }
+  }
+  EXPECT_TRUE(ToolCalls().empty());
+  EXPECT_FALSE(zttest::PathExists(Work()));
+  EXPECT_FALSE(zttest::PathExists(victim));
+}
+
+struct NameCase {
+  std::string input;     // relative to the run directory unless it starts with "!"
+  std::string baseName;  // the temporary base's name in the work directory
+  std::string result;
+};
+
+TEST_F(VoiceTest, TheTemporaryBaseStaysInTheWorkDirectoryWhateverThePath) {
+  Input("voice.silk", "V");
+  Input("a.b.silk", "AB");
+  Input("noext", "N");
+  const NameCase cases[] = {
+      {"\\in dir\\a.b.silk", "1041a.b", "ffmpeg(silk_v3_decoder(AB))"},
+      {"\\in dir\\noext", "1041noext", "ffmpeg(silk_v3_decoder(N))"},
+      {"/in dir/voice.silk", "1041voice", "ffmpeg(silk_v3_decoder(V))"},
+      {"\\main\\..\\in dir/../in dir\\..\\in dir/voice.silk", "1041voice",
+       "ffmpeg(silk_v3_decoder(V))"},
+      // A wildcard matches in the existence test, but no tool can open it.
+      {"\\in dir\\vo*.silk", "1041vo_", ""},
+      {"\\in dir\\voice.sil?", "1041voice", ""},
+      {"!voice.silk", "1041voice", "ffmpeg(silk_v3_decoder(V))"},
+  };
+  char before[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, before);
+  ASSERT_TRUE(SetCurrentDirectoryA((R() + "\\in dir").c_str()));
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.input);
+    DeleteFileA((Corn() + "\\calls.txt").c_str());
+    const std::string input = c.input[0] == '!' ? c.input.substr(1) : R() + c.input;
+    EXPECT_EQ(Text(Convert(zt::SilkDecoding(), input)), c.result);
+    const std::vector<std::string> calls = ToolCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0], "\"" + Corn() + "\\silk_v3_decoder.exe\" \"" + input + "\" \"" + Work() +
+                            "\\" + c.baseName + ".pcm\"");
+    EXPECT_TRUE(Entries(Work()).empty());
+  }
+  SetCurrentDirectoryA(before);
+  EXPECT_EQ(Entries(R() + "\\in dir").size(), 3u) << "nothing was written beside the inputs";
+}
+
+TEST_F(VoiceTest, ToolsThatWriteNothingGiveAnEmptyResultAndTheFinishedMessage) {
+  SetEnvironmentVariableA("ZT_STAND_IN", "silent");
+  const std::string input = Input("voice.silk", "SILK");
+  EXPECT_TRUE(Convert(zt::SilkEncoding(), input).empty());
+  EXPECT_EQ(ToolCalls().size(), 2u);
+  EXPECT_EQ(Logged(), std::vector<std::string>{kSilkEncoded});
+  EXPECT_TRUE(Entries(Work()).empty());
+}
+
+TEST_F(VoiceTest, AToolThatNeverEndsIsEndedAtTheLimit) {
+  SetEnvironmentVariableA("ZT_STAND_IN", "hang:ffmpeg");
+  const std::string input = Input("voice.silk", "SILK");
+  EXPECT_TRUE(Convert(zt::SilkDecoding(), input, 1500).empty());
+  EXPECT_EQ(ToolCalls().size(), 2u);
+  EXPECT_EQ(Logged(), std::vector<std::string>{kSilkDecoded});
+  // The decoder's .pcm was deleted once the hanging ffmpeg had gone.
+  EXPECT_TRUE(Entries(Work()).empty());
+}
+
+TEST_F(VoiceTest, FilesOfAnEarlierRunAreNeitherReusedNorTouched) {
+  const std::string input = Input("voice.silk", "SILK");
+  ASSERT_TRUE(CreateDirectoryA(Work().c_str(), nullptr));
+  for (const char* stale : {"1041voice.mp3", "1041voice.pcm", "1041voice"}) {
+    SCOPED_TRACE(stale);
+    const std::string path = Work() + "\\" + stale;
+    ASSERT_TRUE(zttest::PutFile(path, "OLD"));
+    DeleteFileA((Corn() + "\\calls.txt").c_str());
+    // ffmpeg would stop and ask before overwriting a stale .mp3.
+    EXPECT_EQ(Text(Convert(zt::SilkDecoding(), input, 5000)), "ffmpeg(silk_v3_decoder(SILK))");
+    EXPECT_EQ(zttest::GetFile(path), "OLD");
+    EXPECT_EQ(ToolCalls().at(0).find("\\1041voice"), std::string::npos);
+    EXPECT_EQ(Entries(Work()), std::vector<std::string>{stale});
+    DeleteFileA(path.c_str());
+  }
+}
+
+TEST_F(VoiceTest, TwoCallsDrawingTheSameNumberUseFilesOfTheirOwn) {
+  SetEnvironmentVariableA("ZT_STAND_IN", "slow");
+  ASSERT_TRUE(CreateDirectoryA((R() + "\\other").c_str(), nullptr));
+  const std::string first = Input("voice.silk", "FIRST");
+  const std::string second = R() + "\\other\\voice.silk";
+  ASSERT_TRUE(zttest::PutFile(second, "SECOND"));
+  Bytes a, b;
+  // Both threads' generators start alike, so both draw 1041 first.
+  std::thread one([&] { a = zt::TranscodeVoice(host_.Client(), zt::SilkDecoding(), first, R(), 30000); });
+  std::thread two([&] { b = zt::TranscodeVoice(host_.Client(), zt::SilkDecoding(), second, R(), 30000); });
+  one.join();
+  two.join();
+  EXPECT_EQ(Text(a), "ffmpeg(silk_v3_decoder(FIRST))");
+  EXPECT_EQ(Text(b), "ffmpeg(silk_v3_decoder(SECOND))");
+  EXPECT_EQ(ToolCalls().size(), 4u);
+  EXPECT_TRUE(Entries(Work()).empty());
+}
+
+TEST_F(VoiceTest, WithoutMainDataTheToolsFailAndNothingIsCreated) {
+  ASSERT_TRUE(RemoveDirectoryA((R() + "\\main\\data").c_str()));
+  const std::string input = Input("voice.silk", "SILK");
+  EXPECT_TRUE(Convert(zt::AmrEncoding(), input).empty());
+  EXPECT_EQ(ToolCalls().size(), 2u);
+  EXPECT_EQ(Logged(), std::vector<std::string>{kAmrEncoded});
+  EXPECT_FALSE(zttest::PathExists(R() + "\\main\\data"));
+}
+
+// The client's own operations look below the run directory, the test
+// program's directory, which has no main\corn.
+TEST(VoiceOperations, LookForTheToolsBelowTheRunDirectory) {
+  zt::FixRunDirectory();
+  ASSERT_FALSE(zttest::PathExists(zt::RunDirectory() + "\\main"));
+  zttest::LocalHost host;
+  host.Add("输出日志", 4);
+  zttest::TempDirectory dir;
+  const std::string input = dir.File("voice.silk");
+  ASSERT_TRUE(zttest::PutFile(input, "SILK"));
+  EXPECT_TRUE(host.Client().silk解码(input).empty());
+  EXPECT_TRUE(host.Client().silk编码(input).empty());
+  EXPECT_TRUE(host.Client().amr编码(input).empty());
+  std::vector<std::string> logged;
+  for (const auto& call : host.CallsTo("输出日志")) logged.push_back(zthost::TextAt(call.words[1]));
+  EXPECT_EQ(logged, (std::vector<std::string>{kMissingSilkTool, kMissingSilkTool, kMissingAmrTool}));
+  EXPECT_FALSE(zttest::PathExists(zt::RunDirectory() + "\\main"));
+}
+
+// One second of a 440 Hz tone, 16-bit mono at 8000 Hz.
+std::string ToneWav() {
+  const uint32_t rate = 8000, samples = 8000;
+  const double pi = 3.14159265358979323846;
+  auto le = [](uint32_t v, int bytes) {
+    std::string s;
+    for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
+    return s;
+  };
+  std::string data;
+  for (uint32_t i = 0; i < samples; ++i) {
+    data += le(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 2 * pi * 440 / rate))), 2);
+  }
+  return "RIFF" + le(36 + data.size(), 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) +
+         le(rate, 4) + le(rate * 2, 4) + le(2, 2) + le(16, 2) + "data" + le(data.size(), 4) + data;
+}
+
+// Only where a Windows build of ffmpeg is at hand (ZT_WINDOWS_FFMPEG names
+// it); Debian's ffmpeg is a Linux program that Wine cannot start.
+TEST_F(VoiceTest, ARealFfmpegTurnsAWavIntoAmrAndTheAmrIntoMp3) {
+  const char* ffmpeg = std::getenv("ZT_WINDOWS_FFMPEG");
+  if (!ffmpeg || !zttest::PathExists(ffmpeg)) GTEST_SKIP() << "no Windows ffmpeg (ZT_WINDOWS_FFMPEG)";
+  ASSERT_TRUE(CopyFileA(ffmpeg, (Corn() + "\\ffmpeg.exe").c_str(), FALSE));
+  const Bytes amr = Convert(zt::AmrEncoding(), Input("tone.wav", ToneWav()), 60000);
+  ASSERT_GE(amr.size(), 6u);
+  EXPECT_EQ(Text(amr).substr(0, 6), "#!AMR\n");
+
+  // The AMR branch of silk解码 needs ffmpeg alone.
+  const Bytes mp3 = Convert(zt::SilkDecoding(), Input("tone.amr", Text(amr)), 60000);
+  ASSERT_GE(mp3.size(), 3u);
+  const bool frame = mp3[0] == 0xFF && (mp3[1] & 0xE0) == 0xE0;
+  EXPECT_TRUE(Text(mp3).substr(0, 3) == "ID3" || frame);
+  EXPECT_TRUE(ToolCalls().empty()) << "the stand-in silk decoder ran";
+  EXPECT_TRUE(Entries(Work()).empty());
+}
+
+}  // namespace
