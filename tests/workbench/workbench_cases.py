@@ -79,6 +79,9 @@ CASES = {
                             [r'error: the record is not JSON: expected a value at byte 0, '
                              r'near "appname=坏插件; author=nobody"',
                              r"error: the registration record is not usable"]),
+    "bad_record_still_shown": Case(plugin("fixture_init_not_json.dll") + ["record"], 1,
+                                   [r"error: the registration record is not usable",
+                                    r"\nappname=坏插件; author=nobody\n"]),
     "record_wrong_for_host": Case(plugin("fixture_bad_record.dll") + ["start"], 1,
                                   [r"useproaddres: 0x[0-9A-F]{8}\n",
                                    r"banproaddres: 0x[0-9A-F]{8} = _AppEnd",

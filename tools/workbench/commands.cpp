@@ -44,9 +44,11 @@ bool Register(Context& c, const std::string& args) {
   return NoArguments(args, "register") && c.session.Register();
 }
 
+// Shown also when the record is unusable: that is when it is needed most.
 bool Record(Context& c, const std::string& args) {
-  return NoArguments(args, "record") && c.session.Reach(Stage::Registered) &&
-         c.session.ShowRecord();
+  if (!NoArguments(args, "record")) return false;
+  bool registered = c.session.Reach(Stage::Registered);
+  return c.session.ShowRecord() && registered;
 }
 
 bool Start(Context& c, const std::string& args) {
