@@ -17,6 +17,9 @@ TEST_F(LifecycleTest, WindowLivesOnTheCallingThreadWhichKeepsServingTheHostsWind
   EXPECT_EQ(panel.CallAgainFromHostWindow(), 0);
   EXPECT_EQ(CountSettingsWindows(), 1);
   EXPECT_TRUE(IsWindow(window));
+  // ... and its characters arrive whole, also those GBK has no code for.
+  EXPECT_EQ(panel.CharacterThroughHostWindow(L'\x0E01'), L'\x0E01');
+  EXPECT_EQ(panel.CharacterThroughHostWindow(L'尾'), L'尾');
 }
 
 TEST_F(LifecycleTest, SecondCallRestoresAMinimisedWindowAndReturnsAtOnce) {

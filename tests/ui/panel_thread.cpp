@@ -12,7 +12,7 @@ namespace {
 // Long enough for a slow machine; only a hang runs into it.
 constexpr auto kPatience = std::chrono::seconds(20);
 constexpr UINT kCallAgain = WM_APP + 1;
-constexpr const char* kHostClass = "ZtUiTestHostWindow";
+constexpr const wchar_t* kHostClass = L"ZtUiTestHostWindow";
 
 bool IsSettingsWindow(HWND window) {
   char title[64] = {};
@@ -36,11 +36,11 @@ BOOL CALLBACK FindOnThread(HWND window, LPARAM found) {
 }
 
 void RegisterHostClass(WNDPROC procedure) {
-  WNDCLASSA wc{};
+  WNDCLASSW wc{};
   wc.lpfnWndProc = procedure;
-  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hInstance = GetModuleHandleW(nullptr);
   wc.lpszClassName = kHostClass;
-  RegisterClassA(&wc);  // fails harmlessly when an earlier test registered it
+  RegisterClassW(&wc);  // fails harmlessly when an earlier test registered it
 }
 
 }  // namespace
@@ -80,9 +80,9 @@ PanelThread::~PanelThread() {
 void PanelThread::Run() {
   threadId_ = GetCurrentThreadId();
   RegisterHostClass(&HostProcedure);
-  HWND host = CreateWindowExA(0, kHostClass, "host", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
-  SetWindowLongPtrA(host, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  HWND host = CreateWindowExW(0, kHostClass, L"host", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+  SetWindowLongPtrW(host, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   hostWindowReady_.set_value(host);
 
   result_ = plugin_.ControlPanel();
@@ -95,13 +95,17 @@ void PanelThread::Run() {
 
 LRESULT CALLBACK PanelThread::HostProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam) {
+  auto* self = reinterpret_cast<PanelThread*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (message == kCallAgain) {
-    auto* self = reinterpret_cast<PanelThread*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     self->reentrantResult_ = self->plugin_.ControlPanel();
     self->reentrantDone_ = true;
     return 0;
   }
-  return DefWindowProcA(window, message, wParam, lParam);
+  if (message == WM_CHAR) {
+    self->receivedCharacter_ = static_cast<wchar_t>(wParam);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 HWND PanelThread::WaitForWindow() {
@@ -118,6 +122,13 @@ int32_t PanelThread::CallAgainFromHostWindow() {
   reentrantDone_ = false;
   PostMessageA(hostWindow_, kCallAgain, 0, 0);
   return WaitUntil([this] { return reentrantDone_.load(); }) ? reentrantResult_.load() : -2;
+}
+
+wchar_t PanelThread::CharacterThroughHostWindow(wchar_t character) {
+  receivedCharacter_ = 0;
+  PostMessageW(hostWindow_, WM_CHAR, character, 1);
+  WaitUntil([this] { return receivedCharacter_.load() != 0; });
+  return receivedCharacter_;
 }
 
 }  // namespace uitest

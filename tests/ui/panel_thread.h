@@ -51,6 +51,9 @@ class PanelThread {
   // by a message posted to the host's window; its result, or -2 when the
   // message was not handled in time.
   int32_t CallAgainFromHostWindow();
+  // Posts a character to the host's window, a Unicode window, and returns
+  // the character its procedure got, or 0 when none arrived in time.
+  wchar_t CharacterThroughHostWindow(wchar_t character);
 
  private:
   static LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -63,6 +66,7 @@ class PanelThread {
   std::future<void> returnedFuture_ = returned_.get_future();
   std::atomic<int32_t> reentrantResult_{-2};
   std::atomic<bool> reentrantDone_{false};
+  std::atomic<wchar_t> receivedCharacter_{0};
   int32_t result_ = -1;
   bool quitPending_ = false;
   WPARAM quitCode_ = 0;
