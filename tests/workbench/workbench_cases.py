@@ -122,6 +122,33 @@ CASES = {
                                r"_ControlPanel -> 0", r"_AppEnd -> 0", r"_AppUnload -> 0"],
                               needs=EXAMPLE),
 
+    # The client's operations of their own reach the stand-ins with every
+    # argument in its place: the two sides agree on each host API's words.
+    "local_operations_arrive_whole": Case(plugin("fixture_sdk_caller.dll") + ["start"], 0, [
+        r'上传好友图片\(111, 222, true, 3 bytes at 0x[0-9A-F]{8}: 01 02 03\) -> ""',
+        r'上传群图片\(111, 222, false, 3 bytes at 0x[0-9A-F]{8}: 01 02 03\) -> ""',
+        r'上传好友语音\(111, 222, 7, "语", 3 bytes at 0x[0-9A-F]{8}: 01 02 03\) -> ""',
+        r'上传群语音\(111, 222, 8, "音", 3 bytes at 0x[0-9A-F]{8}: 01 02 03\) -> ""',
+        r'上传头像\(111, 3 bytes at 0x[0-9A-F]{8}: 01 02 03\) -> ""',
+        r'上传群头像\(111, 222, 3 bytes at 0x[0-9A-F]{8}: 01 02 03\) -> false',
+        r'修改资料\(111, ".*昵称.*"\) -> false',
+        r'重载自身\("empty"\) -> nothing',
+        r'发送群公告\(111, 222, "标题", "正文", "第三", true, false, true, false, true, '
+        r'3 bytes at 0x[0-9A-F]{8}: 01 02 03\) -> ""',
+        r'上传小视频\(111, 222, "视频", 3 bytes at 0x[0-9A-F]{8}: 01 02 03\) -> ""',
+        r'群聊签到\(111, 222, "表单"\) -> false',
+        r'上传照片墙图片\(111, 3 bytes at 0x[0-9A-F]{8}: 01 02 03\) -> ""',
+        r'置文件下载\("甲", "乙", routine 0x[0-9A-F]{8}, "丙", 9\) -> 0',
+        r'创建野山桃文本代码解析类对象\(\) -> 0',
+        r'QQ列表_二维码登录_拉取二维码\(5, &0x[0-9A-F]{8} \(-> 0 bytes\)\) -> ""',
+        r'上传频道图片\(111, 222, 333, 3 bytes at 0x[0-9A-F]{8}: 01 02 03\) -> ""',
+        r'取私信频道Id\(111, 222, 333, &0x[0-9A-F]{8} \(empty cell\), '
+        r'&0x[0-9A-F]{8} \(empty cell\)\) -> false',
+        r'构造卡片消息文本代码\("卡片", 4\) -> ""',
+        r'上传群聊语音红包匹配语音\(111, 222, 3 bytes at 0x[0-9A-F]{8}: 01 02 03\) -> ""',
+        r'输出日志\("全部调用完毕", 32768, 16777215\) -> ""',
+        r"_AppStart -> 0"]),
+
     # The plug-in itself.
     "tail_plugin_registers": Case(plugin(Z) + ["register"], 0,
                                   [r'appname: "Z_落款助手"', r'author: "岚舟"', r'appv: "1\.0"',
