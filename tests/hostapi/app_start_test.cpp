@@ -1,0 +1,86 @@
+// _AppStart asks the host for the plug-in's data directory and keeps it
+// with "/" appended: through the real DLL and the test host (what the host
+// is asked), and in this process (what is kept).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "boundary/plugin_state.h"
+#include "hostapi/app_start.h"
+#include "hostapi/host_api_client.h"
+#include "testhost/fake_host.h"
+#include "testhost/plugin_library.h"
+
+namespace zttest {
+namespace {
+
+constexpr char kApi[] = "取插件数据目录";
+
+TEST(AppStart, ThroughThePluginAsksTheHostWithTheKey) {
+  zthost::FakeHost host;
+  host.Add("输出日志", 4);
+  host.Add(kApi, 1, [&host](const zthost::Call&) { return host.KeepText("C:\\数据"); });
+  zthost::PluginLibrary plugin;
+  ASSERT_TRUE(plugin.Loaded());
+
+  EXPECT_EQ(plugin.AppStart(), 0);  // before any 初始化: no table, no call
+  EXPECT_TRUE(host.Calls().empty());
+
+  plugin.Initialize(host.ApiTable().c_str(), "插件密钥");
+  EXPECT_EQ(plugin.AppStart(), 0);
+  auto calls = host.Calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].api, kApi);
+  EXPECT_EQ(calls[0].words.size(), 1u);
+  EXPECT_EQ(zthost::TextAt(calls[0].words[0]), "插件密钥");
+}
+
+TEST(AppStart, ThroughThePluginCallsNothingWhenTheHostLacksTheApi) {
+  zthost::FakeHost host;
+  host.Add("输出日志", 4);
+  zthost::PluginLibrary plugin;
+  ASSERT_TRUE(plugin.Loaded());
+  plugin.Initialize(host.ApiTable().c_str(), "插件密钥");
+  EXPECT_EQ(plugin.AppStart(), 0);
+  EXPECT_TRUE(host.Calls().empty());
+}
+
+struct DirectoryRow {
+  const char* what;
+  bool initialized;
+  bool served;
+  const char* answer;  // null: the host answers with a null text
+  const char* kept;
+};
+
+TEST(AppStart, KeepsTheAnswerWithASlashAppended) {
+  const DirectoryRow rows[] = {
+      {"before any registration", false, true, "C:\\数据", "/"},
+      {"the host answers", true, true, "C:\\数据", "C:\\数据/"},
+      {"an answer ending in a backslash", true, true, "C:\\数据\\", "C:\\数据\\/"},
+      {"an answer ending in a slash", true, true, "C:/数据/", "C:/数据//"},
+      {"an empty answer", true, true, "", "/"},
+      {"a null answer", true, true, nullptr, "/"},
+      {"the API missing", true, false, "C:\\数据", "/"},
+  };
+  for (const DirectoryRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    zthost::FakeHost host;
+    host.Add("输出日志", 4);
+    if (row.served) {
+      host.Add(kApi, 1, [&host, &row](const zthost::Call&) {
+        return row.answer ? host.KeepText(row.answer) : 0u;
+      });
+    }
+    if (row.initialized) {
+      zt::ApiClient().Initialize("插件密钥", host.ApiTable());
+    }
+    zt::DataDirectory = "旧的";
+    zt::StartPlugin();
+    EXPECT_EQ(zt::DataDirectory, std::string(row.kept));
+    zt::DestroyApiClient();
+  }
+}
+
+}  // namespace
+}  // namespace zttest
