@@ -25,6 +25,9 @@ std::string Narrow(UINT codePage, std::wstring_view wide) {
   return text;
 }
 
+std::string Utf8FromGbk(std::string_view gbk) { return Narrow(CP_UTF8, Widen(kGbk, gbk)); }
+std::string GbkFromUtf8(std::string_view utf8) { return Narrow(kGbk, Widen(CP_UTF8, utf8)); }
+
 bool IsConsole(HANDLE handle) {
   DWORD mode = 0;
   return GetConsoleMode(handle, &mode) != 0;
@@ -46,8 +49,6 @@ void Write(DWORD which, std::string_view gbk) {
 
 }  // namespace
 
-std::string Utf8FromGbk(std::string_view gbk) { return Narrow(CP_UTF8, Widen(kGbk, gbk)); }
-std::string GbkFromUtf8(std::string_view utf8) { return Narrow(kGbk, Widen(CP_UTF8, utf8)); }
 std::string GbkFromWide(std::wstring_view wide) { return Narrow(kGbk, wide); }
 std::wstring WideFromGbk(std::string_view gbk) { return Widen(kGbk, gbk); }
 std::string AnsiFromGbk(std::string_view gbk) { return Narrow(CP_ACP, Widen(kGbk, gbk)); }

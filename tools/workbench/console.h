@@ -7,8 +7,6 @@
 
 namespace workbench {
 
-std::string Utf8FromGbk(std::string_view gbk);
-std::string GbkFromUtf8(std::string_view utf8);
 std::string GbkFromWide(std::wstring_view wide);
 std::wstring WideFromGbk(std::string_view gbk);
 // A GBK path in the system's ANSI code page, for the A functions.

@@ -24,7 +24,6 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  Stage CurrentStage() const { return stage_; }
   bool InsideSettings() const { return settingsDepth_ > 0; }
   const std::string& PluginPath() const { return pluginPath_; }
 
