@@ -55,15 +55,17 @@ std::string ProgramDirectoryGbk() {
   return GbkFromWide(dir.substr(0, dir.find_last_of(L'\\')));
 }
 
+// Each level in turn; a level that cannot be made (a drive, a share, one
+// that exists) is no failure as long as the whole path ends up a directory.
 bool CreateDirectories(const std::string& gbk) {
   std::wstring path = WideFromGbk(gbk);
-  for (std::size_t at = path.find_first_of(L"\\/", 3); ; at = path.find_first_of(L"\\/", at + 1)) {
-    std::wstring part = path.substr(0, at);
-    if (!CreateDirectoryW(part.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-      return false;
-    }
-    if (at == std::wstring::npos) return true;
+  for (std::size_t at = path.find_first_of(L"\\/", 1); at != std::wstring::npos;
+       at = path.find_first_of(L"\\/", at + 1)) {
+    CreateDirectoryW(path.substr(0, at).c_str(), nullptr);
   }
+  CreateDirectoryW(path.c_str(), nullptr);
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 }  // namespace
