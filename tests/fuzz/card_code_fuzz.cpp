@@ -1,0 +1,26 @@
+// force_send inserted into arbitrary card codes: before the "val=" of the
+// first ",val=" that starts at a character, only when the code ends in "]",
+// and nothing else changed.
+#include "fuzz_input.h"
+#include "gbk_reference.h"
+#include "hostapi/card_code.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  FuzzedDataProvider in(data, size);
+  const bool forceSend = in.ConsumeBool();
+  std::string code = fuzz::Text(in, 80);
+  // Markers at any byte, the trail byte of a double-byte character included.
+  for (int k = in.ConsumeIntegralInRange(0, 2); k > 0; --k) {
+    code.insert(in.ConsumeIntegralInRange<std::size_t>(0, code.size()), ",val=");
+  }
+  if (in.ConsumeBool()) code += "]";
+
+  std::string expected = code;
+  const int comma = ref::Find(code, ",val=", std::nullopt, false);
+  if (!code.empty() && code.back() == ']' && comma != -1) {
+    expected.insert(static_cast<std::size_t>(comma),
+                    forceSend ? "force_send=true," : "force_send=false,");
+  }
+  FUZZ_CHECK_EQ_TEXT(zt::InsertForceSend(code, forceSend), expected);
+  return 0;
+}
