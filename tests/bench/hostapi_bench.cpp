@@ -1,0 +1,161 @@
+// The cost of one operation call through the client against a direct call
+// of the same host function through a typed pointer, with the operation's
+// entry first and last in a table of every host API. Not a test: it prints
+// the ratios and the targets (client at most 5 times the direct call, last
+// entry within 20% of the first) and fails only when an answer differs from
+// what a fresh search of the table gives.
+//
+//   cmake --build build --target hostapi_bench
+//   ZT_WINEPREFIX=$PWD/build/wineprefix cmake/wine-run.sh build/bin/hostapi_bench.exe
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "hostapi/api_lookup.h"
+#include "hostapi/host_api_client.h"
+
+namespace {
+
+constexpr int kCalls = 1000000;
+constexpr int kRounds = 15;
+constexpr char kKey[] = "插件密钥";
+constexpr char kDirectory[] = "C:\\Program Files\\宿主\\data\\Z_落款助手";
+
+int32_t __stdcall SsoSeq(const char* key, int64_t account) {
+  return static_cast<int32_t>(account) * 3 + key[0];
+}
+
+const char* __stdcall DataDirectory(const char*) { return kDirectory; }
+
+int32_t __stdcall Elsewhere(const char*) { return 0; }
+
+using SsoSeqFunction = int32_t(__stdcall*)(const char*, int64_t);
+using DirectoryFunction = const char*(__stdcall*)(const char*);
+
+std::string Entry(zt::Api api, const void* f) {
+  return "\"" + std::string(zt::ApiName(api)) +
+         "\":" + std::to_string(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(f)));
+}
+
+// Every API of the catalogue, the two measured ones first or last.
+std::string FullTable(bool measuredFirst) {
+  std::string measured = Entry(zt::Api::请求ssoseq, reinterpret_cast<void*>(&SsoSeq)) + "," +
+                         Entry(zt::Api::取插件数据目录, reinterpret_cast<void*>(&DataDirectory));
+  std::string others;
+  for (std::size_t i = 0; i < zt::kApiCount; ++i) {
+    auto api = static_cast<zt::Api>(i);
+    if (api == zt::Api::请求ssoseq || api == zt::Api::取插件数据目录) continue;
+    others += (others.empty() ? "" : ",") + Entry(api, reinterpret_cast<void*>(&Elsewhere));
+  }
+  return "{" + (measuredFirst ? measured + "," + others : others + "," + measured) + "}";
+}
+
+volatile int64_t g_sink;
+
+// One placement of the measured entries: the client, and the functions a
+// fresh search of the same table finds.
+struct Placement {
+  explicit Placement(bool first) : table(FullTable(first)) {
+    client.Initialize(kKey, table);
+    sso = reinterpret_cast<SsoSeqFunction>(zt::FindApiAddress(table, zt::ApiName(zt::Api::请求ssoseq)));
+    directory = reinterpret_cast<DirectoryFunction>(
+        zt::FindApiAddress(table, zt::ApiName(zt::Api::取插件数据目录)));
+  }
+  int Mismatches() const {
+    int n = 0;
+    for (int i = 0; i < 1000; ++i) {
+      n += client.请求ssoseq(i) != sso(kKey, i);
+      n += client.取插件数据目录() != directory(kKey);
+    }
+    return n;
+  }
+
+  std::string table;
+  zt::HostApiClient client;
+  SsoSeqFunction volatile sso;
+  DirectoryFunction volatile directory;
+};
+
+// Nanoseconds per call of one round of `calls` calls.
+template <typename F>
+double TimeLoop(int calls, F f) {
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < calls; ++i) f(i);
+  std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+  return took.count() / calls;
+}
+
+struct Measurement {
+  const char* what;
+  double (*round)(Placement&);
+};
+
+const Measurement kMeasurements[] = {
+    {"int32 op, direct pointer",
+     [](Placement& p) { return TimeLoop(kCalls, [&](int i) { g_sink = g_sink + p.sso(kKey, i); }); }},
+    {"int32 op, client",
+     [](Placement& p) {
+       return TimeLoop(kCalls, [&](int i) { g_sink = g_sink + p.client.请求ssoseq(i); });
+     }},
+    {"int32 op, fresh table search",
+     [](Placement& p) {
+       return TimeLoop(kCalls / 1000, [&](int i) {
+         auto f = reinterpret_cast<SsoSeqFunction>(
+             zt::FindApiAddress(p.table, zt::ApiName(zt::Api::请求ssoseq)));
+         g_sink = g_sink + f(kKey, i);
+       });
+     }},
+    {"text op, direct pointer",
+     [](Placement& p) {
+       return TimeLoop(kCalls, [&](int) { g_sink = g_sink + p.directory(kKey)[0]; });
+     }},
+    {"text op, direct pointer + copy",
+     [](Placement& p) {
+       return TimeLoop(kCalls, [&](int) {
+         g_sink = g_sink + static_cast<int64_t>(std::string(p.directory(kKey)).size());
+       });
+     }},
+    {"text op, client",
+     [](Placement& p) {
+       return TimeLoop(kCalls, [&](int) {
+         g_sink = g_sink + static_cast<int64_t>(p.client.取插件数据目录().size());
+       });
+     }},
+};
+constexpr std::size_t kCount = sizeof kMeasurements / sizeof kMeasurements[0];
+
+}  // namespace
+
+int main() {
+  Placement first(true), last(false);
+  int mismatches = first.Mismatches() + last.Mismatches();
+  double atFirst[kCount], atLast[kCount];
+  std::fill(atFirst, atFirst + kCount, 1e30);
+  std::fill(atLast, atLast + kCount, 1e30);
+  // Rounds interleave every measurement, so a slow start or a busy moment of
+  // the machine falls on all of them alike; each keeps its best round.
+  for (int round = 0; round < kRounds; ++round) {
+    for (std::size_t k = 0; k < kCount; ++k) {
+      atFirst[k] = std::min(atFirst[k], kMeasurements[k].round(first));
+      atLast[k] = std::min(atLast[k], kMeasurements[k].round(last));
+    }
+  }
+  std::printf("%-34s %12s %12s\n", "ns per call", "entry first", "entry last");
+  for (std::size_t k = 0; k < kCount; ++k) {
+    std::printf("%-34s %12.2f %12.2f\n", kMeasurements[k].what, atFirst[k], atLast[k]);
+  }
+  double firstRatio = atFirst[1] / atFirst[0];
+  double lastRatio = atLast[1] / atLast[0];
+  double placement = atLast[1] / atFirst[1];
+  std::printf("\nint32 op (请求ssoseq), client / direct: first %.2f, last %.2f (target: at most 5)\n",
+              firstRatio, lastRatio);
+  std::printf("int32 op, client last / client first: %.2f (target: 0.80 to 1.20)\n", placement);
+  std::printf("text op (取插件数据目录), client / direct + copy: first %.2f, last %.2f\n",
+              atFirst[5] / atFirst[4], atLast[5] / atLast[4]);
+  std::printf("answers differing from a fresh search: %d\n", mismatches);
+  bool met = firstRatio <= 5 && lastRatio <= 5 && placement >= 0.8 && placement <= 1.2;
+  std::printf("targets %s\n", met ? "met" : "missed");
+  return mismatches == 0 ? 0 : 1;
+}
