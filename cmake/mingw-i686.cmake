@@ -19,4 +19,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Each build directory has a Wine prefix of its own, so test runs of two
 # builds never share files in the Windows directory.
 set(CMAKE_CROSSCOMPILING_EMULATOR
-  env ZT_WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)
+  env ZT_WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix
+      ZT_WINE_KEEPER=${CMAKE_BINARY_DIR}/bin/wine_keeper.exe
+      ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)

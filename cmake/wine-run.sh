@@ -15,6 +15,10 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 
 if [ "${1:-}" = "--stop" ]; then
   wineserver -k 2>/dev/null || true
+  if [ -f "$WINEPREFIX/.keeper.pid" ]; then
+    kill "$(cat "$WINEPREFIX/.keeper.pid")" 2>/dev/null || true
+    rm -f "$WINEPREFIX/.keeper.pid"
+  fi
   if [ -f "$WINEPREFIX/.xvfb.pid" ]; then
     kill "$(cat "$WINEPREFIX/.xvfb.pid")" 2>/dev/null || true
     rm -f "$WINEPREFIX/.xvfb.pid"
@@ -36,6 +40,17 @@ mkdir -p "$WINEPREFIX"
   if ! [ -f "$WINEPREFIX/.booted" ]; then
     wineboot -i </dev/null >/dev/null 2>&1 9>&- || true
     touch "$WINEPREFIX/.booted"
+  fi
+  # One Windows process that lives as long as the server: without it Wine
+  # ends its desktop and services whenever the last program exits and starts
+  # them again (about 20 s with a window) for the next one, attached to that
+  # program's pipes.
+  keeper="$WINEPREFIX/.keeper.pid"
+  if [ -n "${ZT_WINE_KEEPER:-}" ] && [ -f "$ZT_WINE_KEEPER" ] &&
+     ! { [ -f "$keeper" ] && kill -0 "$(cat "$keeper")" 2>/dev/null; }; then
+    setsid wine "$ZT_WINE_KEEPER" </dev/null >/dev/null 2>&1 9>&- &
+    echo $! >"$keeper"
+    sleep 1
   fi
 ) 9>"$WINEPREFIX/.lock"
 

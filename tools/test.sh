@@ -12,7 +12,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
 cmake --build "$build"
 
-export ZT_WINEPREFIX="$build/wineprefix"
+export ZT_WINEPREFIX="$build/wineprefix" ZT_WINE_KEEPER="$build/bin/wine_keeper.exe"
 trap '"$root/cmake/wine-run.sh" --stop' EXIT
 ctest --test-dir "$build" -j"$(nproc)" --output-on-failure "$@"
 
