@@ -6,6 +6,7 @@
 #include <string>
 
 #include "boundary/plugin_state.h"
+#include "support/temp_directory.h"
 #include "hostapi/app_start.h"
 #include "hostapi/host_api_client.h"
 #include "testhost/fake_host.h"
@@ -43,6 +44,28 @@ TEST(AppStart, ThroughThePluginCallsNothingWhenTheHostLacksTheApi) {
   plugin.Initialize(host.ApiTable().c_str(), "插件密钥");
   EXPECT_EQ(plugin.AppStart(), 0);
   EXPECT_TRUE(host.Calls().empty());
+}
+
+// The directory kept is where the hook finds the tail file.
+TEST(AppStart, ThroughThePluginTheTailComesFromTheDirectoryTheHostGives) {
+  TempDirectory directory;
+  ASSERT_TRUE(PutFile(directory.File("尾巴内容.ini"), "[配置]\r\n内容=落款\r\n"));
+  for (bool served : {true, false}) {
+    SCOPED_TRACE(served ? "the host answers" : "the host lacks the API");
+    zthost::FakeHost host;
+    host.Add("输出日志", 4);
+    if (served) {
+      host.Add(kApi, 1, [&](const zthost::Call&) { return host.KeepText(directory.Path()); });
+    }
+    zthost::PluginLibrary plugin;
+    ASSERT_TRUE(plugin.Loaded());
+    plugin.Initialize(host.ApiTable().c_str(), "插件密钥");
+    plugin.AppStart();
+    zthost::Message message;
+    message.body = "正文";
+    const char* sent = plugin.OnPluginMessage(&message);
+    EXPECT_STREQ(sent, served ? "正文\r\n落款" : "正文");
+  }
 }
 
 struct DirectoryRow {
