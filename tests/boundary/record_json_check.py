@@ -1,0 +1,45 @@
+#!/usr/bin/env python3
+"""Reads the registration record the way a host would: the workbench prints
+what 初始化 returned (as UTF-8), and Python's own JSON parser must accept it,
+with every permission of the plug-in's table, in its order, each asking with
+the same reason.
+
+usage: record_json_check.py PERMISSION_TABLE_SOURCE EMULATOR... WORKBENCH
+"""
+import json
+import re
+import subprocess
+import sys
+
+REASON = "这是申请所有权限的例子"
+
+
+def main():
+    table_source, command = sys.argv[1], sys.argv[2:]
+    source = open(table_source, encoding="utf-8").read()
+    body = source[source.index("{", source.index("kPermissionNames")):]
+    names = re.findall(r'"([^"]*)"', body)
+
+    out = subprocess.run(command + ["record"], stdout=subprocess.PIPE,
+                         stderr=subprocess.STDOUT, timeout=60).stdout.decode("utf-8")
+    lines = [line for line in out.splitlines() if line.startswith('{"sdkv"')]
+    if len(lines) != 1:
+        sys.exit("no single record line in the workbench's output:\n" + out)
+    record = json.loads(lines[0])
+
+    permissions = record["data"]["needapilist"]
+    problems = []
+    if len(names) != 372:
+        problems.append(f"the permission table source gives {len(names)} names")
+    if list(permissions) != names:
+        problems.append("permissions differ from the table or its order")
+    if any(p != {"desc": REASON} for p in permissions.values()):
+        problems.append("a permission asks with another reason")
+    if record["appname"] != "Z_落款助手" or record["sdkv"] != "5.1.7":
+        problems.append("identity keys are wrong")
+    if problems:
+        sys.exit("\n".join(problems))
+    print(f"record parses: {len(permissions)} permissions in table order")
+
+
+main()
