@@ -27,13 +27,12 @@ inline uint32_t WordOf(const void* p) {
   return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
 }
 
-// Checks the words an argument produced, starting at words[at]; returns a
-// description of the first difference, or "" when they are right.
 using Words = std::vector<uint32_t>;
 
 // Sample<K>: Prepare(position) picks a value that differs from every other
 // position's and from the kind's default, Param() hands it to the operation,
-// Check() compares what the host got, Untouched() tells whether the caller's
+// Check(words, at) compares the kWords words the host got from words[at] on
+// ("" when right, else what differs), Untouched() tells whether the caller's
 // variable or cell still holds what it held before the call.
 template <typename K>
 struct Sample;
