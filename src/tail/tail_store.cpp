@@ -20,6 +20,10 @@ std::string TailPath() { return DataDirectory.value_or(std::string()) + kTailFil
 
 std::string LoadTail() { return ToDisplayForm(ReadProfile(TailPath(), kSection, kKey)); }
 
+std::string LoadWholeTail() {
+  return ToDisplayForm(ReadWholeProfile(TailPath(), kSection, kKey));
+}
+
 void SaveTail(const std::string& tail) {
   WriteProfile(TailPath(), kSection, std::string(kKey), ToStoredForm(tail));
 }

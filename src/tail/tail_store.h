@@ -11,6 +11,11 @@ namespace zt {
 // stored or the file cannot be read.
 std::string LoadTail();
 
+// The same tail, never cut. The ordinary load stops where the profile read
+// does (10239 bytes); the settings window saves what it shows, so showing a
+// cut tail would cut the file as soon as the window opens.
+std::string LoadWholeTail();
+
 // Saves the tail given in display form. A failed write is not reported; the
 // file then keeps what it held.
 void SaveTail(const std::string& tail);

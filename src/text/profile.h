@@ -21,6 +21,10 @@ constexpr std::size_t kProfileValueLimit = 10239;
 std::string ReadProfile(std::string_view file, std::string_view section, std::string_view key,
                         const std::optional<std::string>& defaultValue = std::nullopt);
 
+// The same value, never cut: the buffer grows until the whole value fits.
+std::string ReadWholeProfile(std::string_view file, std::string_view section,
+                             std::string_view key);
+
 // Writes `value` as `key` in `section` of `file`, nothing trimmed, in the
 // ANSI code page. The file and the section are created when missing (the
 // directory is not); an empty value keeps the key with nothing after "=".

@@ -1,7 +1,6 @@
 #include "ui/settings_form.h"
 
 #include "tail/tail_store.h"
-#include "tail/tail_store_whole.h"
 #include "ui/settings_layout.h"
 
 namespace zt {
