@@ -5,8 +5,6 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZT_BUILD_DIR:-$root/build}"
 
-bash "$root/tools/ensure-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
+"$root/tools/configure-cross.sh" "$build"
 cmake --build "$build" --target zt_plugin zt_release_guides >/dev/null
 cpack --config "$build/CPackConfig.cmake" -B "$build/packages" | grep -o '/.*\.zip'

@@ -7,9 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZT_BUILD_DIR:-$root/build}"
 
-bash "$root/tools/ensure-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
+"$root/tools/configure-cross.sh" "$build"
 cmake --build "$build"
 
 export ZT_WINEPREFIX="$build/wineprefix" ZT_WINE_KEEPER="$build/bin/wine_keeper.exe"

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing and configures the 32-bit Windows build in the
+# given directory; shared by the commands that build for Windows.
+#   tools/configure-cross.sh BUILD_DIR
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+
+bash "$root/tools/ensure-deps.sh"
+cmake -S "$root" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
