@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "hostapi/host_api_client.h"
-#include "text/bounded_run.h"
 #include "text/files.h"
 #include "text/handle.h"
+#include "text/process.h"
 #include "text/random.h"
 #include "text/run_directory.h"
 

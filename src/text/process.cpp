@@ -21,29 +21,45 @@ WORD ShowCommand(std::optional<int> mode) {
   return kShowCommands[clamped - 1];
 }
 
-}  // namespace
-
-bool RunProgram(const std::string& commandLine, bool wait, std::optional<int> showMode) {
+// The process handle of the started program, or an invalid one; its thread
+// handle is not needed.
+Handle StartProcess(const std::string& commandLine, WORD showCommand) {
   // CreateProcessA may write into the command line, so it gets a copy.
   std::vector<char> line(commandLine.begin(), commandLine.end());
   line.push_back('\0');
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = ShowCommand(showMode);
+  startup.wShowWindow = showCommand;
   PROCESS_INFORMATION started = {};
   if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &started)) {
-    return false;
+    return Handle();
   }
-  Handle process(started.hProcess);
-  Handle thread(started.hThread);
+  CloseHandle(started.hThread);
+  return Handle(started.hProcess);
+}
+
+}  // namespace
+
+bool RunProgram(const std::string& commandLine, bool wait, std::optional<int> showMode) {
+  Handle process = StartProcess(commandLine, ShowCommand(showMode));
+  if (!process.Valid()) return false;
   if (wait) {
     WaitForSingleObject(process.Get(), INFINITE);
   } else {
     WaitForInputIdle(process.Get(), kInputIdleWaitMs);
   }
   return true;
+}
+
+BoundedRun RunHiddenWithin(const std::string& commandLine, uint32_t limitMs) {
+  Handle process = StartProcess(commandLine, SW_HIDE);
+  if (!process.Valid()) return BoundedRun::NotStarted;
+  if (WaitForSingleObject(process.Get(), limitMs) == WAIT_OBJECT_0) return BoundedRun::Ended;
+  TerminateProcess(process.Get(), 1);
+  WaitForSingleObject(process.Get(), INFINITE);
+  return BoundedRun::Stopped;
 }
 
 }  // namespace zt

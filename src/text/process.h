@@ -1,6 +1,7 @@
 // Starting other programs.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,5 +15,17 @@ namespace zt {
 // 1000 ms at most. Returns whether the process was started.
 bool RunProgram(const std::string& commandLine, bool wait,
                 std::optional<int> showMode = std::nullopt);
+
+enum class BoundedRun {
+  NotStarted,
+  Ended,    // ended within the limit
+  Stopped,  // still running at the limit, so it was ended
+};
+
+// For a program that may never end on its own: starts the command line as
+// above with its window hidden and waits until it ends, but at most
+// `limitMs`; a process still running then is terminated, and the call
+// returns once it is gone, so the files it held are free again.
+BoundedRun RunHiddenWithin(const std::string& commandLine, uint32_t limitMs);
 
 }  // namespace zt
