@@ -12,7 +12,6 @@ namespace {
 void OnLoad() {
   zt::FixRunDirectory();
   zt::ApiClient();
-  zt::ConversionCodePage = 936;
 }
 
 void OnUnload() {

@@ -1,9 +1,10 @@
-// The maker's official group chat, named in the registration record and
-// shown in the settings window.
+// The plug-in's name and its maker's official group chat, named in the
+// registration record and shown in the settings window.
 #pragma once
 
 namespace zt {
 
+inline constexpr char kPluginName[] = "Z_落款助手";
 inline constexpr char kMakerGroupNumber[] = "123456789";
 
 }  // namespace zt

@@ -7,7 +7,6 @@ std::optional<std::string> LastTail;
 std::optional<std::string> LastHookResult;
 std::optional<std::string> LastRegistration;
 std::optional<std::string> PluginName;
-uint32_t ConversionCodePage = 0;
 
 void ReleaseTextSlots() {
   DataDirectory.reset();

@@ -3,7 +3,6 @@
 // while the host copies it. An empty optional is an absent text.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,9 +13,6 @@ extern std::optional<std::string> LastTail;          // set by each hook call
 extern std::optional<std::string> LastHookResult;    // returned by the hook
 extern std::optional<std::string> LastRegistration;  // returned by 初始化
 extern std::optional<std::string> PluginName;        // set by Set_appname
-
-// Code page of the GBK/UTF-16 conversions, fixed at load.
-extern uint32_t ConversionCodePage;
 
 // Pointer for the host: null for an absent text.
 inline const char* SlotPointer(const std::optional<std::string>& slot) {

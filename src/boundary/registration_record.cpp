@@ -7,7 +7,7 @@ namespace zt {
 
 std::string RenderRegistration(const EntryAddresses& entries) {
   PluginInfoBuilder builder;
-  builder.Set_appname("Z_落款助手");
+  builder.Set_appname(kPluginName);
   builder.Set_author("岚舟");
   builder.Set_describe(std::string("官方群") + kMakerGroupNumber);
   builder.Set_appv("1.0");

@@ -51,7 +51,7 @@ struct WindowDesign {
   int width, height;  // outer size; placed centred on the primary screen
 };
 
-inline constexpr WindowDesign kSettingsWindow{"Z_落款助手", 610, 184};
+inline constexpr WindowDesign kSettingsWindow{kPluginName, 610, 184};
 
 inline constexpr std::array<ControlDesign, 3> kSettingsControls{{
     {"标签2", ControlKind::Label, 0, 0, 600, 56, ControlBorder::ThinLine,
