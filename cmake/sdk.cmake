@@ -1,8 +1,8 @@
 # The SDK for other plug-ins: the host API client, the registration builder
 # and the text operations as one target, zt::sdk, plus zt_add_plugin. Another
 # project gets it by add_subdirectory of this tree or, once installed, by
-# find_package(ZtPluginSdk); both give the same names.
-include(${CMAKE_CURRENT_LIST_DIR}/sdk-plugin.cmake)
+# find_package(ZtPluginSdk); both give the same names. zt_add_plugin comes
+# from sdk-plugin.cmake, which the top level includes before src/ uses it.
 
 if(NOT ZT_WINDOWS)
   return()
