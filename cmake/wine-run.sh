@@ -2,7 +2,7 @@
 # Runs one Windows program under Wine the way the tests need it: a prefix of
 # its own, ANSI code page 936, a persistent wine server and a virtual X
 # display. Server and display are started on first use and left running; stop
-# them with `cmake/wine-run.sh --stop`.
+# them with `cmake/wine-run.sh --stop`; `--display` prints the display used.
 set -euo pipefail
 
 : "${ZT_WINEPREFIX:=${HOME:-/tmp}/.cache/z-tail-wine}"
@@ -12,6 +12,11 @@ export WINEPREFIX="$ZT_WINEPREFIX" WINEARCH=win32 WINEDEBUG="${WINEDEBUG:--all}"
 export LC_ALL=zh_CN.UTF-8 DISPLAY="$ZT_DISPLAY"
 # No Gecko or Mono prompts: they would block wineboot on a fresh prefix.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+
+if [ "${1:-}" = "--display" ]; then
+  echo "$DISPLAY"
+  exit 0
+fi
 
 if [ "${1:-}" = "--stop" ]; then
   wineserver -k 2>/dev/null || true

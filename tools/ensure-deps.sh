@@ -3,6 +3,7 @@
 # when something is missing, so a second run costs a few checks.
 #   --native  also the native compiler (sanitizer build, tools/sanitize.sh)
 #   --fuzz    also clang and its libFuzzer runtime (tools/fuzz.sh)
+#   --screenshot  also Wine's own fonts, for the caption buttons (tools/screenshot.sh)
 set -euo pipefail
 
 SUDO=""
@@ -18,6 +19,7 @@ for group in "$@"; do
   case "$group" in
     --native) packages+=(g++) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    --screenshot) packages+=(fonts-wine) ;;
     *) echo "ensure-deps.sh: unknown option $group" >&2; exit 2 ;;
   esac
 done

@@ -8,23 +8,14 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZT_BUILD_DIR:-$root/build}"
 out="$(realpath -m "${1:-$root/docs/settings-window.png}")"
 
-bash "$root/tools/ensure-deps.sh"
-# Wine's own fonts, for the caption buttons.
-if ! dpkg-query -W -f='${Status}' fonts-wine 2>/dev/null | grep -q "install ok installed"; then
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
-    fonts-wine >/dev/null
-fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
+"$root/tools/configure-cross.sh" "$build" --screenshot
 cmake --build "$build" --target settings_screenshot >/dev/null
 
 # A prefix of its own, away from the tests' windows; wine-run.sh starts its
 # display and server, and this is the display it picks for that prefix.
 export ZT_WINEPREFIX="$build/screenshot-wineprefix"
-export DISPLAY=":$((100 + $(printf '%s' "$ZT_WINEPREFIX" | cksum | cut -d' ' -f1) % 400))"
+DISPLAY="$("$root/cmake/wine-run.sh" --display)"
+export DISPLAY
 work="$(mktemp -d)"
 trap '"$root/cmake/wine-run.sh" --stop; rm -rf "$work"' EXIT
 
