@@ -17,10 +17,15 @@ struct BlockHeader {
 
 }  // namespace
 
+void* ProcessHeapBlock(std::size_t bytes, int32_t site, int32_t detail) {
+  void* block = HeapAlloc(GetProcessHeap(), 0, bytes);
+  if (!block) RaiseAllocationFault(bytes, site, detail);
+  return block;
+}
+
 void* NewCellBlock(const void* elements, std::size_t count, std::size_t elementSize, int32_t site) {
   std::size_t bytes = sizeof(BlockHeader) + count * elementSize;
-  void* block = HeapAlloc(GetProcessHeap(), 0, bytes);
-  if (!block) RaiseAllocationFault(bytes, site, static_cast<int32_t>(count));
+  void* block = ProcessHeapBlock(bytes, site, static_cast<int32_t>(count));
   BlockHeader header{1, static_cast<int32_t>(count)};
   std::memcpy(block, &header, sizeof header);
   if (count) std::memcpy(static_cast<char*>(block) + sizeof header, elements, count * elementSize);

@@ -18,6 +18,9 @@
 
 namespace zt {
 
+// `bytes` from the process heap, which the host and the plug-in both release
+// into. Failure is the allocation fault, reported at `site` with `detail`.
+void* ProcessHeapBlock(std::size_t bytes, int32_t site, int32_t detail);
 // A block of `count` elements copied from `elements`, from the process heap.
 // Failure is the allocation fault, reported at `site`.
 void* NewCellBlock(const void* elements, std::size_t count, std::size_t elementSize, int32_t site);

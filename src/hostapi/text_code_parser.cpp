@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "boundary/fatal_fault.h"
+#include "hostapi/cells.h"
 
 namespace zt {
 namespace {
@@ -13,22 +13,16 @@ namespace {
 constexpr int32_t kSiteParserObject = 210;
 constexpr int32_t kSiteParserText = 211;
 
-void* HeapBlock(std::size_t bytes, int32_t site) {
-  void* block = HeapAlloc(GetProcessHeap(), 0, bytes);
-  if (!block) RaiseAllocationFault(bytes, site, 0);
-  return block;
-}
-
 char* HeapText(const char* text) {
   const std::size_t bytes = std::strlen(text) + 1;
-  auto* copy = static_cast<char*>(HeapBlock(bytes, kSiteParserText));
+  auto* copy = static_cast<char*>(ProcessHeapBlock(bytes, kSiteParserText, 0));
   std::memcpy(copy, text, bytes);
   return copy;
 }
 
 TextCodeParserObject* NewObject(const TextCodeParserTable* table) {
   auto* object = static_cast<TextCodeParserObject*>(
-      HeapBlock(sizeof(TextCodeParserObject), kSiteParserObject));
+      ProcessHeapBlock(sizeof(TextCodeParserObject), kSiteParserObject, 0));
   object->table = table;
   return object;
 }
