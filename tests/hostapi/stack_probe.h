@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-extern "C" int32_t ZtCallMeasuringStack(void (*function)(void*), void* context);
+#include "testhost/fake_host.h"
+#include "testhost/measured_call.h"
 
 namespace zttest {
 
@@ -15,7 +16,10 @@ inline constexpr int32_t kRegistersChanged = 0x7FFFFFFF;
 // The change of the stack pointer across the call: 0 when balanced.
 template <typename F>
 int32_t StackDriftOf(F& f) {
-  return ZtCallMeasuringStack([](void* context) { (*static_cast<F*>(context))(); }, &f);
+  void (*run)(void*) = [](void* context) { (*static_cast<F*>(context))(); };
+  zthost::MeasuredCall call = zthost::CallMeasured(
+      static_cast<uint32_t>(reinterpret_cast<uintptr_t>(run)), {zthost::WordOf(&f)});
+  return call.registersKept ? call.removedBytes : kRegistersChanged;
 }
 
 }  // namespace zttest

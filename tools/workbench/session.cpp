@@ -6,9 +6,9 @@
 
 #include "console.h"
 #include "crash_guard.h"
-#include "measured_call.h"
 #include "safe_memory.h"
 #include "testhost/export_table.h"
+#include "testhost/measured_call.h"
 #include "text/text.h"
 
 namespace workbench {
@@ -140,10 +140,10 @@ bool Session::Register() {
   if (!Reach(Stage::Loaded)) return false;
   const char* name = zthost::kInitializeExport;
   uint32_t address = Word(reinterpret_cast<const void*>(library_->Export(name)));
-  MeasuredResult result;
+  zthost::MeasuredCall result;
   {
     PluginStep step(std::string("running ") + name);
-    result = CallMeasured(address, {Word(apiTable_.c_str()), Word(host_.Key().c_str())});
+    result = zthost::CallMeasured(address, {Word(apiTable_.c_str()), Word(host_.Key().c_str())});
   }
   if (!CheckRemoved(name, result.removedBytes, 8)) return false;
   if (result.value == 0) {
@@ -212,10 +212,10 @@ uint32_t Session::EntryAddress(const char* key, const char* exportName) const {
 bool Session::CallNoArgs(const char* key, const char* exportName) {
   uint32_t address = EntryAddress(key, exportName);
   if (address == 0) return true;
-  MeasuredResult result;
+  zthost::MeasuredCall result;
   {
     PluginStep step(std::string("running ") + exportName);
-    result = CallMeasured(address, {});
+    result = zthost::CallMeasured(address, {});
   }
   Say(std::string(exportName) + " -> " + std::to_string(static_cast<int32_t>(result.value)));
   return CheckRemoved(exportName, result.removedBytes, 0);
@@ -234,10 +234,10 @@ bool Session::Send(const std::string& body) {
   uint32_t address = EntryAddress("PmDealFunc", "_OnPluginMessage");
   if (address == 0) return false;
   zthost::Message message{"", "", "", body.c_str()};
-  MeasuredResult result;
+  zthost::MeasuredCall result;
   {
     PluginStep step("running _OnPluginMessage");
-    result = CallMeasured(address, {Word(&message)});
+    result = zthost::CallMeasured(address, {Word(&message)});
   }
   if (!CheckRemoved("_OnPluginMessage", result.removedBytes, 4)) return false;
   if (result.value == 0) {
@@ -267,10 +267,10 @@ bool Session::Settings() {
   if (address == 0) return false;
   Say("_ControlPanel: the plug-in's settings; the call returns when their window is closed");
   ++settingsDepth_;
-  MeasuredResult result;
+  zthost::MeasuredCall result;
   {
     PluginStep step("running _ControlPanel");
-    result = CallMeasured(address, {});
+    result = zthost::CallMeasured(address, {});
   }
   --settingsDepth_;
   Say("_ControlPanel -> " + std::to_string(static_cast<int32_t>(result.value)));
