@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "support/dialogs.h"
+#include "support/window_text.h"
 #include "testhost/plugin_library.h"
 
 namespace {
@@ -19,12 +21,6 @@ struct Box {
   bool hasOk = false;
   bool hasCancel = false;
 };
-
-std::string WindowText(HWND window) {
-  char buffer[4096] = {};
-  int n = GetWindowTextA(window, buffer, sizeof buffer);
-  return std::string(buffer, n > 0 ? n : 0);
-}
 
 // The faulting host in a child process; ended by the destructor if it still
 // runs.
@@ -54,7 +50,9 @@ class FaultingHost {
   // the time is up.
   std::optional<Box> WaitForBox(DWORD timeoutMs) const {
     for (DWORD waited = 0; waited < timeoutMs; waited += 100) {
-      if (HWND window = FindBox()) return ReadBox(window);
+      if (HWND window = zttest::FindVisibleDialogOfProcess(process_.dwProcessId)) {
+        return ReadBox(window);
+      }
       if (WaitForSingleObject(process_.hProcess, 100) == WAIT_OBJECT_0) return std::nullopt;
     }
     return std::nullopt;
@@ -69,35 +67,11 @@ class FaultingHost {
   }
 
  private:
-  struct Search {
-    DWORD pid;
-    HWND found;
-  };
-
-  static BOOL CALLBACK MatchBox(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<Search*>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    char cls[64] = {};
-    GetClassNameA(window, cls, sizeof cls);
-    if (pid == search->pid && IsWindowVisible(window) && std::string(cls) == "#32770") {
-      search->found = window;
-      return FALSE;
-    }
-    return TRUE;
-  }
-
-  HWND FindBox() const {
-    Search search = {process_.dwProcessId, nullptr};
-    EnumWindows(&FaultingHost::MatchBox, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-  }
-
   static Box ReadBox(HWND window) {
     Box box;
     box.window = window;
-    box.title = WindowText(window);
-    box.text = WindowText(GetDlgItem(window, 0xFFFF));  // a message box's text control
+    box.title = zttest::WindowText(window);
+    box.text = zttest::WindowText(GetDlgItem(window, 0xFFFF));  // a message box's text control
     box.hasOk = GetDlgItem(window, IDOK) != nullptr;
     box.hasCancel = GetDlgItem(window, IDCANCEL) != nullptr;
     return box;
@@ -126,13 +100,14 @@ void CloseAndExpectExitMinusOne(const FaultingHost& host, const Box& box) {
   EXPECT_EQ(code, 0xFFFFFFFFu) << "a second box, or no end of the process";
 }
 
-TEST(FaultBox, BeforeInitializeTheGenericBoxShowsThenTheProcessEnds) {
-  FaultingHost host("before");
+// One faulting run: the box the host in `mode` shows, its title, the head
+// before the allocation message, its buttons, and the end after OK.
+void ExpectFaultBox(const char* mode, const std::string& title, const std::string& head) {
+  FaultingHost host(mode);
   ASSERT_TRUE(host.Started());
   std::optional<Box> box = host.WaitForBox(30000);
   ASSERT_TRUE(box) << "no box; host exit code " << host.WaitForExit(0);
-  EXPECT_EQ(box->title, "错误");
-  const std::string head = "错误代码：0\r\n错误信息：\r\n";
+  EXPECT_EQ(box->title, title);
   ASSERT_EQ(box->text.substr(0, head.size()), head) << box->text;
   ExpectAllocationMessage(box->text.substr(head.size()));
   EXPECT_TRUE(box->hasOk);
@@ -140,19 +115,13 @@ TEST(FaultBox, BeforeInitializeTheGenericBoxShowsThenTheProcessEnds) {
   CloseAndExpectExitMinusOne(host, *box);
 }
 
+TEST(FaultBox, BeforeInitializeTheGenericBoxShowsThenTheProcessEnds) {
+  ExpectFaultBox("before", "错误", "错误代码：0\r\n错误信息：\r\n");
+}
+
 TEST(FaultBox, AfterInitializeThePluginsBoxNamesItAndIsTheOnlyOne) {
-  FaultingHost host("after");
-  ASSERT_TRUE(host.Started());
-  std::optional<Box> box = host.WaitForBox(30000);
-  ASSERT_TRUE(box) << "no box; host exit code " << host.WaitForExit(0);
-  EXPECT_EQ(box->title, "插件运行出错：Z_落款助手");
-  const std::string head =
-      "插件[Z_落款助手]运行时发生易类型错误\r\n\r\n错误代码：0\r\n错误信息：\r\n";
-  ASSERT_EQ(box->text.substr(0, head.size()), head) << box->text;
-  ExpectAllocationMessage(box->text.substr(head.size()));
-  EXPECT_TRUE(box->hasOk);
-  EXPECT_FALSE(box->hasCancel);
-  CloseAndExpectExitMinusOne(host, *box);
+  ExpectFaultBox("after", "插件运行出错：Z_落款助手",
+                 "插件[Z_落款助手]运行时发生易类型错误\r\n\r\n错误代码：0\r\n错误信息：\r\n");
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include "support/dialogs.h"
+#include "support/window_text.h"
 #include "text/message_box.h"
 
 namespace {
@@ -18,31 +20,17 @@ struct Seen {
   bool watchedEnabled = true;  // our other window, while the box was up
 };
 
-BOOL CALLBACK NoteBox(HWND w, LPARAM found) {
-  char cls[16] = {};
-  GetClassNameA(w, cls, sizeof cls);
-  if (std::string(cls) != "#32770" || !IsWindowVisible(w)) return TRUE;
-  *reinterpret_cast<HWND*>(found) = w;
-  return FALSE;
-}
-
-HWND FindBox(DWORD thread) {
-  HWND box = nullptr;
-  EnumThreadWindows(thread, NoteBox, reinterpret_cast<LPARAM>(&box));
-  return box;
-}
-
 // Shows the box on this thread while a helper presses `button` in it.
 int ShowAndPress(uint32_t style, int button, HWND watched, Seen& seen,
                  const std::optional<std::string>& title = std::nullopt, HWND owner = nullptr) {
   const DWORD self = GetCurrentThreadId();
   std::thread presser([&] {
     HWND box = nullptr;
-    for (int i = 0; i < 2000 && !box; ++i, Sleep(10)) box = FindBox(self);
+    for (int i = 0; i < 2000 && !box; ++i, Sleep(10)) {
+      box = zttest::FindVisibleDialogOfThread(self);
+    }
     if (!box) return;
-    char text[64] = {};
-    GetWindowTextA(box, text, sizeof text);
-    seen.title = text;
+    seen.title = zttest::WindowText(box);
     seen.owner = GetWindow(box, GW_OWNER);
     seen.watchedEnabled = IsWindowEnabled(watched) != FALSE;
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
