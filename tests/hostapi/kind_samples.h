@@ -23,9 +23,7 @@ ZT_RECORD_KINDS(ZT_DEFINE_TEST_RECORD)
 
 namespace zttest {
 
-inline uint32_t WordOf(const void* p) {
-  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
-}
+using zthost::WordOf;
 
 using Words = std::vector<uint32_t>;
 

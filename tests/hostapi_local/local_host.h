@@ -37,7 +37,7 @@ class LocalHost {
   zt::HostApiClient client_;
 };
 
-inline uint32_t WordOf(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+using zthost::WordOf;
 
 // Stores a copy of the text, from the process heap, into the cell a word
 // points at, as the host does.

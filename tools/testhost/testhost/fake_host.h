@@ -21,6 +21,10 @@ struct Call {
 
 // Reads a zero-terminated text an argument word points at ("" for 0).
 std::string TextAt(uint32_t word);
+// The argument word an address travels as.
+inline uint32_t WordOf(const void* p) {
+  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
+}
 // Two argument words, low first, as one 64-bit value.
 inline int64_t Int64At(const std::vector<uint32_t>& words, std::size_t low) {
   return static_cast<int64_t>(static_cast<uint64_t>(words[low]) |
