@@ -11,8 +11,7 @@
 #include "boundary/plugin_state.h"
 #include "support/temp_directory.h"
 #include "tail/tail_store.h"
-#include "testhost/fake_host.h"
-#include "testhost/plugin_library.h"
+#include "testhost/enabled_plugin.h"
 
 namespace {
 
@@ -21,55 +20,45 @@ using Result = std::optional<std::string>;  // nullopt: the hook returned null
 class Hook : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(plugin_.Loaded()) << plugin_.LoadError();
-    host_.Add("取插件数据目录", 1,
-              [this](const zthost::Call&) -> uint64_t { return host_.KeepText(hostAnswer_); });
-    const std::string table = host_.ApiTable();
-    ASSERT_NE(plugin_.Initialize(table.c_str(), "key"), nullptr);
-    ASSERT_EQ(plugin_.AppStart(), 0);
+    ASSERT_TRUE(plugin_.Plugin().Loaded()) << plugin_.Plugin().LoadError();
+    ASSERT_TRUE(plugin_.Registered());
+    ASSERT_EQ(plugin_.FirstStart(), 0);
   }
 
   // Moves the plug-in to a fresh data directory of its own and returns it.
   std::string NewDataDirectory(const std::string& name) {
     const std::string d = dir_.File(name);
     EXPECT_TRUE(CreateDirectoryA(d.c_str(), nullptr));
-    hostAnswer_ = d;
-    EXPECT_EQ(plugin_.AppStart(), 0);
+    plugin_.SetDataDirectory(d);
+    EXPECT_EQ(plugin_.Plugin().AppStart(), 0);
     return d;
   }
 
   // Writes the tail with our own copy of the store, into the plug-in's file.
   void SaveTail(const std::string& tail) {
-    zt::DataDirectory = hostAnswer_ + "/";
+    zt::DataDirectory = plugin_.DataDirectory() + "/";
     zt::SaveTail(tail);
     zt::DataDirectory.reset();
   }
 
   Result Send(const char* body, const char* t1 = nullptr, const char* t2 = nullptr,
               const char* t3 = nullptr) {
-    zthost::Message m;
-    m.text1 = t1;
-    m.text2 = t2;
-    m.text3 = t3;
-    m.body = body;
-    const char* r = plugin_.OnPluginMessage(&m);
+    const char* r = plugin_.Deliver(body, t1, t2, t3);
     if (r && r == body) ADD_FAILURE() << "the host's own text came back";
     return r ? Result(r) : std::nullopt;
   }
 
   zttest::TempDirectory dir_;
-  std::string hostAnswer_ = dir_.Path();
-  zthost::FakeHost host_;
-  zthost::PluginLibrary plugin_;
+  zthost::EnabledPlugin plugin_{dir_.Path(), "key"};
 };
 
-struct FileCase {
+struct TailCase {
   const char* what;
-  std::string content;   // "尾巴内容.ini" as written by hand
+  std::string given;     // the file "尾巴内容.ini" by hand, or the tail saved through the store
   std::string expected;  // what the body 你好 becomes
 };
 
-const FileCase kHandWritten[] = {
+const TailCase kHandWritten[] = {
     {"the two-line file", "[配置]\r\n内容=谢谢\\n再见\r\n", "你好\r\n谢谢\r\n再见"},
     {"an empty value", "[配置]\r\n内容=\r\n", "你好"},
     {"a missing key", "[配置]\r\n其他=尾\r\n", "你好"},
@@ -85,20 +74,14 @@ const FileCase kHandWritten[] = {
 
 TEST_F(Hook, AppendsWhatHandWrittenFilesHold) {
   int n = 0;
-  for (const FileCase& c : kHandWritten) {
+  for (const TailCase& c : kHandWritten) {
     const std::string d = NewDataDirectory("case" + std::to_string(++n));
-    ASSERT_TRUE(zttest::PutFile(d + "\\尾巴内容.ini", c.content));
+    ASSERT_TRUE(zttest::PutFile(d + "\\尾巴内容.ini", c.given));
     EXPECT_EQ(Send("你好"), Result(c.expected)) << c.what;
   }
 }
 
-struct SavedCase {
-  const char* what;
-  std::string tail;      // saved through the store
-  std::string expected;  // what the body 你好 becomes
-};
-
-const SavedCase kSaved[] = {
+const TailCase kSaved[] = {
     {"one character", "尾", "你好\r\n尾"},
     {"two lines", "第一行\r\n第二行", "你好\r\n第一行\r\n第二行"},
     {"empty", "", "你好"},
@@ -111,9 +94,9 @@ const SavedCase kSaved[] = {
 
 TEST_F(Hook, AppendsWhatTheStoreSaved) {
   int n = 0;
-  for (const SavedCase& c : kSaved) {
+  for (const TailCase& c : kSaved) {
     NewDataDirectory("saved" + std::to_string(++n));
-    SaveTail(c.tail);
+    SaveTail(c.given);
     EXPECT_EQ(Send("你好"), Result(c.expected)) << c.what;
   }
 }
@@ -148,17 +131,17 @@ TEST_F(Hook, EveryMessageReadsTheFileAgain) {
 
 TEST_F(Hook, AHostDirectoryEndingInASeparatorWorks) {
   const std::string d = NewDataDirectory("sep");
-  hostAnswer_ = d + "\\";
-  ASSERT_EQ(plugin_.AppStart(), 0);
+  plugin_.SetDataDirectory(d + "\\");
+  ASSERT_EQ(plugin_.Plugin().AppStart(), 0);
   ASSERT_TRUE(zttest::PutFile(d + "\\尾巴内容.ini", "[配置]\r\n内容=尾\r\n"));
   EXPECT_EQ(Send("m"), Result("m\r\n尾"));
 }
 
 TEST_F(Hook, AfterAppEndAndAppUnloadTheHookStillAppends) {
   SaveTail("尾");
-  EXPECT_EQ(plugin_.AppEnd(), 0);
+  EXPECT_EQ(plugin_.Plugin().AppEnd(), 0);
   EXPECT_EQ(Send("m"), Result("m\r\n尾"));
-  EXPECT_EQ(plugin_.AppUnload(), 0);
+  EXPECT_EQ(plugin_.Plugin().AppUnload(), 0);
   EXPECT_EQ(Send("m"), Result("m\r\n尾"));
 }
 
@@ -183,7 +166,7 @@ TEST_F(Hook, TwoThreadsAtOnceGetValidAnswersAndNothingBreaks) {
         alone = inFlight++ == 0;
         mine = ++started;
       }
-      const char* r = plugin_.OnPluginMessage(&m);
+      const char* r = plugin_.Plugin().OnPluginMessage(&m);
       const std::string copy = alone && r ? r : "";
       {
         std::lock_guard<std::mutex> lock(book);
