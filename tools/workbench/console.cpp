@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 namespace workbench {
 namespace {
 
@@ -52,6 +54,19 @@ void Write(DWORD which, std::string_view gbk) {
 std::string GbkFromWide(std::wstring_view wide) { return Narrow(kGbk, wide); }
 std::wstring WideFromGbk(std::string_view gbk) { return Widen(kGbk, gbk); }
 std::string AnsiFromGbk(std::string_view gbk) { return Narrow(CP_ACP, Widen(kGbk, gbk)); }
+
+std::string ProgramDirectoryGbk() {
+  wchar_t path[MAX_PATH * 2] = {};
+  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH * 2);
+  std::wstring dir(path, n);
+  return GbkFromWide(dir.substr(0, dir.find_last_of(L'\\')));
+}
+
+std::string Hex(uint32_t v) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%08lX", static_cast<unsigned long>(v));
+  return buffer;
+}
 
 void Say(std::string_view gbk) { Write(STD_OUTPUT_HANDLE, std::string(gbk) + "\n"); }
 void SayPart(std::string_view gbk) { Write(STD_OUTPUT_HANDLE, gbk); }

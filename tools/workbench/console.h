@@ -2,6 +2,7 @@
 // boundary; a console gets UTF-16, a pipe or file gets UTF-8.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,11 @@ std::string GbkFromWide(std::wstring_view wide);
 std::wstring WideFromGbk(std::string_view gbk);
 // A GBK path in the system's ANSI code page, for the A functions.
 std::string AnsiFromGbk(std::string_view gbk);
+// The directory of the workbench's own executable, without the last '\\'.
+std::string ProgramDirectoryGbk();
+
+// "0x0000ABCD": addresses and codes as the output shows them.
+std::string Hex(uint32_t v);
 
 // One line to standard output.
 void Say(std::string_view gbk);

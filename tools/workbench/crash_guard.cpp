@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
-
 #include "console.h"
 
 namespace workbench {
@@ -27,12 +25,6 @@ constexpr ExceptionName kExceptionNames[] = {
     {EXCEPTION_IN_PAGE_ERROR, "page could not be read"},
     {EXCEPTION_BREAKPOINT, "breakpoint"},
 };
-
-std::string Hex(uintptr_t v) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "0x%08lX", static_cast<unsigned long>(v));
-  return buffer;
-}
 
 // "in name.dll+0x1234" for an address inside a loaded module.
 std::string Where(void* address) {

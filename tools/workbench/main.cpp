@@ -52,12 +52,7 @@ std::vector<std::string> Arguments() {
   return args;
 }
 
-std::string DefaultPluginPath() {
-  wchar_t path[MAX_PATH * 2] = {};
-  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH * 2);
-  std::wstring dir(path, n);
-  return GbkFromWide(dir.substr(0, dir.find_last_of(L'\\') + 1)) + "Z_落款助手.dll";
-}
+std::string DefaultPluginPath() { return ProgramDirectoryGbk() + "\\Z_落款助手.dll"; }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& options) {
   std::string command;

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
-
 #include "console.h"
 #include "crash_guard.h"
 #include "safe_memory.h"
@@ -18,10 +16,22 @@ namespace {
 constexpr std::size_t kRecordLimit = 16 << 20;
 constexpr std::size_t kBodyLimit = 16 << 20;
 
-std::string Hex(uint32_t v) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "0x%08lX", static_cast<unsigned long>(v));
-  return buffer;
+// An entry point of kDrivenEntries by its record key; evaluated while
+// compiling, so a key the table lacks does not build.
+constexpr const DrivenEntry& Driven(std::string_view key) {
+  std::size_t i = 0;
+  while (key != kDrivenEntries[i].key) ++i;
+  return kDrivenEntries[i];
+}
+constexpr const DrivenEntry& kAppStart = Driven("useproaddres");
+constexpr const DrivenEntry& kAppEnd = Driven("banproaddres");
+constexpr const DrivenEntry& kAppUnload = Driven("unitproaddres");
+constexpr const DrivenEntry& kControlPanel = Driven("setproaddres");
+constexpr const DrivenEntry& kOnPluginMessage = Driven("PmDealFunc");
+
+// A standard-call entry point takes a word of stack per argument.
+int32_t ArgumentBytes(const std::vector<uint32_t>& args) {
+  return static_cast<int32_t>(4 * args.size());
 }
 
 uint32_t Word(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
@@ -46,13 +56,6 @@ std::string InQuotes(const std::string& path) { return "\"" + path + "\""; }
 std::string FileName(const std::string& path) {
   std::size_t slash = path.find_last_of("\\/");
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string ProgramDirectoryGbk() {
-  wchar_t path[MAX_PATH * 2] = {};
-  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH * 2);
-  std::wstring dir(path, n);
-  return GbkFromWide(dir.substr(0, dir.find_last_of(L'\\')));
 }
 
 // Each level in turn; a level that cannot be made (a drive, a share, one
@@ -136,23 +139,40 @@ bool Session::CheckRemoved(const char* entry, int32_t removed, int32_t expected)
   return false;
 }
 
+zthost::MeasuredCall Session::Run(const char* exportName, uint32_t address,
+                                  const std::vector<uint32_t>& args) {
+  PluginStep step(std::string("running ") + exportName);
+  return zthost::CallMeasured(address, args);
+}
+
+bool Session::Drive(const char* exportName, uint32_t address, const std::vector<uint32_t>& args,
+                    uint32_t& value) {
+  zthost::MeasuredCall result = Run(exportName, address, args);
+  value = result.value;
+  return CheckRemoved(exportName, result.removedBytes, ArgumentBytes(args));
+}
+
+bool Session::DriveForNumber(const char* exportName, uint32_t address) {
+  zthost::MeasuredCall result = Run(exportName, address, {});
+  Say(std::string(exportName) + " -> " + std::to_string(static_cast<int32_t>(result.value)));
+  return CheckRemoved(exportName, result.removedBytes, 0);
+}
+
 bool Session::Register() {
   if (!Reach(Stage::Loaded)) return false;
   const char* name = zthost::kInitializeExport;
   uint32_t address = Word(reinterpret_cast<const void*>(library_->Export(name)));
-  zthost::MeasuredCall result;
-  {
-    PluginStep step(std::string("running ") + name);
-    result = zthost::CallMeasured(address, {Word(apiTable_.c_str()), Word(host_.Key().c_str())});
+  uint32_t value = 0;
+  if (!Drive(name, address, {Word(apiTable_.c_str()), Word(host_.Key().c_str())}, value)) {
+    return false;
   }
-  if (!CheckRemoved(name, result.removedBytes, 8)) return false;
-  if (result.value == 0) {
+  if (value == 0) {
     Complain(std::string(name) + " returned null instead of a registration record");
     return false;
   }
-  std::optional<std::string> record = SafeText(result.value, kRecordLimit);
+  std::optional<std::string> record = SafeText(value, kRecordLimit);
   if (!record) {
-    Complain(std::string(name) + " returned " + Hex(result.value) +
+    Complain(std::string(name) + " returned " + Hex(value) +
              ", which points at no readable text");
     return false;
   }
@@ -201,56 +221,47 @@ void Session::ShowReport() const {
   }
 }
 
-uint32_t Session::EntryAddress(const char* key, const char* exportName) const {
-  uint32_t address = report_.Address(key);
+uint32_t Session::EntryAddress(const DrivenEntry& entry) const {
+  uint32_t address = report_.Address(entry.key);
   if (address == 0) {
-    Say(std::string("the plug-in offers no ") + exportName + " (\"" + key + "\" is 0)");
+    Say(std::string("the plug-in offers no ") + entry.exportName + " (\"" + entry.key +
+        "\" is 0)");
   }
   return address;
 }
 
-bool Session::CallNoArgs(const char* key, const char* exportName) {
-  uint32_t address = EntryAddress(key, exportName);
+bool Session::CallNoArgs(const DrivenEntry& entry) {
+  uint32_t address = EntryAddress(entry);
   if (address == 0) return true;
-  zthost::MeasuredCall result;
-  {
-    PluginStep step(std::string("running ") + exportName);
-    result = zthost::CallMeasured(address, {});
-  }
-  Say(std::string(exportName) + " -> " + std::to_string(static_cast<int32_t>(result.value)));
-  return CheckRemoved(exportName, result.removedBytes, 0);
+  return DriveForNumber(entry.exportName, address);
 }
 
 bool Session::Start() {
   if (!Reach(Stage::Registered)) return false;
   Say("data directory for the plug-in: " + host_.DataDirectory());
-  if (!CallNoArgs("useproaddres", "_AppStart")) return false;
+  if (!CallNoArgs(kAppStart)) return false;
   stage_ = Stage::Started;
   return true;
 }
 
 bool Session::Send(const std::string& body) {
   if (!Reach(Stage::Started)) return false;
-  uint32_t address = EntryAddress("PmDealFunc", "_OnPluginMessage");
+  const std::string name = kOnPluginMessage.exportName;
+  uint32_t address = EntryAddress(kOnPluginMessage);
   if (address == 0) return false;
   zthost::Message message{"", "", "", body.c_str()};
-  zthost::MeasuredCall result;
-  {
-    PluginStep step("running _OnPluginMessage");
-    result = zthost::CallMeasured(address, {Word(&message)});
-  }
-  if (!CheckRemoved("_OnPluginMessage", result.removedBytes, 4)) return false;
-  if (result.value == 0) {
-    Say("_OnPluginMessage -> null");
+  uint32_t value = 0;
+  if (!Drive(kOnPluginMessage.exportName, address, {Word(&message)}, value)) return false;
+  if (value == 0) {
+    Say(name + " -> null");
     return true;
   }
-  std::optional<std::string> sent = SafeText(result.value, kBodyLimit);
+  std::optional<std::string> sent = SafeText(value, kBodyLimit);
   if (!sent) {
-    Complain("_OnPluginMessage returned " + Hex(result.value) +
-             ", which points at no readable text");
+    Complain(name + " returned " + Hex(value) + ", which points at no readable text");
     return false;
   }
-  Say("_OnPluginMessage -> " + Quoted(*sent, kBodyLimit));
+  Say(name + " -> " + Quoted(*sent, kBodyLimit));
   std::string lines = text::ReplaceAll(*sent, "\r\n", "\n");
   for (std::size_t at = 0; at <= lines.size();) {
     std::size_t end = lines.find('\n', at);
@@ -263,23 +274,19 @@ bool Session::Send(const std::string& body) {
 
 bool Session::Settings() {
   if (!Reach(Stage::Started)) return false;
-  uint32_t address = EntryAddress("setproaddres", "_ControlPanel");
+  uint32_t address = EntryAddress(kControlPanel);
   if (address == 0) return false;
-  Say("_ControlPanel: the plug-in's settings; the call returns when their window is closed");
+  Say(std::string(kControlPanel.exportName) +
+      ": the plug-in's settings; the call returns when their window is closed");
   ++settingsDepth_;
-  zthost::MeasuredCall result;
-  {
-    PluginStep step("running _ControlPanel");
-    result = zthost::CallMeasured(address, {});
-  }
+  bool ok = DriveForNumber(kControlPanel.exportName, address);
   --settingsDepth_;
-  Say("_ControlPanel -> " + std::to_string(static_cast<int32_t>(result.value)));
-  return CheckRemoved("_ControlPanel", result.removedBytes, 0);
+  return ok;
 }
 
 bool Session::End() {
   if (!Reach(Stage::Started)) return false;
-  if (!CallNoArgs("banproaddres", "_AppEnd")) return false;
+  if (!CallNoArgs(kAppEnd)) return false;
   stage_ = Stage::Ended;
   return true;
 }
@@ -290,7 +297,7 @@ bool Session::Unload() {
     return false;
   }
   bool ok = true;
-  if (stage_ >= Stage::Registered) ok = CallNoArgs("unitproaddres", "_AppUnload");
+  if (stage_ >= Stage::Registered) ok = CallNoArgs(kAppUnload);
   FreeLibraryNow();
   stage_ = Stage::Unloaded;
   report_ = {};

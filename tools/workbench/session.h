@@ -6,9 +6,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "registration_check.h"
 #include "stand_ins.h"
+#include "testhost/measured_call.h"
 #include "testhost/plugin_library.h"
 
 namespace workbench {
@@ -46,9 +48,18 @@ class Session {
 
  private:
   bool CheckRemoved(const char* entry, int32_t removed, int32_t expected);
+  // An entry point called as the host calls it, under a step named after it.
+  zthost::MeasuredCall Run(const char* exportName, uint32_t address,
+                           const std::vector<uint32_t>& args);
+  // Runs it and checks it took its arguments off the stack; `value` is its
+  // answer, to be read only when that holds.
+  bool Drive(const char* exportName, uint32_t address, const std::vector<uint32_t>& args,
+             uint32_t& value);
+  // One without arguments that answers a number, shown before the check.
+  bool DriveForNumber(const char* exportName, uint32_t address);
   // The announced address of an entry point, or 0 after saying it is missing.
-  uint32_t EntryAddress(const char* key, const char* exportName) const;
-  bool CallNoArgs(const char* key, const char* exportName);
+  uint32_t EntryAddress(const DrivenEntry& entry) const;
+  bool CallNoArgs(const DrivenEntry& entry);
   void ShowReport() const;
   void FreeLibraryNow();
   std::string PluginDataDirectory(const std::string& path) const;

@@ -18,12 +18,6 @@ constexpr char kDataDirectoryApi[] = "取插件数据目录";
 constexpr std::size_t kTextLimit = 1 << 20;
 constexpr std::size_t kBytesShown = 16;
 
-std::string Hex(uint32_t v) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "0x%08lX", static_cast<unsigned long>(v));
-  return buffer;
-}
-
 // The key never appears in the output, even where a plug-in passes it on.
 std::string Redacted(const std::string& gbk, const std::string& key) {
   return key.empty() ? gbk : text::ReplaceAll(gbk, key, "<plug-in key>");
