@@ -1,7 +1,6 @@
 #include "json.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include "decimal.h"
 
 namespace workbench {
 namespace {
@@ -130,6 +129,10 @@ class Parser {
     }
   }
 
+  void SkipDigits() {
+    while (IsDigit(Peek())) ++pos_;
+  }
+
   bool ParseNumber(JsonValue& out) {
     out.kind = JsonValue::Kind::Number;
     std::size_t start = pos_;
@@ -138,20 +141,20 @@ class Parser {
       ++pos_;
       if (IsDigit(Peek())) return Fail("a number must not start with 0");
     } else if (IsDigit(Peek())) {
-      while (IsDigit(Peek())) ++pos_;
+      SkipDigits();
     } else {
       return Fail("expected a digit");
     }
     if (Peek() == '.') {
       ++pos_;
       if (!IsDigit(Peek())) return Fail("expected a digit after the decimal point");
-      while (IsDigit(Peek())) ++pos_;
+      SkipDigits();
     }
     if (Peek() == 'e' || Peek() == 'E') {
       ++pos_;
       if (Peek() == '+' || Peek() == '-') ++pos_;
       if (!IsDigit(Peek())) return Fail("expected a digit in the exponent");
-      while (IsDigit(Peek())) ++pos_;
+      SkipDigits();
     }
     out.text = std::string(text_.substr(start, pos_ - start));
     return true;
@@ -257,11 +260,7 @@ const JsonValue* JsonValue::Find(std::string_view key) const {
 
 std::optional<long long> JsonValue::Integer() const {
   if (kind != Kind::Number || text.find_first_of(".eE") != std::string::npos) return std::nullopt;
-  errno = 0;
-  char* end = nullptr;
-  long long v = std::strtoll(text.c_str(), &end, 10);
-  if (errno == ERANGE || *end != '\0') return std::nullopt;
-  return v;
+  return ParseDecimal(text);
 }
 
 JsonParse ParseJson(std::string_view text) { return Parser(text).Run(); }

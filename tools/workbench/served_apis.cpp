@@ -141,6 +141,8 @@ const Served& TheServed() {
   return served;
 }
 
+}  // namespace
+
 int Words(ArgKind kind) {
   switch (kind) {
     case A::Int64:
@@ -151,8 +153,6 @@ int Words(ArgKind kind) {
       return 1;
   }
 }
-
-}  // namespace
 
 const std::vector<ServedApi>& ServedApis() { return TheServed().apis; }
 

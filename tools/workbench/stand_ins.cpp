@@ -1,12 +1,11 @@
 #include "stand_ins.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "console.h"
+#include "decimal.h"
 #include "safe_memory.h"
 #include "text/text.h"
 
@@ -111,16 +110,16 @@ std::string ArgumentsShown(const ServedApi& api, const std::vector<uint32_t>& wo
       case ArgKind::Routine: shown += "routine " + Hex(word); break;
       default: shown += AddressShown(kind, word, key); break;
     }
-    at += (kind == ArgKind::Int64 || kind == ArgKind::Real || kind == ArgKind::Bytes) ? 2 : 1;
+    at += Words(kind);
   }
   return shown;
 }
 
 bool ParseInteger(const std::string& value, long long low, long long high, long long& out) {
-  errno = 0;
-  char* end = nullptr;
-  out = std::strtoll(value.c_str(), &end, 10);
-  return !value.empty() && *end == '\0' && errno != ERANGE && out >= low && out <= high;
+  std::optional<long long> n = ParseDecimal(value);
+  if (!n || *n < low || *n > high) return false;
+  out = *n;
+  return true;
 }
 
 }  // namespace

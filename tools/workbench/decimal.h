@@ -1,0 +1,13 @@
+// A whole decimal number written as text, as typed answers and JSON
+// integers are. Platform-free.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace workbench {
+
+// The value of `text` when all of it is one decimal integer that fits.
+std::optional<long long> ParseDecimal(const std::string& text);
+
+}  // namespace workbench
