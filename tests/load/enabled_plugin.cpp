@@ -5,25 +5,13 @@
 namespace loadtest {
 
 EnabledPlugin::EnabledPlugin() {
-  EXPECT_TRUE(plugin_.Loaded()) << plugin_.LoadError();
-  // One kept text for every answer, so repeated enabling allocates nothing
-  // on the host's side.
-  const uint32_t directory = host_.KeepText(dir_.Path());
-  host_.Add("取插件数据目录", 1, [directory](const zthost::Call&) -> uint64_t { return directory; });
-  const std::string table = host_.ApiTable();
-  EXPECT_NE(plugin_.Initialize(table.c_str(), "load-key"), nullptr);
-  EXPECT_EQ(plugin_.AppStart(), 0);
+  EXPECT_TRUE(plugin_.Plugin().Loaded()) << plugin_.Plugin().LoadError();
+  EXPECT_TRUE(plugin_.Registered());
+  EXPECT_EQ(plugin_.FirstStart(), 0);
 }
 
 void EnabledPlugin::StoreTail(const std::string& stored) const {
   WritePrivateProfileStringA("配置", "内容", stored.c_str(), ProfilePath().c_str());
-}
-
-Result EnabledPlugin::Send(const char* body) const {
-  zthost::Message m;
-  m.body = body;
-  const char* r = plugin_.OnPluginMessage(&m);
-  return r ? Result(r) : std::nullopt;
 }
 
 }  // namespace loadtest

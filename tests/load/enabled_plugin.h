@@ -9,8 +9,7 @@
 #include <string>
 
 #include "support/temp_directory.h"
-#include "testhost/fake_host.h"
-#include "testhost/plugin_library.h"
+#include "testhost/enabled_plugin.h"
 
 namespace loadtest {
 
@@ -20,8 +19,8 @@ class EnabledPlugin {
  public:
   EnabledPlugin();  // gtest assertions report a failed load or registration
 
-  const zthost::PluginLibrary& Plugin() const { return plugin_; }
-  std::string TableText() const { return host_.ApiTable(); }
+  const zthost::PluginLibrary& Plugin() const { return plugin_.Plugin(); }
+  std::string TableText() const { return plugin_.TableText(); }
   // Without a trailing separator.
   const std::string& DataDirectory() const { return dir_.Path(); }
   std::string ProfilePath() const { return dir_.File("尾巴内容.ini"); }
@@ -31,12 +30,13 @@ class EnabledPlugin {
   void StoreTail(const std::string& stored) const;
 
   // One outgoing message; the result copied at once, as a host must.
-  Result Send(const char* body) const;
+  Result Send(const char* body) const { return plugin_.Send(body); }
 
  private:
   zttest::TempDirectory dir_;
-  zthost::FakeHost host_;
-  zthost::PluginLibrary plugin_;
+  // The directory answer never changes, so repeated enabling allocates
+  // nothing on the host's side.
+  zthost::EnabledPlugin plugin_{dir_.Path(), "load-key"};
 };
 
 }  // namespace loadtest

@@ -7,8 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "testhost/fake_host.h"
-#include "testhost/plugin_library.h"
+#include "testhost/enabled_plugin.h"
 
 namespace {
 
@@ -45,13 +44,9 @@ int main(int argc, char** argv) {
   WritePrivateProfileStringA("配置", "内容", "发送自 Z_落款助手\\n祝您生活愉快",
                              (data + "\\尾巴内容.ini").c_str());
 
-  zthost::FakeHost host;
-  host.Add("取插件数据目录", 1,
-           [&host, &data](const zthost::Call&) -> uint64_t { return host.KeepText(data); });
-  zthost::PluginLibrary plugin;
+  const zthost::EnabledPlugin enabled(data, "screenshot");
+  const zthost::PluginLibrary& plugin = enabled.Plugin();
   if (!plugin.Loaded()) return 1;
-  plugin.Initialize(host.ApiTable().c_str(), "screenshot");
-  plugin.AppStart();
 
   std::thread panel([&plugin] { plugin.ControlPanel(); });
   HWND window = WaitForWindow();
