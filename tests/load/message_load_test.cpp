@@ -84,6 +84,18 @@ struct Tally {
   }
 };
 
+// Stores tail k and sends warm-up messages, so the plug-in has made the
+// allocations it keeps; then notes the heap to compare against afterwards.
+void WarmUp(const EnabledPlugin& p, std::size_t k, long long& heapBefore) {
+  p.StoreTail(kTails[k].stored);
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(TailIn(p.Send("warm"), "warm"), static_cast<int>(k));
+  heapBefore = static_cast<long long>(loadtest::BusyHeapBytes());
+}
+
+long long HeapGrowthSince(long long heapBefore) {
+  return static_cast<long long>(loadtest::BusyHeapBytes()) - heapBefore;
+}
+
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -91,9 +103,8 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 TEST(MessageLoad, HundredThousandMessagesWhileTheTailChanges) {
   constexpr int kMessages = 100000;
   EnabledPlugin p;
-  p.StoreTail(kTails[0].stored);
-  for (int i = 0; i < 1000; ++i) ASSERT_EQ(TailIn(p.Send("warm"), "warm"), 0);
-  const long long heapBefore = static_cast<long long>(loadtest::BusyHeapBytes());
+  long long heapBefore = 0;
+  ASSERT_NO_FATAL_FAILURE(WarmUp(p, 0, heapBefore));
 
   Tally tally;
   const auto start = std::chrono::steady_clock::now();
@@ -104,7 +115,7 @@ TEST(MessageLoad, HundredThousandMessagesWhileTheTailChanges) {
   }
   const int changes = changer.Stop();
   const double seconds = SecondsSince(start);
-  const long long heapGrowth = static_cast<long long>(loadtest::BusyHeapBytes()) - heapBefore;
+  const long long heapGrowth = HeapGrowthSince(heapBefore);
 
   std::printf("[load] %d messages in %.1f s (%.0f/s) while the tail changed %d times; "
               "tails seen %d/%d/%d; heap %+lld bytes\n",
@@ -165,9 +176,8 @@ bool AllHeapsValid() {
 TEST(MessageLoad, TwoHostThreadsCallingAtOnceLeaveThePlugInIntact) {
   constexpr int kPerThread = 25000;
   EnabledPlugin p;
-  p.StoreTail(kTails[1].stored);
-  for (int i = 0; i < 1000; ++i) ASSERT_EQ(TailIn(p.Send("warm"), "warm"), 1);
-  const long long heapBefore = static_cast<long long>(loadtest::BusyHeapBytes());
+  long long heapBefore = 0;
+  ASSERT_NO_FATAL_FAILURE(WarmUp(p, 1, heapBefore));
 
   std::atomic<int> nulls{0};
   auto sender = [&](const std::string& body) {
@@ -181,7 +191,7 @@ TEST(MessageLoad, TwoHostThreadsCallingAtOnceLeaveThePlugInIntact) {
   std::thread second(sender, std::string(300, 'b'));
   first.join();
   second.join();
-  const long long heapGrowth = static_cast<long long>(loadtest::BusyHeapBytes()) - heapBefore;
+  const long long heapGrowth = HeapGrowthSince(heapBefore);
 
   std::printf("[load] 2 x %d messages at once: heap %+lld bytes\n", kPerThread, heapGrowth);
   EXPECT_EQ(nulls, 0);
