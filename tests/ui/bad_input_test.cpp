@@ -32,17 +32,14 @@ TEST_F(BadInputTest, OverlongTailIsShownWholeAndOpeningKeepsIt) {
   for (const StoredAndShown& c : cases) {
     SCOPED_TRACE(c.name);
     data_.WriteStoredValue(c.stored);
-    PanelThread panel(plugin_);
-    HWND window = panel.WaitForWindow();
-    ASSERT_NE(window, nullptr);
-    HWND box = EditBoxOf(window);
-    const std::string text = TextOf(box);
+    ASSERT_NO_FATAL_FAILURE(OpenPanel());
+    const std::string text = WindowText(box_);
     EXPECT_TRUE(text == c.shown) << "the box shows " << text.size() << " of " << c.shown.size()
                                  << " bytes";
     EXPECT_TRUE(data_.StoredValue() == c.stored) << "opening must not cut the stored tail";
 
-    MoveCaretToEnd(box);
-    Type(box, L"!");
+    MoveCaretToEnd(box_);
+    Type(box_, L"!");
     EXPECT_TRUE(data_.StoredValue() == c.stored + "!");
   }
 }
@@ -51,16 +48,13 @@ TEST_F(BadInputTest, TrailByteBackslashesAreNeitherEscapesNorLineBreaks) {
   const std::string stored = kTrailBackslash + "n" + kTrailBackslash + "\\n" + kTrailBackslash;
   data_.WriteStoredValue(stored);
 
-  PanelThread panel(plugin_);
-  HWND window = panel.WaitForWindow();
-  ASSERT_NE(window, nullptr);
-  HWND box = EditBoxOf(window);
-  EXPECT_EQ(TextOf(box), kTrailBackslash + "n" + kTrailBackslash + "\r\n" + kTrailBackslash);
-  EXPECT_EQ(SendMessageA(box, EM_GETLINECOUNT, 0, 0), 2);
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  EXPECT_EQ(WindowText(box_), kTrailBackslash + "n" + kTrailBackslash + "\r\n" + kTrailBackslash);
+  EXPECT_EQ(SendMessageA(box_, EM_GETLINECOUNT, 0, 0), 2);
   EXPECT_EQ(data_.StoredValue(), stored);
 
-  MoveCaretToEnd(box);
-  Type(box, L"n");
+  MoveCaretToEnd(box_);
+  Type(box_, L"n");
   EXPECT_EQ(data_.StoredValue(), stored + "n");
 }
 
@@ -87,30 +81,24 @@ TEST_F(BadInputTest, UnwritableFileStillShowsTheTailAndKeepsWhatIsTyped) {
   HeldFile held(data_.ProfilePath());
   ASSERT_TRUE(held.Held());
 
-  PanelThread panel(plugin_);
-  HWND window = panel.WaitForWindow();
-  ASSERT_NE(window, nullptr);
-  HWND box = EditBoxOf(window);
-  EXPECT_EQ(TextOf(box), "谢谢");
-  MoveCaretToEnd(box);
-  Type(box, L"再");
-  EXPECT_EQ(TextOf(box), "谢谢再") << "the box keeps what the store could not take";
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  EXPECT_EQ(WindowText(box_), "谢谢");
+  MoveCaretToEnd(box_);
+  Type(box_, L"再");
+  EXPECT_EQ(WindowText(box_), "谢谢再") << "the box keeps what the store could not take";
   EXPECT_EQ(data_.FileBytes(), before);
 
   held.Release();
-  Type(box, L"见");
+  Type(box_, L"见");
   EXPECT_EQ(data_.StoredValue(), "谢谢再见") << "the next change saves the whole text";
 }
 
 TEST_F(BadInputTest, MissingDataDirectoryGivesAnEmptyBoxThatStillTakesInput) {
   RemoveDirectoryA(data_.Path().c_str());
-  PanelThread panel(plugin_);
-  HWND window = panel.WaitForWindow();
-  ASSERT_NE(window, nullptr);
-  HWND box = EditBoxOf(window);
-  EXPECT_EQ(TextOf(box), "");
-  Type(box, L"尾");
-  EXPECT_EQ(TextOf(box), "尾");
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  EXPECT_EQ(WindowText(box_), "");
+  Type(box_, L"尾");
+  EXPECT_EQ(WindowText(box_), "尾");
   EXPECT_EQ(GetFileAttributesA(data_.Path().c_str()), INVALID_FILE_ATTRIBUTES)
       << "a save creates no directory";
 }

@@ -20,7 +20,7 @@ struct Child {
 BOOL CALLBACK CollectChild(HWND window, LPARAM out) {
   char className[32] = {};
   GetClassNameA(window, className, sizeof className);
-  reinterpret_cast<std::vector<Child>*>(out)->push_back({window, className, TextOf(window)});
+  reinterpret_cast<std::vector<Child>*>(out)->push_back({window, className, WindowText(window)});
   return TRUE;
 }
 
@@ -50,18 +50,16 @@ RECT RectInParent(HWND control) {
 }
 
 TEST_F(LayoutTest, FrameIsFixedCentredAndOwnerless) {
-  PanelThread panel(plugin_);
-  HWND window = panel.WaitForWindow();
-  ASSERT_NE(window, nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
 
   RECT r;
-  GetWindowRect(window, &r);
+  GetWindowRect(window_, &r);
   EXPECT_EQ(r.right - r.left, 610);
   EXPECT_EQ(r.bottom - r.top, 184);
   EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - 610) / 2);
   EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - 184) / 2);
 
-  const LONG style = GetWindowLongA(window, GWL_STYLE);
+  const LONG style = GetWindowLongA(window_, GWL_STYLE);
   EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
   EXPECT_TRUE(style & WS_SYSMENU);
   EXPECT_TRUE(style & WS_MINIMIZEBOX);
@@ -69,16 +67,14 @@ TEST_F(LayoutTest, FrameIsFixedCentredAndOwnerless) {
   EXPECT_FALSE(style & WS_THICKFRAME) << "not resizable";
   EXPECT_FALSE(style & WS_CHILD);
   EXPECT_TRUE(style & WS_VISIBLE);
-  EXPECT_FALSE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
-  EXPECT_EQ(GetWindow(window, GW_OWNER), nullptr);
-  EXPECT_EQ(GetClassLongPtrA(window, GCLP_HBRBACKGROUND), COLOR_BTNFACE + 1);
+  EXPECT_FALSE(GetWindowLongA(window_, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_EQ(GetWindow(window_, GW_OWNER), nullptr);
+  EXPECT_EQ(GetClassLongPtrA(window_, GCLP_HBRBACKGROUND), COLOR_BTNFACE + 1);
 }
 
 TEST_F(LayoutTest, ControlsStandWhereTheDesignPutsThemWithTheirStylesAndFonts) {
-  PanelThread panel(plugin_);
-  HWND window = panel.WaitForWindow();
-  ASSERT_NE(window, nullptr);
-  const std::vector<Child> children = ChildrenOf(window);
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  const std::vector<Child> children = ChildrenOf(window_);
   EXPECT_EQ(children.size(), zt::kSettingsControls.size());
 
   for (const zt::ControlDesign& design : zt::kSettingsControls) {
@@ -125,10 +121,8 @@ TEST_F(LayoutTest, ControlsStandWhereTheDesignPutsThemWithTheirStylesAndFonts) {
 }
 
 TEST_F(LayoutTest, LabelsReadAsDesignedInBlackOnButtonFaceAndTheBoxOnWhite) {
-  PanelThread panel(plugin_);
-  HWND window = panel.WaitForWindow();
-  ASSERT_NE(window, nullptr);
-  const std::vector<Child> children = ChildrenOf(window);
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  const std::vector<Child> children = ChildrenOf(window_);
   std::vector<std::string> labels;
   for (const Child& c : children) {
     if (c.className == "Static") labels.push_back(c.text);
@@ -143,7 +137,7 @@ TEST_F(LayoutTest, LabelsReadAsDesignedInBlackOnButtonFaceAndTheBoxOnWhite) {
     const bool label = design.kind == zt::ControlKind::Label;
     SetTextColor(dc, RGB(1, 2, 3));
     SetBkColor(dc, RGB(4, 5, 6));
-    LRESULT brush = SendMessageA(window, label ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
+    LRESULT brush = SendMessageA(window_, label ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
                                  reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
     LOGBRUSH lb{};
     ASSERT_NE(GetObjectA(reinterpret_cast<HBRUSH>(brush), sizeof lb, &lb), 0);

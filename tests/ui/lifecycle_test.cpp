@@ -8,41 +8,35 @@ namespace {
 using LifecycleTest = WindowTest;
 
 TEST_F(LifecycleTest, WindowLivesOnTheCallingThreadWhichKeepsServingTheHostsWindows) {
-  PanelThread panel(plugin_);
-  HWND window = panel.WaitForWindow();
-  ASSERT_NE(window, nullptr);
-  EXPECT_EQ(GetWindowThreadProcessId(window, nullptr), panel.ThreadId());
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  EXPECT_EQ(GetWindowThreadProcessId(window_, nullptr), panel_->ThreadId());
   // A message posted to the host's window on that thread is dispatched by the
   // window's loop; here its handler opens the settings again, re-entering.
-  EXPECT_EQ(panel.CallAgainFromHostWindow(), 0);
+  EXPECT_EQ(panel_->CallAgainFromHostWindow(), 0);
   EXPECT_EQ(CountSettingsWindows(), 1);
-  EXPECT_TRUE(IsWindow(window));
+  EXPECT_TRUE(IsWindow(window_));
   // ... and its characters arrive whole, also those GBK has no code for.
-  EXPECT_EQ(panel.CharacterThroughHostWindow(L'\x0E01'), L'\x0E01');
-  EXPECT_EQ(panel.CharacterThroughHostWindow(L'尾'), L'尾');
+  EXPECT_EQ(panel_->CharacterThroughHostWindow(L'\x0E01'), L'\x0E01');
+  EXPECT_EQ(panel_->CharacterThroughHostWindow(L'尾'), L'尾');
 }
 
 TEST_F(LifecycleTest, SecondCallRestoresAMinimisedWindowAndReturnsAtOnce) {
-  PanelThread panel(plugin_);
-  HWND window = panel.WaitForWindow();
-  ASSERT_NE(window, nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
 
-  ShowWindow(window, SW_MINIMIZE);
-  ASSERT_TRUE(IsIconic(window));
-  EXPECT_EQ(panel.CallAgainFromHostWindow(), 0);
-  EXPECT_FALSE(IsIconic(window));
+  ShowWindow(window_, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(window_));
+  EXPECT_EQ(panel_->CallAgainFromHostWindow(), 0);
+  EXPECT_FALSE(IsIconic(window_));
 
-  ShowWindow(window, SW_MINIMIZE);
-  ASSERT_TRUE(IsIconic(window));
+  ShowWindow(window_, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(window_));
   EXPECT_EQ(plugin_.ControlPanel(), 0) << "from another thread";
-  EXPECT_FALSE(IsIconic(window));
+  EXPECT_FALSE(IsIconic(window_));
   EXPECT_EQ(CountSettingsWindows(), 1);
 }
 
 TEST_F(LifecycleTest, SecondCallActivatesTheOpenWindow) {
-  PanelThread panel(plugin_);
-  HWND window = panel.WaitForWindow();
-  ASSERT_NE(window, nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
 
   HWND other = CreateWindowExA(0, "STATIC", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
                                200, 100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
@@ -50,7 +44,7 @@ TEST_F(LifecycleTest, SecondCallActivatesTheOpenWindow) {
   ASSERT_EQ(GetForegroundWindow(), other);
   EXPECT_EQ(plugin_.ControlPanel(), 0);
   // Activation across threads completes on the window's own thread.
-  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window; }));
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window_; }));
   EXPECT_EQ(CountSettingsWindows(), 1);
   DestroyWindow(other);
 }
@@ -68,35 +62,30 @@ TEST_F(LifecycleTest, ClosingEndsTheCallAndReopeningShowsWhatWasStored) {
   std::string expected;
   for (const CloseWay& way : ways) {
     SCOPED_TRACE(way.name);
-    PanelThread panel(plugin_);
-    HWND window = panel.WaitForWindow();
-    ASSERT_NE(window, nullptr);
-    HWND box = EditBoxOf(window);
-    EXPECT_EQ(TextOf(box), expected) << "shows what an earlier opening stored";
-    MoveCaretToEnd(box);
-    Type(box, L"尾");
+    ASSERT_NO_FATAL_FAILURE(OpenPanel());
+    EXPECT_EQ(WindowText(box_), expected) << "shows what an earlier opening stored";
+    MoveCaretToEnd(box_);
+    Type(box_, L"尾");
     expected += "尾";
 
-    PostMessageA(window, way.message, way.wParam, 0);
-    ASSERT_TRUE(panel.WaitForReturn());
-    EXPECT_EQ(panel.Result(), 0);
-    EXPECT_FALSE(IsWindow(window));
-    EXPECT_FALSE(panel.QuitPending());
+    PostMessageA(window_, way.message, way.wParam, 0);
+    ASSERT_TRUE(panel_->WaitForReturn());
+    EXPECT_EQ(panel_->Result(), 0);
+    EXPECT_FALSE(IsWindow(window_));
+    EXPECT_FALSE(panel_->QuitPending());
     EXPECT_EQ(CountSettingsWindows(), 0);
   }
   EXPECT_EQ(Send("你好"), "你好\r\n" + expected);
 }
 
 TEST_F(LifecycleTest, QuitMessageEndsTheCallClosesTheWindowAndIsPostedAgain) {
-  PanelThread panel(plugin_);
-  HWND window = panel.WaitForWindow();
-  ASSERT_NE(window, nullptr);
-  PostThreadMessageA(panel.ThreadId(), WM_QUIT, 7, 0);
-  ASSERT_TRUE(panel.WaitForReturn());
-  EXPECT_EQ(panel.Result(), 0);
-  EXPECT_FALSE(IsWindow(window));
-  EXPECT_TRUE(panel.QuitPending()) << "the host's own loop must still see the quit";
-  EXPECT_EQ(panel.QuitCode(), 7u);
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  PostThreadMessageA(panel_->ThreadId(), WM_QUIT, 7, 0);
+  ASSERT_TRUE(panel_->WaitForReturn());
+  EXPECT_EQ(panel_->Result(), 0);
+  EXPECT_FALSE(IsWindow(window_));
+  EXPECT_TRUE(panel_->QuitPending()) << "the host's own loop must still see the quit";
+  EXPECT_EQ(panel_->QuitCode(), 7u);
 
   PanelThread again(plugin_);
   EXPECT_NE(again.WaitForWindow(), nullptr) << "a later call opens a new window";

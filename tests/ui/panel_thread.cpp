@@ -3,6 +3,8 @@
 #include <chrono>
 #include <string>
 
+#include "support/window_text.h"
+
 namespace uitest {
 
 const char* const kWindowTitle = "Z_落款助手";
@@ -14,11 +16,7 @@ constexpr auto kPatience = std::chrono::seconds(20);
 constexpr UINT kCallAgain = WM_APP + 1;
 constexpr const wchar_t* kHostClass = L"ZtUiTestHostWindow";
 
-bool IsSettingsWindow(HWND window) {
-  char title[64] = {};
-  GetWindowTextA(window, title, sizeof title);
-  return std::string(title) == kWindowTitle;
-}
+bool IsSettingsWindow(HWND window) { return zttest::WindowText(window) == kWindowTitle; }
 
 BOOL CALLBACK CountOurs(HWND window, LPARAM count) {
   DWORD process = 0;

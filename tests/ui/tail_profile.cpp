@@ -1,53 +1,10 @@
 #include "tail_profile.h"
 
-#include <windows.h>
-
-#include <atomic>
-#include <fstream>
-#include <iterator>
-
 namespace uitest {
 
 namespace {
 
-std::atomic<int> directoryCount{0};
-
-std::string TempFolder() {
-  char buffer[MAX_PATH] = {};
-  DWORD n = GetTempPathA(sizeof buffer, buffer);
-  std::string dir(buffer, n);
-  while (!dir.empty() && dir.back() == '\\') dir.pop_back();
-  return dir;
-}
-
-}  // namespace
-
-DataDirectory::DataDirectory()
-    : path_(TempFolder() + "\\zt-ui-" + std::to_string(GetCurrentProcessId()) + "-" +
-            std::to_string(++directoryCount)) {
-  CreateDirectoryA(path_.c_str(), nullptr);
-}
-
-DataDirectory::~DataDirectory() {
-  SetFileAttributesA(ProfilePath().c_str(), FILE_ATTRIBUTE_NORMAL);
-  DeleteFileA(ProfilePath().c_str());
-  RemoveDirectoryA(path_.c_str());
-}
-
-void DataDirectory::WriteStoredValue(const std::string& stored) const {
-  std::ofstream out(ProfilePath(), std::ios::binary | std::ios::trunc);
-  out << "[配置]\r\n内容=" << stored << "\r\n";
-}
-
-std::string DataDirectory::FileBytes() const {
-  std::ifstream in(ProfilePath(), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::optional<std::string> DataDirectory::StoredValue() const {
-  return StoredValueIn(FileBytes());
-}
-
+// The value of 内容 in section 配置 of a profile text.
 std::optional<std::string> StoredValueIn(const std::string& profile) {
   bool inSection = false;
   std::size_t start = 0;
@@ -63,6 +20,16 @@ std::optional<std::string> StoredValueIn(const std::string& profile) {
     }
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+void DataDirectory::WriteStoredValue(const std::string& stored) const {
+  zttest::PutFile(ProfilePath(), "[配置]\r\n内容=" + stored + "\r\n");
+}
+
+std::optional<std::string> DataDirectory::StoredValue() const {
+  return StoredValueIn(FileBytes());
 }
 
 }  // namespace uitest

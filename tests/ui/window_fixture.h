@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "panel_thread.h"
+#include "support/window_text.h"
 #include "tail_profile.h"
-#include "testhost/fake_host.h"
-#include "testhost/plugin_library.h"
+#include "testhost/enabled_plugin.h"
 
 namespace uitest {
+
+using zttest::WindowText;
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -21,14 +24,21 @@ class WindowTest : public ::testing::Test {
   // One outgoing message through _OnPluginMessage; "<null>" for a null result.
   std::string Send(const char* body) const;
 
+  // Opens the settings window on a panel thread of its own, closing one this
+  // test opened before; call under ASSERT_NO_FATAL_FAILURE.
+  void OpenPanel();
+
   DataDirectory data_;
-  zthost::FakeHost host_;
-  zthost::PluginLibrary plugin_;
+  zthost::EnabledPlugin enabled_{data_.Path(), "ui-test"};
+  const zthost::PluginLibrary& plugin_ = enabled_.Plugin();
+  // Set by OpenPanel; declared last so the panel closes before the plug-in goes.
+  std::optional<PanelThread> panel_;
+  HWND window_ = nullptr;
+  HWND box_ = nullptr;
 };
 
 // The window's edit box, the one child of class Edit.
 HWND EditBoxOf(HWND window);
-std::string TextOf(HWND window);
 // Types the text into the box as keystrokes would arrive: one character
 // message each, CR for the Enter key.
 void Type(HWND editBox, const std::wstring& keys);
