@@ -6,6 +6,7 @@
 #include "crash_guard.h"
 #include "safe_memory.h"
 #include "testhost/export_table.h"
+#include "testhost/fake_host.h"
 #include "testhost/measured_call.h"
 #include "text/text.h"
 
@@ -33,8 +34,6 @@ constexpr const DrivenEntry& kOnPluginMessage = Driven("PmDealFunc");
 int32_t ArgumentBytes(const std::vector<uint32_t>& args) {
   return static_cast<int32_t>(4 * args.size());
 }
-
-uint32_t Word(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
 std::string SystemMessage(DWORD error) {
   wchar_t* buffer = nullptr;
@@ -161,9 +160,10 @@ bool Session::DriveForNumber(const char* exportName, uint32_t address) {
 bool Session::Register() {
   if (!Reach(Stage::Loaded)) return false;
   const char* name = zthost::kInitializeExport;
-  uint32_t address = Word(reinterpret_cast<const void*>(library_->Export(name)));
+  uint32_t address = zthost::WordOf(reinterpret_cast<const void*>(library_->Export(name)));
   uint32_t value = 0;
-  if (!Drive(name, address, {Word(apiTable_.c_str()), Word(host_.Key().c_str())}, value)) {
+  const uint32_t table = zthost::WordOf(apiTable_.c_str());
+  if (!Drive(name, address, {table, zthost::WordOf(host_.Key().c_str())}, value)) {
     return false;
   }
   if (value == 0) {
@@ -251,7 +251,7 @@ bool Session::Send(const std::string& body) {
   if (address == 0) return false;
   zthost::Message message{"", "", "", body.c_str()};
   uint32_t value = 0;
-  if (!Drive(kOnPluginMessage.exportName, address, {Word(&message)}, value)) return false;
+  if (!Drive(kOnPluginMessage.exportName, address, {zthost::WordOf(&message)}, value)) return false;
   if (value == 0) {
     Say(name + " -> null");
     return true;
