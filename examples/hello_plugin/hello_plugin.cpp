@@ -28,11 +28,6 @@ int32_t PermissionIndex(const std::string& api) {
   return it == names.end() ? 0 : static_cast<int32_t>(it - names.begin()) + 1;
 }
 
-template <typename Fn>
-int32_t EntryAddress(Fn* fn) {
-  return static_cast<int32_t>(reinterpret_cast<uintptr_t>(fn));
-}
-
 }  // namespace
 
 extern "C" {
@@ -44,11 +39,11 @@ const char* __stdcall ZtInitialize(const char* apiTable, const char* pluginKey) 
   builder.Set_author("岚舟");
   builder.Set_appv("0.1");
   builder.Set_describe("SDK 示例：把“你”改成“您”");
-  builder.Set_useproaddres(EntryAddress(&ZtAppStart));
-  builder.Set_banproaddres(EntryAddress(&ZtAppEnd));
-  builder.Set_unitproaddres(EntryAddress(&ZtAppUnload));
-  builder.Set_setproaddres(EntryAddress(&ZtControlPanel));
-  builder.Set_PmDealFunc(EntryAddress(&ZtOnPluginMessage));
+  builder.Set_useproaddres(zt::EntryAddress(&ZtAppStart));
+  builder.Set_banproaddres(zt::EntryAddress(&ZtAppEnd));
+  builder.Set_unitproaddres(zt::EntryAddress(&ZtAppUnload));
+  builder.Set_setproaddres(zt::EntryAddress(&ZtControlPanel));
+  builder.Set_PmDealFunc(zt::EntryAddress(&ZtOnPluginMessage));
   builder.AddPermissions({PermissionIndex("输出日志"), PermissionIndex("取框架QQ")},
                          "示例：写日志与取框架QQ");
   registration = builder.Render();

@@ -12,6 +12,13 @@
 
 namespace zt {
 
+// A routine's entry address as the record's integer keys hold it: the 32-bit
+// address read as a signed number.
+template <typename Routine>
+int32_t EntryAddress(Routine* routine) {
+  return static_cast<int32_t>(reinterpret_cast<uintptr_t>(routine));
+}
+
 class PluginInfoBuilder {
  public:
   static constexpr int32_t kTextCount = 3;

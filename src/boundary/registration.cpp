@@ -3,18 +3,11 @@
 #include <cstdint>
 
 #include "boundary/exports.h"
+#include "boundary/plugin_info_builder.h"
 #include "boundary/registration_record.h"
 #include "hostapi/host_api_client.h"
 
 namespace zt {
-namespace {
-
-template <typename Fn>
-int32_t EntryAddress(Fn* fn) {
-  return static_cast<int32_t>(reinterpret_cast<uintptr_t>(fn));
-}
-
-}  // namespace
 
 std::string BuildRegistration(const std::string& apiTable, const std::string& pluginKey) {
   ApiClient().Initialize(pluginKey, apiTable);
