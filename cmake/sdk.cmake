@@ -8,7 +8,7 @@ if(NOT ZT_WINDOWS)
   return()
 endif()
 
-set(ZT_SDK_LIBRARIES zt_hostapi zt_boundary_core zt_text)
+set(ZT_SDK_LIBRARIES zt_hostapi zt_contract zt_base zt_text)
 add_library(zt_sdk INTERFACE)
 target_link_libraries(zt_sdk INTERFACE ${ZT_SDK_LIBRARIES})
 set_target_properties(zt_sdk PROPERTIES EXPORT_NAME sdk)
@@ -51,17 +51,15 @@ install(TARGETS ${closure} zt_sdk EXPORT ZtPluginSdkTargets
   ARCHIVE DESTINATION lib COMPONENT sdk)
 install(EXPORT ZtPluginSdkTargets NAMESPACE zt:: DESTINATION ${ZT_SDK_PACKAGE_DIR}
   COMPONENT sdk)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/text ${PROJECT_SOURCE_DIR}/src/hostapi
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/text ${PROJECT_SOURCE_DIR}/src/contract
+    ${PROJECT_SOURCE_DIR}/src/hostapi
   DESTINATION include COMPONENT sdk FILES_MATCHING PATTERN "*.h" PATTERN "*.inc")
-# From the boundary only what a plug-in of its own uses: the six entry
-# points it implements, the registration builder and the fault report.
+# From the base layer only what a plug-in of its own uses: the fault report
+# and the process-wide slots the registration builder fills.
 install(FILES
-    ${PROJECT_SOURCE_DIR}/src/boundary/exports.h
-    ${PROJECT_SOURCE_DIR}/src/boundary/fatal_fault.h
-    ${PROJECT_SOURCE_DIR}/src/boundary/permission_table.h
-    ${PROJECT_SOURCE_DIR}/src/boundary/plugin_info_builder.h
-    ${PROJECT_SOURCE_DIR}/src/boundary/plugin_state.h
-  DESTINATION include/boundary COMPONENT sdk)
+    ${PROJECT_SOURCE_DIR}/src/base/fatal_fault.h
+    ${PROJECT_SOURCE_DIR}/src/base/plugin_state.h
+  DESTINATION include/base COMPONENT sdk)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/sdk-config.cmake.in
   ${CMAKE_BINARY_DIR}/ZtPluginSdkConfig.cmake INSTALL_DESTINATION ${ZT_SDK_PACKAGE_DIR})
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/ZtPluginSdkConfigVersion.cmake

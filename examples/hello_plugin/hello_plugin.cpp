@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "boundary/exports.h"
-#include "boundary/permission_table.h"
-#include "boundary/plugin_info_builder.h"
+#include "contract/exports.h"
+#include "contract/permission_table.h"
+#include "contract/plugin_info_builder.h"
 #include "hostapi/host_api_client.h"
 #include "text/text.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "boundary/fatal_fault.h"
+#include "base/fatal_fault.h"
 #include "text/text.h"
 
 namespace zt {

@@ -1,6 +1,6 @@
 #include "hostapi/profile_json.h"
 
-#include "boundary/plugin_info_builder.h"
+#include "contract/plugin_info_builder.h"
 #include "text/text.h"
 
 namespace zt {

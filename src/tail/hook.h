@@ -1,7 +1,7 @@
 // The outgoing-message hook behind _OnPluginMessage.
 #pragma once
 
-#include "boundary/exports.h"
+#include "contract/exports.h"
 
 namespace zt {
 

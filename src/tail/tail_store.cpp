@@ -1,6 +1,6 @@
 #include "tail/tail_store.h"
 
-#include "boundary/plugin_state.h"
+#include "base/plugin_state.h"
 #include "tail/tail_form.h"
 #include "text/profile.h"
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstddef>
 
-#include "boundary/maker.h"
+#include "plugin/maker.h"
 
 namespace zt {
 

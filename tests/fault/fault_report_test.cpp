@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <string>
 
-#include "boundary/checked_list.h"
-#include "boundary/fatal_fault.h"
-#include "boundary/plugin_info_builder.h"
-#include "boundary/plugin_state.h"
+#include "base/checked_list.h"
+#include "base/fatal_fault.h"
+#include "contract/plugin_info_builder.h"
+#include "base/plugin_state.h"
 
 namespace {
 

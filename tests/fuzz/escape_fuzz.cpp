@@ -5,8 +5,8 @@
 #include <array>
 #include <vector>
 
-#include "boundary/permission_table.h"
-#include "boundary/plugin_info_builder.h"
+#include "contract/permission_table.h"
+#include "contract/plugin_info_builder.h"
 #include "fuzz_input.h"
 #include "gbk_reference.h"
 #include "json_reader.h"

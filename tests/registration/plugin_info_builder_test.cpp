@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "boundary/fatal_fault.h"
-#include "boundary/plugin_info_builder.h"
-#include "boundary/plugin_state.h"
+#include "base/fatal_fault.h"
+#include "contract/plugin_info_builder.h"
+#include "base/plugin_state.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <set>
 #include <string>
 
-#include "boundary/fatal_fault.h"
-#include "boundary/permission_table.h"
-#include "boundary/plugin_state.h"
-#include "boundary/registration_record.h"
+#include "base/fatal_fault.h"
+#include "contract/permission_table.h"
+#include "base/plugin_state.h"
+#include "plugin/registration_record.h"
 
 namespace {
 

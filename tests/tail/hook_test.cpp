@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "boundary/plugin_state.h"
+#include "base/plugin_state.h"
 #include "support/temp_directory.h"
 #include "tail/tail_store.h"
 #include "testhost/enabled_plugin.h"

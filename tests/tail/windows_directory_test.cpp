@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "boundary/plugin_state.h"
+#include "base/plugin_state.h"
 #include "support/temp_directory.h"
 #include "tail/tail_store.h"
 #include "testhost/plugin_library.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "boundary/plugin_info_builder.h"
+#include "contract/plugin_info_builder.h"
 #include "json.h"
 #include "text/text.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "boundary/permission_table.h"
+#include "contract/permission_table.h"
 #include "hostapi/preprocessor.h"
 
 namespace workbench {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "boundary/fatal_fault.h"
+#include "base/fatal_fault.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "boundary/plugin_state.h"
+#include "base/plugin_state.h"
 
 namespace zt {
 

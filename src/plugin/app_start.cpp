@@ -1,6 +1,6 @@
-#include "hostapi/app_start.h"
+#include "plugin/app_start.h"
 
-#include "boundary/plugin_state.h"
+#include "base/plugin_state.h"
 #include "hostapi/host_api_client.h"
 
 namespace zt {

@@ -1,9 +1,9 @@
-#include "boundary/plugin_info_builder.h"
+#include "contract/plugin_info_builder.h"
 
-#include "boundary/checked_list.h"
-#include "boundary/fatal_fault.h"
-#include "boundary/permission_table.h"
-#include "boundary/plugin_state.h"
+#include "base/checked_list.h"
+#include "base/fatal_fault.h"
+#include "contract/permission_table.h"
+#include "base/plugin_state.h"
 
 namespace zt {
 

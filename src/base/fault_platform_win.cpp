@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "boundary/fault_platform.h"
+#include "base/fault_platform.h"
 
 namespace zt {
 

@@ -1,10 +1,10 @@
-#include "boundary/registration.h"
+#include "plugin/registration.h"
 
 #include <cstdint>
 
-#include "boundary/exports.h"
-#include "boundary/plugin_info_builder.h"
-#include "boundary/registration_record.h"
+#include "contract/exports.h"
+#include "contract/plugin_info_builder.h"
+#include "plugin/registration_record.h"
 #include "hostapi/host_api_client.h"
 
 namespace zt {

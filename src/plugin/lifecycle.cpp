@@ -1,7 +1,7 @@
 // Load and unload of the library, attached to the loader's notifications.
 #include <windows.h>
 
-#include "boundary/plugin_state.h"
+#include "base/plugin_state.h"
 #include "hostapi/host_api_client.h"
 #include "text/run_directory.h"
 

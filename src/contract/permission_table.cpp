@@ -1,4 +1,4 @@
-#include "boundary/permission_table.h"
+#include "contract/permission_table.h"
 
 namespace zt {
 

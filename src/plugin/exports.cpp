@@ -1,8 +1,8 @@
-#include "boundary/exports.h"
+#include "contract/exports.h"
 
-#include "boundary/plugin_state.h"
-#include "boundary/registration.h"
-#include "hostapi/app_start.h"
+#include "base/plugin_state.h"
+#include "plugin/registration.h"
+#include "plugin/app_start.h"
 #include "tail/hook.h"
 #include "text/text.h"
 #include "ui/settings_window.h"

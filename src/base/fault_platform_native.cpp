@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "boundary/fault_platform.h"
+#include "base/fault_platform.h"
 
 namespace zt {
 

@@ -1,7 +1,7 @@
-#include "boundary/fatal_fault.h"
+#include "base/fatal_fault.h"
 
-#include "boundary/fault_platform.h"
-#include "boundary/plugin_state.h"
+#include "base/fault_platform.h"
+#include "base/plugin_state.h"
 #include "text/text.h"
 
 namespace zt {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "boundary/plugin_state.h"
+#include "base/plugin_state.h"
 #include "support/temp_directory.h"
-#include "hostapi/app_start.h"
+#include "plugin/app_start.h"
 #include "hostapi/host_api_client.h"
 #include "testhost/fake_host.h"
 #include "testhost/plugin_library.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "boundary/permission_table.h"
+#include "contract/permission_table.h"
 #include "testhost/export_table.h"
 #include "testhost/plugin_library.h"
 

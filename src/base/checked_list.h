@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "boundary/fatal_fault.h"
+#include "base/fatal_fault.h"
 
 namespace zt {
 

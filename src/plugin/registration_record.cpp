@@ -1,7 +1,7 @@
-#include "boundary/registration_record.h"
+#include "plugin/registration_record.h"
 
-#include "boundary/maker.h"
-#include "boundary/plugin_info_builder.h"
+#include "plugin/maker.h"
+#include "contract/plugin_info_builder.h"
 
 namespace zt {
 
