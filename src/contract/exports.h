@@ -5,19 +5,7 @@
 
 #include <cstdint>
 
-namespace zt {
-
-// The host's record for one outgoing message: four text pointers, the fourth
-// being the body. Owned by the host, valid during the call.
-struct PluginMessage {
-  const char* text1;
-  const char* text2;
-  const char* text3;
-  const char* body;
-};
-static_assert(sizeof(void*) != 4 || sizeof(PluginMessage) == 16, "host layout is four pointers");
-
-}  // namespace zt
+#include "contract/plugin_message.h"
 
 extern "C" {
 // 初始化: registers the plug-in; returns the registration JSON, valid until the

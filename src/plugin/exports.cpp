@@ -1,8 +1,9 @@
 #include "contract/exports.h"
 
 #include "base/plugin_state.h"
-#include "plugin/registration.h"
 #include "plugin/app_start.h"
+#include "plugin/maker.h"
+#include "plugin/registration.h"
 #include "tail/hook.h"
 #include "text/text.h"
 #include "ui/settings_window.h"
@@ -24,7 +25,9 @@ int32_t ZtAppEnd() { return 0; }
 
 int32_t ZtAppUnload() { return 0; }
 
-int32_t ZtControlPanel() { return zt::OpenSettingsWindow(); }
+int32_t ZtControlPanel() {
+  return zt::OpenSettingsWindow({zt::kPluginName, zt::kMakerGroupNumber});
+}
 
 const char* __stdcall ZtOnPluginMessage(const zt::PluginMessage* message) {
   return zt::OnOutgoingMessage(message);

@@ -33,24 +33,24 @@ ChildStyle StyleOf(const ControlDesign& design) {
 
 }  // namespace
 
-SettingsForm::SettingsForm(HINSTANCE module) {
+SettingsForm::SettingsForm(HINSTANCE module, const MakerNames& maker) {
   fonts_.reserve(kSettingsControls.size());
   const int left = (GetSystemMetrics(SM_CXSCREEN) - kSettingsWindow.width) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - kSettingsWindow.height) / 2;
-  CreateWindowExA(0, kClassName, kSettingsWindow.title, kFrameStyle, left, top,
+  CreateWindowExA(0, kClassName, maker.pluginName, kFrameStyle, left, top,
                   kSettingsWindow.width, kSettingsWindow.height, nullptr, nullptr, module, this);
-  if (window_) CreateControls(module);
+  if (window_) CreateControls(module, maker);
 }
 
 SettingsForm::~SettingsForm() {
   if (open_) DestroyWindow(window_);
 }
 
-void SettingsForm::CreateControls(HINSTANCE module) {
+void SettingsForm::CreateControls(HINSTANCE module, const MakerNames& maker) {
   for (const ControlDesign& design : kSettingsControls) {
     const ChildStyle s = StyleOf(design);
     HWND control =
-        CreateWindowExA(s.exStyle, s.className, design.text, s.style, design.left, design.top,
+        CreateWindowExA(s.exStyle, s.className, ShownText(design, maker).c_str(), s.style, design.left, design.top,
                         design.width, design.height, window_, nullptr, module, nullptr);
     const GdiFont& font = fonts_.emplace_back(design.font);
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.Handle()), FALSE);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/gdi_font.h"
+#include "ui/settings_layout.h"
 
 namespace zt {
 
@@ -18,7 +19,7 @@ class SettingsForm {
 
   // Makes the window and its controls, hidden and centred on the primary
   // screen. The class kClassName must be registered with Procedure.
-  explicit SettingsForm(HINSTANCE module);
+  SettingsForm(HINSTANCE module, const MakerNames& maker);
   ~SettingsForm();
   SettingsForm(const SettingsForm&) = delete;
   SettingsForm& operator=(const SettingsForm&) = delete;
@@ -34,7 +35,7 @@ class SettingsForm {
 
  private:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  void CreateControls(HINSTANCE module);
+  void CreateControls(HINSTANCE module, const MakerNames& maker);
   std::string BoxText() const;
   void SaveBoxText();
 

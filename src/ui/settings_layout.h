@@ -5,26 +5,16 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
-
-#include "plugin/maker.h"
+#include <string>
 
 namespace zt {
 
-namespace layout_detail {
-
-// Compile-time concatenation of two literals, terminator kept once.
-template <std::size_t A, std::size_t B>
-constexpr std::array<char, A + B - 1> Join(const char (&a)[A], const char (&b)[B]) {
-  std::array<char, A + B - 1> out{};
-  for (std::size_t i = 0; i + 1 < A; ++i) out[i] = a[i];
-  for (std::size_t i = 0; i < B; ++i) out[A - 1 + i] = b[i];
-  return out;
-}
-
-inline constexpr auto kGroupLabelText = Join("官方群聊:", kMakerGroupNumber);
-
-}  // namespace layout_detail
+// Who the window names: the plug-in in its title and its maker's group after
+// the group label. The plug-in that opens the window gives them.
+struct MakerNames {
+  const char* pluginName;
+  const char* groupNumber;
+};
 
 struct FontDesign {
   const char* face;  // "" leaves the face to the system
@@ -44,23 +34,31 @@ struct ControlDesign {
   ControlBorder border;
   FontDesign font;
   const char* text;  // text when created
+  bool withGroupNumber = false;  // the maker's group number follows the text
 };
 
+// The title is the plug-in's name.
 struct WindowDesign {
-  const char* title;
   int width, height;  // outer size; placed centred on the primary screen
 };
 
-inline constexpr WindowDesign kSettingsWindow{kPluginName, 610, 184};
+inline constexpr WindowDesign kSettingsWindow{610, 184};
 
 inline constexpr std::array<ControlDesign, 3> kSettingsControls{{
     {"标签2", ControlKind::Label, 0, 0, 600, 56, ControlBorder::ThinLine,
-     {"", 48, 700, false}, layout_detail::kGroupLabelText.data()},
+     {"", 48, 700, false}, "官方群聊:", true},
     // Starts left of the client area on purpose: the design clips it there.
     {"标签1", ControlKind::Label, -8, 64, 264, 80, ControlBorder::None,
      {"等线", 56, 700, true}, "尾巴内容:"},
     {"编辑框1", ControlKind::EditBox, 263, 62, 337, 82, ControlBorder::Sunken,
      {"", 16, 400, false}, ""},
 }};
+
+// What the control shows when created.
+inline std::string ShownText(const ControlDesign& design, const MakerNames& maker) {
+  std::string text = design.text;
+  if (design.withGroupNumber) text += maker.groupNumber;
+  return text;
+}
 
 }  // namespace zt

@@ -21,7 +21,7 @@ HINSTANCE ThisModule() {
 
 }  // namespace
 
-int32_t OpenSettingsWindow() {
+int32_t OpenSettingsWindow(const MakerNames& maker) {
   SettingsWindowClaim claim;
   if (!claim.Claimed()) {
     BringSettingsWindowForward();
@@ -29,7 +29,7 @@ int32_t OpenSettingsWindow() {
   }
   const HINSTANCE module = ThisModule();
   WindowClass windowClass(module, SettingsForm::kClassName, &SettingsForm::Procedure);
-  SettingsForm form(module);
+  SettingsForm form(module, maker);
   claim.Publish(form.Handle());
   form.FillFromStore();
   form.Show();

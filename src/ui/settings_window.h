@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
+#include "ui/settings_layout.h"
+
 namespace zt {
 
 // Shows the window modally on the calling thread and returns 0 once it has
 // been closed or the thread was told to quit; the thread's other windows stay
 // live meanwhile. While the window is open, a further call brings it forward
 // and returns 0 at once.
-int32_t OpenSettingsWindow();
+int32_t OpenSettingsWindow(const MakerNames& maker);
 
 }  // namespace zt

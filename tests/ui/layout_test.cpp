@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "plugin/maker.h"
 #include "ui/settings_layout.h"
 #include "window_fixture.h"
 
@@ -10,6 +11,8 @@ namespace uitest {
 namespace {
 
 using LayoutTest = WindowTest;
+
+constexpr zt::MakerNames kMaker{zt::kPluginName, zt::kMakerGroupNumber};
 
 struct Child {
   HWND window;
@@ -35,7 +38,7 @@ HWND ControlFor(const std::vector<Child>& children, const zt::ControlDesign& des
   for (const Child& c : children) {
     const bool isEdit = c.className == "Edit";
     if (design.kind == zt::ControlKind::EditBox && isEdit) return c.window;
-    if (design.kind == zt::ControlKind::Label && c.className == "Static" && c.text == design.text) {
+    if (design.kind == zt::ControlKind::Label && c.className == "Static" && c.text == zt::ShownText(design, kMaker)) {
       return c.window;
     }
   }
