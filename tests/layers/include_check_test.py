@@ -1,0 +1,28 @@
+#!/usr/bin/env python3
+"""The layer checker on a small tree that breaks each of its rules once."""
+import pathlib
+import sys
+import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).parent))
+import include_check  # noqa: E402
+
+FIXTURE = pathlib.Path(__file__).parent / "upward"
+
+
+class IncludeCheckTest(unittest.TestCase):
+    def test_finds_the_upward_include_the_stray_path_and_the_stray_folder(self):
+        found = list(include_check.violations(FIXTURE, ["base", "hostapi"]))
+        self.assertEqual(found, [
+            "stray/: a folder that is no layer",
+            "base/uses_client.cpp: includes hostapi/client.h, from hostapi above base",
+            "base/uses_client.cpp: includes elsewhere/thing.h, outside every layer",
+        ])
+
+    def test_the_same_include_runs_down_once_the_order_turns(self):
+        found = list(include_check.violations(FIXTURE, ["elsewhere", "hostapi", "base", "stray"]))
+        self.assertEqual(found, [])
+
+
+if __name__ == "__main__":
+    unittest.main()
