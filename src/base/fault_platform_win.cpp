@@ -9,7 +9,11 @@ void ShowFaultBox(const char* text, const char* title, uint32_t style) {
 }
 
 // TerminateProcess rather than ExitProcess: no DLL detach, no static
-// destructor, nothing of the plug-in runs after the report.
-void EndProcessAfterFault() { TerminateProcess(GetCurrentProcess(), 0xFFFFFFFF); }
+// destructor, nothing of the plug-in runs after the report. Should it fail,
+// ExitProcess still ends the process; its detach then frees nothing.
+void EndProcessAfterFault() {
+  TerminateProcess(GetCurrentProcess(), 0xFFFFFFFF);
+  ExitProcess(0xFFFFFFFF);
+}
 
 }  // namespace zt

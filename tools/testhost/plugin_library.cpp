@@ -10,6 +10,13 @@ using InitializeFn = const char*(__stdcall*)(const char*, const char*);
 using NoArgsFn = int32_t(__stdcall*)();
 using MessageFn = const char*(__stdcall*)(const Message*);
 
+// GetProcAddress gives every export one type; the cast through void (*)()
+// says that the export's own type is known here.
+template <typename Fn>
+Fn Typed(FARPROC address) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(address));
+}
+
 }  // namespace
 
 std::string ProgramDirectory() {
@@ -46,12 +53,12 @@ bool PluginLibrary::HasAllExports() const {
 }
 
 const char* PluginLibrary::Initialize(const char* apiTable, const char* pluginKey) const {
-  auto fn = reinterpret_cast<InitializeFn>(Export(kInitializeExport));
+  auto fn = Typed<InitializeFn>(Export(kInitializeExport));
   return fn ? fn(apiTable, pluginKey) : nullptr;
 }
 
 int32_t PluginLibrary::CallNoArgs(const char* name) const {
-  auto fn = reinterpret_cast<NoArgsFn>(Export(name));
+  auto fn = Typed<NoArgsFn>(Export(name));
   return fn ? fn() : -1;
 }
 
@@ -61,7 +68,7 @@ int32_t PluginLibrary::AppUnload() const { return CallNoArgs("_AppUnload"); }
 int32_t PluginLibrary::ControlPanel() const { return CallNoArgs("_ControlPanel"); }
 
 const char* PluginLibrary::OnPluginMessage(const Message* message) const {
-  auto fn = reinterpret_cast<MessageFn>(Export("_OnPluginMessage"));
+  auto fn = Typed<MessageFn>(Export("_OnPluginMessage"));
   return fn ? fn(message) : nullptr;
 }
 
