@@ -34,4 +34,13 @@ function(zt_add_plugin target)
   target_compile_options(${target} PRIVATE -finput-charset=UTF-8 -fexec-charset=GBK)
   target_link_options(${target} PRIVATE ${def} -Wl,--enable-stdcall-fixup
     -static -static-libgcc -static-libstdc++)
+  # Shipped without its debug information, which stays beside it in the build
+  # as <dll>.debug, found by a debugger through the DLL's debug link.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}>
+      $<TARGET_FILE:${target}>.debug
+    COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=$<TARGET_FILE:${target}>.debug
+      $<TARGET_FILE:${target}>
+    WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>
+    VERBATIM)
 endfunction()
