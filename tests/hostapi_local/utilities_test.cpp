@@ -27,7 +27,8 @@ struct ProfileCase {
   const char* json;
 };
 
-TEST(修改资料, SendsTheFieldsPassedAsOneJsonText) {
+// 修改资料
+TEST(ProfileChange, SendsTheFieldsPassedAsOneJsonText) {
   const ProfileCase cases[] = {
       {"nothing", [](const zt::HostApiClient& c) { return c.修改资料(kAccount); },
        "{\"info\":{}}"},
@@ -81,7 +82,8 @@ TEST(修改资料, SendsTheFieldsPassedAsOneJsonText) {
   }
 }
 
-TEST(群聊签到, AnEmptyFormIsReplacedByTheDefaultForm) {
+// 群聊签到
+TEST(GroupSignIn, AnEmptyFormIsReplacedByTheDefaultForm) {
   const std::string kDefault =
       "template_data=&gallery_info=%7B%22category_id%22%3A9%2C%22page%22%3A0%2C%22pic_id%22%3A124%7D"
       "&template_id=%7B%7D&client=2&lgt=0&lat=0&poi=&pic_id=&text=%E5%AD%A6%E4%B9%A0%E6%89%93%E5%8D%A1";
@@ -100,7 +102,8 @@ TEST(群聊签到, AnEmptyFormIsReplacedByTheDefaultForm) {
   }
 }
 
-TEST(重载自身, SendsEmptyForATextLeftOutAndAnEmptyTextAsGiven) {
+// 重载自身
+TEST(ReloadSelf, SendsEmptyForATextLeftOutAndAnEmptyTextAsGiven) {
   const std::vector<std::pair<std::optional<std::string>, std::string>> cases = {
       {std::nullopt, "empty"}, {"", ""}, {"重载", "重载"}};
   for (const auto& c : cases) {
@@ -117,7 +120,8 @@ TEST(重载自身, SendsEmptyForATextLeftOutAndAnEmptyTextAsGiven) {
 
 int32_t __stdcall DownloadCallback(int32_t, int32_t) { return 0; }
 
-TEST(置文件下载, SendsTheRoutinesAddressAsANumber) {
+// 置文件下载
+TEST(FileDownload, SendsTheRoutinesAddressAsANumber) {
   LocalHost host;
   host.Add("置文件下载", 6, [](const zthost::Call&) { return 0xFFFFFFFE; });
   EXPECT_EQ(host.Client().置文件下载("地址", "路径", DownloadCallback, "三", 77), -2);
@@ -139,7 +143,8 @@ struct ChannelIdCase {
   int64_t expectedFirst, expectedSecond;
 };
 
-TEST(取私信频道Id, TurnsTheHostsTwoTextsIntoNumbers) {
+// 取私信频道Id
+TEST(PrivateChannelId, TurnsTheHostsTwoTextsIntoNumbers) {
   const ChannelIdCase cases[] = {
       {"123", "-5", 123, -5},
       {std::nullopt, std::nullopt, 0, 0},
@@ -165,7 +170,7 @@ TEST(取私信频道Id, TurnsTheHostsTwoTextsIntoNumbers) {
   }
 }
 
-TEST(取私信频道Id, AMissingApiStillSetsBothNumbersToZero) {
+TEST(PrivateChannelId, AMissingApiStillSetsBothNumbersToZero) {
   LocalHost host;
   int64_t first = 77, second = 78;
   EXPECT_FALSE(host.Client().取私信频道Id(kAccount, 1, 2, first, second));
@@ -179,7 +184,8 @@ struct CardCase {
   const char* expected;
 };
 
-TEST(构造卡片消息文本代码, InsertsForceSendBeforeTheFirstVal) {
+// 构造卡片消息文本代码
+TEST(CardCode, InsertsForceSendBeforeTheFirstVal) {
   const CardCase cases[] = {
       {"[card,val=1]", false, "[card,force_send=false,val=1]"},
       {"[card,val=1,val=2]", true, "[card,force_send=true,val=1,val=2]"},
