@@ -2,8 +2,9 @@
 // process ends with exit code -1. Nothing is ever returned to a caller.
 //
 // A fault says where it was raised with two numbers: the site, one number per
-// raising place (hundreds per subsystem: 1xx boundary, 2xx host API client),
-// and a detail the raising code chooses (an index, a size, an alignment).
+// raising place (hundreds per subsystem: 1xx base and contract, 2xx host API
+// client), and a detail the raising code chooses (an index, a size, an
+// alignment).
 #pragma once
 
 #include <array>
