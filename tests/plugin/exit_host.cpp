@@ -1,13 +1,13 @@
 // A host that ends with the plug-in loaded, the way the test asks:
 //
 //   exit_host unload   fills the plug-in's slots, unloads it by FreeLibrary
-//                      and prints the heap bytes it held and then gave back
+//                      and prints the heap bytes it held and those it left
 //   exit_host exit     fills the slots, then makes every free of the plug-in
 //                      wait for ever, as it would on a heap whose lock a
 //                      thread killed by the end of the process still holds,
 //                      and calls ExitProcess(kExitCode)
 //
-// Exit codes of its own: 2 setup failed, 3 ExitProcess returned.
+// Exit code of its own: 2, setup failed.
 #include <windows.h>
 
 #include <cstdint>
