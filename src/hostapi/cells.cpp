@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "boundary/fatal_fault.h"
-#include "text/text.h"
 
 namespace zt {
 namespace {
@@ -64,7 +63,14 @@ const void* CellBlockElements(const void* block) {
   return block ? static_cast<const char*>(block) + sizeof(BlockHeader) : nullptr;
 }
 
-std::string TextCell::Text() const { return text::FromC(static_cast<const char*>(word_.Held())); }
+std::string TextCell::Text() const {
+  const auto* text = static_cast<const char*>(word_.Held());
+  if (!text) return {};
+  // A text without its zero ends where its heap block ends.
+  const SIZE_T size = HeapSize(GetProcessHeap(), 0, text);
+  if (size == static_cast<SIZE_T>(-1)) return {};
+  return std::string(text, strnlen(text, size));
+}
 
 ByteArrayCell::ByteArrayCell(const Bytes& bytes)
     : word_(NewCellBlock(bytes.data(), bytes.size(), 1, kSiteByteArrayBlock)) {}
