@@ -79,6 +79,10 @@ TEST(RestartScript, FillsInTheShortPathAndTheDelay) {
   // A path holding the placeholders' characters takes neither's place.
   EXPECT_EQ(zt::RestartScript("秒数<文件名>"),
             "@echo off \r\n@ping 127.0.0.1 -n 2 >nul\r\nstart \"\" \"秒数<文件名>\"\r\ndel Restart.bat");
+  // cmd would expand %OS% in the script's line; %% stands for a plain %.
+  EXPECT_EQ(zt::RestartScript("C:\\A%OS%~1\\%语%.EXE"),
+            "@echo off \r\n@ping 127.0.0.1 -n 2 >nul\r\nstart \"\" \"C:\\A%%OS%%~1\\%%语%%.EXE\"\r\n"
+            "del Restart.bat");
   EXPECT_EQ(zt::RestartScript(""), "@echo off \r\n@ping 127.0.0.1 -n 2 >nul\r\nstart \"\" \"\"\r\ndel Restart.bat");
 }
 
