@@ -45,8 +45,8 @@ void* ClaimingBlock(std::size_t bytes, int32_t count) {
   return block;
 }
 
-void* const* CellAt(uint32_t word) { return reinterpret_cast<void* const*>(static_cast<uintptr_t>(word)); }
-void** CellAtMutable(uint32_t word) { return reinterpret_cast<void**>(static_cast<uintptr_t>(word)); }
+// The cell an argument word points at.
+void** CellAt(uint32_t word) { return reinterpret_cast<void**>(static_cast<uintptr_t>(word)); }
 
 class CellTest : public ::testing::Test {
  protected:
@@ -58,7 +58,7 @@ class CellTest : public ::testing::Test {
     host.Fake().SetHandler(zt::ApiName(api), [this, cellWord](const zthost::Call& c) {
       seen.push_back(*CellAt(c.words[cellWord]));
       void* block = next < stored.size() ? stored[next++] : nullptr;
-      if (block) *CellAtMutable(c.words[cellWord]) = block;
+      if (block) *CellAt(c.words[cellWord]) = block;
       return 1;
     });
   }
@@ -74,7 +74,7 @@ TEST_F(CellTest, OneCellOverAThousandCallsKeepsTheHeapFlat) {
   constexpr int kCalls = 1000;
   constexpr std::size_t kBlockBytes = 64 * 1024;
   host.Fake().SetHandler(zt::ApiName(Api::取好友列表), [](const zthost::Call& c) {
-    *CellAtMutable(c.words[3]) = ClaimingBlock(kBlockBytes, (kBlockBytes - 8) / 16);
+    *CellAt(c.words[3]) = ClaimingBlock(kBlockBytes, (kBlockBytes - 8) / 16);
     return 1;
   });
   zt::ArrayCell<zt::FriendInfo> cell;
@@ -110,7 +110,7 @@ TEST_F(CellTest, AHostTextReplacedByTheNextIsReleasedAndResetEmptiesTheCell) {
     char* text = static_cast<char*>(HeapAlloc(GetProcessHeap(), 0, 4));
     std::memcpy(text, texts.empty() ? "甲" : "乙", 3);
     texts.push_back(text);
-    *reinterpret_cast<char**>(CellAtMutable(c.words[6])) = text;
+    *reinterpret_cast<char**>(CellAt(c.words[6])) = text;
     return 1;
   });
   zt::TextCell cell;
@@ -155,7 +155,7 @@ TEST_F(CellTest, ABlockThatClaimsMoreThanItHoldsReadsAsEmpty) {
 TEST_F(CellTest, ByteAndInt64BlocksAreBoundedByTheirHeapBlocks) {
   void* bytes = ClaimingBlock(12, 4096);
   host.Fake().SetHandler(zt::ApiName(Api::TEA加密), [bytes](const zthost::Call& c) {
-    *CellAtMutable(c.words[2]) = bytes;
+    *CellAt(c.words[2]) = bytes;
     return 0;
   });
   zt::ByteArrayCell data(zt::Bytes{1});
