@@ -1,8 +1,8 @@
 #include "base/fatal_fault.h"
 
+#include <atomic>
+
 #include "base/fault_platform.h"
-#include "base/plugin_state.h"
-#include "text/text.h"
 
 namespace zt {
 
@@ -17,95 +17,112 @@ const std::array<FaultKind, 5> kFaultKinds = {{
 namespace {
 
 FaultHandler handlerSlot = nullptr;
-// Set while the handler runs, so a fault inside the report gets the generic
-// one instead of re-entering it.
-bool reportInProgress = false;
-// Set while a fault's texts are being built. A fault raised meanwhile means
-// memory is exhausted for good: building the texts again would only recurse.
-bool buildingReport = false;
+ReportText reportName;
 
-[[noreturn]] void EndAfterNestedFault() {
-  ShowFaultBox("分配内存失败!", kGenericFaultBoxTitle, kGenericFaultBoxStyle);
-  EndProcessAfterFault();
+// The thread whose report is under way (0: none), and how deep its reports
+// are nested: a fault inside the handler gets the generic report, a fault
+// inside that one ends the process at once. Only that thread reads the depth.
+std::atomic<uint32_t> reportingThread{0};
+int reportDepth = 0;
+
+struct ReportBuffers {
+  ReportText message;
+  ReportText box;
+};
+// The report, and the generic one of a fault inside it.
+ReportBuffers reports[2];
+// The plug-in's report's own texts.
+ReportText handlerBox;
+ReportText handlerTitle;
+
+void AppendPlace(ReportText& out, int32_t site, int32_t detail) {
+  out.Append("\r\n").AppendDecimal(int64_t{site}).Append(", ").AppendDecimal(int64_t{detail});
+  out.Append("\r\n");
 }
 
-template <typename Build>
-std::string BuildReportText(Build build) {
-  if (buildingReport) EndAfterNestedFault();
-  buildingReport = true;
-  std::string result = build();
-  buildingReport = false;
-  return result;
-}
-
-[[noreturn]] void ReportAndEnd(int32_t code, const std::string& message) {
+template <typename WriteMessage>
+[[noreturn]] void ReportAndEnd(int32_t code, WriteMessage writeMessage) {
+  const uint32_t self = CurrentThreadNumber();
+  uint32_t owner = 0;
+  if (!reportingThread.compare_exchange_strong(owner, self) && owner != self) {
+    AwaitEndOfProcess();
+  }
+  const int depth = reportDepth++;
+  if (depth >= 2) EndProcessAfterFault();
+  ReportBuffers& buffers = reports[depth];
+  buffers.message.Clear();
+  writeMessage(buffers.message);
   bool reported = false;
-  if (handlerSlot && !reportInProgress) {
-    reportInProgress = true;
-    reported = handlerSlot(code, message.c_str()) != 0;
-    reportInProgress = false;
-  }
+  if (depth == 0 && handlerSlot) reported = handlerSlot(code, buffers.message.CStr()) != 0;
   if (!reported) {
-    std::string box = BuildReportText([&] { return GenericFaultBoxText(code, message); });
-    ShowFaultBox(box.c_str(), kGenericFaultBoxTitle, kGenericFaultBoxStyle);
+    buffers.box.Clear();
+    WriteGenericFaultBoxText(buffers.box, code, buffers.message.View());
+    ShowFaultBox(buffers.box.CStr(), kGenericFaultBoxTitle, kGenericFaultBoxStyle);
   }
   EndProcessAfterFault();
 }
-
-std::string PluginNameText() { return PluginName.value_or(std::string()); }
 
 }  // namespace
 
-std::string FaultText(int32_t code) {
+std::string_view FaultText(int32_t code) {
   for (const FaultKind& kind : kFaultKinds) {
     if (kind.code == code) return kind.text;
   }
   return {};
 }
 
-std::string AllocationFaultText(std::size_t bytes) {
-  // Sizes above 2 GB would read negative through a signed %d.
-  return text::ReplaceAll(FaultText(kFaultAllocation), "%d", std::to_string(bytes));
+void WriteAllocationFaultText(ReportText& out, std::size_t bytes) {
+  const std::string_view text = FaultText(kFaultAllocation);
+  const std::size_t mark = text.find("%d");
+  // Unsigned: sizes above 2 GB would read negative through a signed %d.
+  out.Append(text.substr(0, mark)).AppendDecimal(static_cast<uint64_t>(bytes));
+  out.Append(text.substr(mark + 2));
 }
 
-std::string FaultMessage(std::string_view faultText, int32_t site, int32_t detail) {
-  text::TextBuilder message;
-  message.Append(faultText, "\r\n", text::ToText(site), ", ", text::ToText(detail), "\r\n");
-  return message.Take();
+void WriteFaultMessage(ReportText& out, std::string_view faultText, int32_t site, int32_t detail) {
+  out.Append(faultText);
+  AppendPlace(out, site, detail);
 }
 
 void InstallFaultHandler(FaultHandler handler) { handlerSlot = handler; }
 
 FaultHandler InstalledFaultHandler() { return handlerSlot; }
 
+void KeepReportName(std::string_view name) {
+  reportName.Clear();
+  reportName.Append(name);
+}
+
 void RaiseFatalFault(int32_t code, int32_t site, int32_t detail) {
-  ReportAndEnd(code, BuildReportText([&] { return FaultMessage(FaultText(code), site, detail); }));
+  ReportAndEnd(code, [&](ReportText& out) { WriteFaultMessage(out, FaultText(code), site, detail); });
 }
 
 void RaiseAllocationFault(std::size_t bytes, int32_t site, int32_t detail) {
-  ReportAndEnd(kFaultAllocation, BuildReportText([&] {
-                 return FaultMessage(AllocationFaultText(bytes), site, detail);
-               }));
+  ReportAndEnd(kFaultAllocation, [&](ReportText& out) {
+    WriteAllocationFaultText(out, bytes);
+    AppendPlace(out, site, detail);
+  });
 }
 
-std::string RuntimeErrorBoxText(int32_t code, std::string_view message) {
-  text::TextBuilder box;
-  box.Append("插件[", PluginNameText(), "]运行时发生易类型错误\r\n\r\n错误代码：", text::ToText(code),
-             "\r\n错误信息：\r\n", message);
-  return box.Take();
+void WriteRuntimeErrorBoxText(ReportText& out, int32_t code, std::string_view message) {
+  out.Append("插件[").Append(reportName.View()).Append("]运行时发生易类型错误\r\n\r\n错误代码：");
+  out.AppendDecimal(int64_t{code}).Append("\r\n错误信息：\r\n").Append(message);
 }
 
-std::string RuntimeErrorBoxTitle() { return "插件运行出错：" + PluginNameText(); }
+void WriteRuntimeErrorBoxTitle(ReportText& out) {
+  out.Append("插件运行出错：").Append(reportName.View());
+}
 
-std::string GenericFaultBoxText(int32_t code, std::string_view message) {
-  text::TextBuilder box;
-  box.Append("错误代码：", text::ToText(code), "\r\n错误信息：\r\n", message);
-  return box.Take();
+void WriteGenericFaultBoxText(ReportText& out, int32_t code, std::string_view message) {
+  out.Append("错误代码：").AppendDecimal(int64_t{code}).Append("\r\n错误信息：\r\n").Append(message);
 }
 
 int32_t RuntimeErrorHandler(int32_t code, const char* message) {
-  ShowFaultBox(RuntimeErrorBoxText(code, text::FromC(message)).c_str(),
-               RuntimeErrorBoxTitle().c_str(), kRuntimeErrorBoxStyle);
+  handlerBox.Clear();
+  WriteRuntimeErrorBoxText(handlerBox, code, message ? message : "");
+  handlerTitle.Clear();
+  WriteRuntimeErrorBoxTitle(handlerTitle);
+  ShowFaultBox(handlerBox.CStr(), handlerTitle.CStr(), kRuntimeErrorBoxStyle);
   return 1;
 }
 

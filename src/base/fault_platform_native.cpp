@@ -1,4 +1,7 @@
 // Without message boxes the report goes to the standard error stream.
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,6 +15,12 @@ void ShowFaultBox(const char* text, const char* title, uint32_t style) {
   std::fflush(stderr);
 }
 
+uint32_t CurrentThreadNumber() { return static_cast<uint32_t>(syscall(SYS_gettid)); }
+
 void EndProcessAfterFault() { std::_Exit(-1); }
+
+void AwaitEndOfProcess() {
+  for (;;) pause();
+}
 
 }  // namespace zt

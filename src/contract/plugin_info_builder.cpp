@@ -46,6 +46,7 @@ void PluginInfoBuilder::Set_appname(std::string_view name) {
   } else {
     PluginName = std::move(cleaned);
   }
+  KeepReportName(PluginName ? std::string_view(*PluginName) : std::string_view());
   InstallFaultHandler(&RuntimeErrorHandler);
 }
 

@@ -34,8 +34,8 @@ class PluginInfoBuilder {
   // Backslash, double quote, CR and LF escaped as in a JSON string.
   static std::string EscapeText(std::string_view value);
 
-  // Stores the cleaned name as PluginName and installs the plug-in's fault
-  // report; the builder itself does not change.
+  // Stores the cleaned name as PluginName, keeps it for the fault report and
+  // installs the plug-in's report; the builder itself does not change.
   void Set_appname(std::string_view name);
   void Set_author(std::string_view value) { SetText(1, value); }
   void Set_appv(std::string_view value) { SetText(2, value); }

@@ -16,9 +16,11 @@ constexpr int kDefaultDelay = 2;
 
 std::string RestartScript(std::string_view shortProgramPath, std::optional<int> delay) {
   const int count = delay && *delay >= 1 ? *delay : kDefaultDelay;
+  // In a script, cmd reads %% as one %: an 8.3 name may hold one.
+  const std::string path = text::ReplaceAll(shortProgramPath, "%", "%%");
   // The path goes in first: the delay's placeholder stands before it, so a
   // path holding the same characters cannot take its place.
-  std::string script = text::ReplaceAll(kTemplate, "<文件名>", shortProgramPath, 1, 1);
+  std::string script = text::ReplaceAll(kTemplate, "<文件名>", std::string_view(path), 1, 1);
   return text::ReplaceAll(script, "秒数", std::string_view(text::ToText(count)), 1, 1);
 }
 

@@ -12,7 +12,7 @@ inline constexpr const char* kRestartScriptName = "Restart.bat";
 
 // Four lines, CR LF between them and none after the last: wait by pinging
 // the loopback address `delay` times (2 when left out or below 1), start the
-// program by its short path, delete the script.
+// program by its short path (each % written as %%), delete the script.
 std::string RestartScript(std::string_view shortProgramPath, std::optional<int> delay = std::nullopt);
 
 }  // namespace zt

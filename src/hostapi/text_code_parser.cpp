@@ -70,8 +70,8 @@ TextCodeParser ParserFromHostAnswer(int32_t answer) {
   TextCodeParserObject* a = NewPlaceholderParser();
   TextCodeParserObject* b = NewPlaceholderParser();
   auto* hostCell = reinterpret_cast<TextCodeParserObject**>(static_cast<uintptr_t>(answer));
-  // A cell without an object, or a copy that fails, leaves the placeholder:
-  // calling through a null object would crash the host.
+  // A cell without an object, or any copy that fails, leaves the
+  // placeholder: calling through a null object would crash the host.
   if (answer > 0 && *hostCell) {
     // A stands in for the host's object while it is copied by the host's
     // own operation, and the host gets its object back afterwards.
@@ -83,10 +83,12 @@ TextCodeParser ParserFromHostAnswer(int32_t answer) {
       b = copy;
     }
   }
-  TextCodeParser result(CopyObject(b));
+  // The host's copy of its own copy may fail too.
+  TextCodeParserObject* result = CopyObject(b);
+  if (!result) result = NewPlaceholderParser();
   DestroyParserObject(a);
   DestroyParserObject(b);
-  return result;
+  return TextCodeParser(result);
 }
 
 }  // namespace zt

@@ -64,7 +64,7 @@ class TextCodeParser {
 // The object the host's answer leads to, copied by the host's own copy
 // operation, so the host's object stays as it was: `answer`, when above 0,
 // is the address of a cell holding the address of the host's object. For 0
-// or a negative answer, a placeholder.
+// or a negative answer, or when any copy fails, a placeholder.
 TextCodeParser ParserFromHostAnswer(int32_t answer);
 
 }  // namespace zt

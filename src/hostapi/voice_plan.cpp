@@ -1,6 +1,7 @@
 #include "hostapi/voice_plan.h"
 
 #include "text/text.h"
+#include "text/well_formed.h"
 
 namespace zt {
 namespace {
@@ -95,7 +96,14 @@ std::string VoiceFileName(std::string_view path) {
 
 std::string VoiceBase(std::string_view runDirectory, int32_t number, std::string_view fileName) {
   const int dot = text::FindFromEnd(fileName, ".");
-  const std::string_view stem = dot == -1 ? fileName : fileName.substr(0, dot - 1);
+  const std::string_view cut = dot == -1 ? fileName : fileName.substr(0, dot - 1);
+  std::string stem;
+  for (std::size_t i = 0; i < cut.size();) {
+    const std::size_t width = text::CharWidth(cut, i);
+    const bool plain = width == 2 || (cut[i] != '.' && cut[i] != '~');
+    stem.append(plain ? cut.substr(i, width) : std::string_view("_"));
+    i += width;
+  }
   text::TextBuilder base;
   base.Append(runDirectory, kVoiceWorkDirectory, "\\", text::ToText(number), stem);
   return base.Take();
@@ -121,15 +129,17 @@ std::string VoiceCommand(std::string_view runDirectory, const VoiceStep& step,
   return line.Take();
 }
 
-bool QuotablePath(std::string_view path) {
-  // No GBK trail byte is a double quote, so a byte search is exact.
-  return path.find('"') == std::string_view::npos;
+bool UsableVoicePath(std::string_view path) {
+  // No GBK trail byte is a double quote or a wildcard, so in a well-formed
+  // path a byte search is exact.
+  return text::IsWellFormedGbk(path) && path.find_first_of("\"?*") == std::string_view::npos;
 }
 
-bool IsAmrFile(const Bytes& content) {
+bool IsAmrFile(const Bytes& head) {
   static constexpr char kMagic[] = "#!AMR";
-  return content.size() >= 5 && std::string_view(reinterpret_cast<const char*>(content.data()), 5) ==
-                                    std::string_view(kMagic, 5);
+  return head.size() >= kAmrMagicSize &&
+         std::string_view(reinterpret_cast<const char*>(head.data()), kAmrMagicSize) ==
+             std::string_view(kMagic, kAmrMagicSize);
 }
 
 }  // namespace zt

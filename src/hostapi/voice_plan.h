@@ -54,7 +54,10 @@ std::string VoiceFileName(std::string_view path);
 
 // The temporary base: the work directory, the number and the file name, cut
 // before the file name's last dot. A file name without a dot is kept whole,
-// so the cut never falls on a dot of the directories.
+// so the cut never falls on a dot of the directories. The dots and tildes
+// left in the name become "_": a base without a dot is no other base with
+// an ending, so the files of two calls whose bases differ never meet, and
+// without a tilde it cannot be taken for another file's 8.3 name.
 std::string VoiceBase(std::string_view runDirectory, int32_t number, std::string_view fileName);
 
 // The command line of a step: the tool by its quoted full path, then the
@@ -62,12 +65,17 @@ std::string VoiceBase(std::string_view runDirectory, int32_t number, std::string
 std::string VoiceCommand(std::string_view runDirectory, const VoiceStep& step,
                          std::string_view input, std::string_view base);
 
-// A path without a double quote, which between double quotes stays one
+// A path the tools can be given as it is: well-formed GBK (a stray lead byte
+// would turn into a wildcard, or swallow the quote behind it), without a
+// wildcard, which the existence test would match but no tool can open, and
+// without a double quote, so that between double quotes it stays one
 // argument. (A trailing backslash would escape the closing quote, but such a
 // path never passes the existence test.)
-bool QuotablePath(std::string_view path);
+bool UsableVoicePath(std::string_view path);
 
+// The bytes of a file that tell its kind.
+inline constexpr std::size_t kAmrMagicSize = 5;
 // Whether the file's bytes begin with the AMR magic "#!AMR".
-bool IsAmrFile(const Bytes& content);
+bool IsAmrFile(const Bytes& head);
 
 }  // namespace zt

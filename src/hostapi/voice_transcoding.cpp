@@ -52,14 +52,15 @@ Reservation Reserve(const std::string& base) {
 
 // The base of this call's temporary files, created first as an empty file:
 // the creation fails when the base exists, so two calls drawing the same
-// number (every thread's generator starts alike) never share files, and
-// numbers whose files are left from an earlier run are drawn again. Without
+// number (every thread's generator starts alike) never share a base, and
+// numbers whose files are left from an earlier run are drawn again. Bases
+// hold no dot, so two different ones never share a file either. Without
 // a work directory nothing can be reserved, and the tools fail as they
 // would; nullopt when no base is free.
 std::optional<ReservedBase> ReserveBase(const std::string& runDirectory,
-                                        const std::string& fileName) {
-  for (int draw = 0; draw < kBaseDraws; ++draw) {
-    std::string base = VoiceBase(runDirectory, RandomNumber(1000, 999999), fileName);
+                                        const std::string& fileName, VoiceNumberSource draw) {
+  for (int drawn = 0; drawn < kBaseDraws; ++drawn) {
+    std::string base = VoiceBase(runDirectory, draw(), fileName);
     switch (Reserve(base)) {
       case Reservation::Impossible:
         return ReservedBase{base, false};
@@ -75,7 +76,7 @@ std::optional<ReservedBase> ReserveBase(const std::string& runDirectory,
 
 Bytes RunSteps(const VoiceOperation& operation, const std::string& input,
                const std::string& runDirectory, const std::string& base, uint32_t toolLimitMs) {
-  const bool amr = !operation.amrSteps.empty() && IsAmrFile(ReadWholeFile(input));
+  const bool amr = !operation.amrSteps.empty() && IsAmrFile(ReadFileStart(input, kAmrMagicSize));
   for (const VoiceStep& step : amr ? operation.amrSteps : operation.steps) {
     RunHiddenWithin(VoiceCommand(runDirectory, step, input, base), toolLimitMs);
   }
@@ -84,21 +85,23 @@ Bytes RunSteps(const VoiceOperation& operation, const std::string& input,
 
 }  // namespace
 
+int32_t DrawVoiceNumber() { return RandomNumber(1000, 999999); }
+
 Bytes TranscodeVoice(const HostApiClient& client, const VoiceOperation& operation,
                      const std::string& input, const std::string& runDirectory,
-                     uint32_t toolLimitMs) {
+                     uint32_t toolLimitMs, VoiceNumberSource draw) {
   if (!ToolsPresent(operation, runDirectory)) {
     Log(client, operation.missingToolMessage);
     return {};
   }
-  if (!QuotablePath(input) || !FileExists(input)) {
+  if (!UsableVoicePath(input) || !FileExists(input)) {
     Log(client, operation.missingInputMessage);
     return {};
   }
   const std::string workDirectory = runDirectory + kVoiceWorkDirectory;
   if (!FileExists(workDirectory)) MakeDirectory(workDirectory);
   Bytes result;
-  if (std::optional<ReservedBase> base = ReserveBase(runDirectory, VoiceFileName(input))) {
+  if (std::optional<ReservedBase> base = ReserveBase(runDirectory, VoiceFileName(input), draw)) {
     result = RunSteps(operation, input, runDirectory, base->base, toolLimitMs);
     for (const char* ending : operation.deletedEndings) RemoveFile(base->base + ending);
     if (base->reserved) RemoveFile(base->base);

@@ -18,11 +18,15 @@ class HostApiClient;
 // that never comes.
 inline constexpr uint32_t kVoiceToolLimitMs = 120000;
 
+// Where the numbers of the temporary bases come from: 1000 to 999999.
+using VoiceNumberSource = int32_t (*)();
+int32_t DrawVoiceNumber();
+
 // Converts the file at `input` as `operation` says, with the tools and the
 // work directory below `runDirectory`; logs through `client`. The converted
 // file's bytes, or empty when anything failed.
 Bytes TranscodeVoice(const HostApiClient& client, const VoiceOperation& operation,
                      const std::string& input, const std::string& runDirectory,
-                     uint32_t toolLimitMs);
+                     uint32_t toolLimitMs, VoiceNumberSource draw = DrawVoiceNumber);
 
 }  // namespace zt

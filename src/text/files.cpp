@@ -23,6 +23,27 @@ bool WriteAll(HANDLE file, const uint8_t* data, std::size_t size) {
   return true;
 }
 
+Handle OpenForReading(const std::string& path) {
+  return Handle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+// Fills `content` from the file's current position; false when a read
+// fails. A file that ends early leaves `content` cut to what was there.
+bool ReadInto(HANDLE file, Bytes& content) {
+  std::size_t done = 0;
+  while (done < content.size()) {
+    DWORD got = 0;
+    if (!ReadFile(file, content.data() + done, Chunk(content.size() - done), &got, nullptr)) {
+      return false;
+    }
+    if (got == 0) break;  // the file shrank while we read it
+    done += got;
+  }
+  content.resize(done);
+  return true;
+}
+
 }  // namespace
 
 bool FileExists(const std::string& path) {
@@ -45,22 +66,21 @@ bool MakeDirectory(const std::string& path) {
 
 Bytes ReadWholeFile(const std::string& path) {
   if (path.empty()) return {};
-  Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  Handle file = OpenForReading(path);
   LARGE_INTEGER size;
   if (!file.Valid() || !GetFileSizeEx(file.Get(), &size)) return {};
+  // A file larger than a byte string can be is one that cannot be read.
+  if (static_cast<unsigned long long>(size.QuadPart) > Bytes().max_size()) return {};
   Bytes content(static_cast<std::size_t>(size.QuadPart));
-  std::size_t done = 0;
-  while (done < content.size()) {
-    DWORD got = 0;
-    if (!ReadFile(file.Get(), content.data() + done, Chunk(content.size() - done), &got, nullptr)) {
-      return {};
-    }
-    if (got == 0) break;  // the file shrank while we read it
-    done += got;
-  }
-  content.resize(done);
-  return content;
+  return ReadInto(file.Get(), content) ? content : Bytes();
+}
+
+Bytes ReadFileStart(const std::string& path, std::size_t count) {
+  if (path.empty()) return {};
+  Handle file = OpenForReading(path);
+  if (!file.Valid()) return {};
+  Bytes content(count);
+  return ReadInto(file.Get(), content) ? content : Bytes();
 }
 
 bool WriteWholeFile(const std::string& path, std::initializer_list<ByteView> parts) {

@@ -22,6 +22,10 @@ bool MakeDirectory(const std::string& path);
 // The whole file; empty when the path is empty or the file cannot be read.
 Bytes ReadWholeFile(const std::string& path);
 
+// The file's first `count` bytes, or all of a shorter file; empty when the
+// path is empty or the file cannot be read. Reads no further.
+Bytes ReadFileStart(const std::string& path, std::size_t count);
+
 // Creates or truncates the file, opened for exclusive writing, and writes the
 // non-empty parts in order. False for an empty path or any failed write.
 bool WriteWholeFile(const std::string& path, std::initializer_list<ByteView> parts);

@@ -23,7 +23,8 @@ WORD ShowCommand(std::optional<int> mode) {
 
 // The process handle of the started program, or an invalid one; its thread
 // handle is not needed.
-Handle StartProcess(const std::string& commandLine, WORD showCommand) {
+Handle StartProcess(const std::string& commandLine, WORD showCommand,
+                    const std::optional<std::string>& directory = std::nullopt) {
   // CreateProcessA may write into the command line, so it gets a copy.
   std::vector<char> line(commandLine.begin(), commandLine.end());
   line.push_back('\0');
@@ -32,8 +33,8 @@ Handle StartProcess(const std::string& commandLine, WORD showCommand) {
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = showCommand;
   PROCESS_INFORMATION started = {};
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &started)) {
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      directory ? directory->c_str() : nullptr, &startup, &started)) {
     return Handle();
   }
   CloseHandle(started.hThread);
@@ -42,8 +43,9 @@ Handle StartProcess(const std::string& commandLine, WORD showCommand) {
 
 }  // namespace
 
-bool RunProgram(const std::string& commandLine, bool wait, std::optional<int> showMode) {
-  Handle process = StartProcess(commandLine, ShowCommand(showMode));
+bool RunProgram(const std::string& commandLine, bool wait, std::optional<int> showMode,
+                const std::optional<std::string>& directory) {
+  Handle process = StartProcess(commandLine, ShowCommand(showMode), directory);
   if (!process.Valid()) return false;
   if (wait) {
     WaitForSingleObject(process.Get(), INFINITE);

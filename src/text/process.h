@@ -7,14 +7,15 @@
 
 namespace zt {
 
-// Starts the command line as a new process that inherits no handles and the
-// current directory. Show modes: 1 hidden, 2 normal (the default),
+// Starts the command line as a new process that inherits no handles and runs
+// in `directory` (left out: the current directory). Show modes: 1 hidden, 2 normal (the default),
 // 3 minimised, 4 maximised, 5 normal without activation, 6 minimised without
 // activation; above 6 counts as 6, 0 or below as 1. With `wait` it returns
 // once the process has ended, otherwise once it is ready for input but after
 // 1000 ms at most. Returns whether the process was started.
 bool RunProgram(const std::string& commandLine, bool wait,
-                std::optional<int> showMode = std::nullopt);
+                std::optional<int> showMode = std::nullopt,
+                const std::optional<std::string>& directory = std::nullopt);
 
 enum class BoundedRun {
   NotStarted,

@@ -81,8 +81,8 @@ class FaultingHost {
   bool started_ = false;
 };
 
-// "分配 N 字节内存失败!" for a size of at least the table the host handed in.
-void ExpectAllocationMessage(const std::string& message) {
+// "分配 N 字节内存失败!" for a size of at least `minimumBytes`.
+void ExpectAllocationMessage(const std::string& message, unsigned long long minimumBytes) {
   const std::string head = "分配 ";
   const std::string tail = " 字节内存失败!\r\n101, 0\r\n";
   ASSERT_EQ(message.substr(0, head.size()), head) << message;
@@ -91,7 +91,7 @@ void ExpectAllocationMessage(const std::string& message) {
   const std::string digits =
       message.substr(head.size(), message.size() - head.size() - tail.size());
   ASSERT_EQ(digits.find_first_not_of("0123456789"), std::string::npos) << digits;
-  EXPECT_GE(std::stoull(digits), 96ull << 20);
+  EXPECT_GE(std::stoull(digits), minimumBytes);
 }
 
 void CloseAndExpectExitMinusOne(const FaultingHost& host, const Box& box) {
@@ -102,14 +102,15 @@ void CloseAndExpectExitMinusOne(const FaultingHost& host, const Box& box) {
 
 // One faulting run: the box the host in `mode` shows, its title, the head
 // before the allocation message, its buttons, and the end after OK.
-void ExpectFaultBox(const char* mode, const std::string& title, const std::string& head) {
+void ExpectFaultBox(const char* mode, const std::string& title, const std::string& head,
+                    unsigned long long minimumBytes = 96ull << 20) {
   FaultingHost host(mode);
   ASSERT_TRUE(host.Started());
   std::optional<Box> box = host.WaitForBox(30000);
   ASSERT_TRUE(box) << "no box; host exit code " << host.WaitForExit(0);
   EXPECT_EQ(box->title, title);
   ASSERT_EQ(box->text.substr(0, head.size()), head) << box->text;
-  ExpectAllocationMessage(box->text.substr(head.size()));
+  ExpectAllocationMessage(box->text.substr(head.size()), minimumBytes);
   EXPECT_TRUE(box->hasOk);
   EXPECT_FALSE(box->hasCancel);
   CloseAndExpectExitMinusOne(host, *box);
@@ -122,6 +123,13 @@ TEST(FaultBox, BeforeInitializeTheGenericBoxShowsThenTheProcessEnds) {
 TEST(FaultBox, AfterInitializeThePluginsBoxNamesItAndIsTheOnlyOne) {
   ExpectFaultBox("after", "插件运行出错：Z_落款助手",
                  "插件[Z_落款助手]运行时发生易类型错误\r\n\r\n错误代码：0\r\n错误信息：\r\n");
+}
+
+// Not one byte more can be allocated: the report still names the plug-in and
+// gives the code and the size.
+TEST(FaultBox, WithEveryAllocationFailingThePluginsBoxStillShowsWhole) {
+  ExpectFaultBox("exhausted", "插件运行出错：Z_落款助手",
+                 "插件[Z_落款助手]运行时发生易类型错误\r\n\r\n错误代码：0\r\n错误信息：\r\n", 1);
 }
 
 }  // namespace

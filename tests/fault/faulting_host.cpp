@@ -2,13 +2,17 @@
 // every free block of address space as large as the API table text it then
 // hands to 初始化, so the plug-in's copy of that text cannot be allocated.
 //
-//   faulting_host before   the fault comes before any 初始化 has run
-//   faulting_host after    初始化 runs once normally first
+//   faulting_host before     the fault comes before any 初始化 has run
+//   faulting_host after      初始化 runs once normally first
+//   faulting_host exhausted  初始化 runs once normally, then every allocation
+//                            of the plug-in fails: its imports of the C
+//                            runtime's allocators answer null from then on
 //
 // Exit codes of its own: 2 setup failed, 4 the plug-in returned (no fault).
 #include <windows.h>
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,13 +35,66 @@ void LeaveNoBlockAsLargeAsTheTable() {
   }
 }
 
+void* __cdecl NoMemory(std::size_t) { return nullptr; }
+void* __cdecl NoMemoryForElements(std::size_t, std::size_t) { return nullptr; }
+void* __cdecl NoMemoryToGrow(void*, std::size_t) { return nullptr; }
+void* __cdecl NoAlignedMemory(std::size_t, std::size_t) { return nullptr; }
+
+struct Replacement {
+  const char* name;
+  void* routine;
+};
+const Replacement kNoMemory[] = {
+    {"malloc", reinterpret_cast<void*>(&NoMemory)},
+    {"calloc", reinterpret_cast<void*>(&NoMemoryForElements)},
+    {"realloc", reinterpret_cast<void*>(&NoMemoryToGrow)},
+    {"_aligned_malloc", reinterpret_cast<void*>(&NoAlignedMemory)},
+};
+
+template <typename T>
+T* At(HMODULE module, DWORD offset) {
+  return reinterpret_cast<T*>(reinterpret_cast<BYTE*>(module) + offset);
+}
+
+// Points the module's imports of msvcrt's allocators at routines that
+// answer null; the number of imports replaced.
+int FailAllocationsOf(HMODULE module) {
+  const auto* nt = At<IMAGE_NT_HEADERS>(module, At<IMAGE_DOS_HEADER>(module, 0)->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  int replaced = 0;
+  for (auto* library = At<IMAGE_IMPORT_DESCRIPTOR>(module, imports.VirtualAddress); library->Name;
+       ++library) {
+    if (lstrcmpiA(At<char>(module, library->Name), "msvcrt.dll") != 0) continue;
+    auto* names = At<IMAGE_THUNK_DATA>(module, library->OriginalFirstThunk);
+    auto* slots = At<IMAGE_THUNK_DATA>(module, library->FirstThunk);
+    for (; names->u1.AddressOfData; ++names, ++slots) {
+      if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+      const char* name = At<IMAGE_IMPORT_BY_NAME>(module, names->u1.AddressOfData)->Name;
+      for (const Replacement& r : kNoMemory) {
+        if (std::strcmp(name, r.name) != 0) continue;
+        DWORD was = 0;
+        VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &was);
+        slots->u1.Function = reinterpret_cast<uintptr_t>(r.routine);
+        VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, was, &was);
+        ++replaced;
+      }
+    }
+  }
+  return replaced;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool registerFirst = argc > 1 && std::string(argv[1]) == "after";
+  const std::string mode = argc > 1 ? argv[1] : "";
   zthost::PluginLibrary plugin;
   if (!plugin.Loaded()) return 2;
-  if (registerFirst && !plugin.Initialize(nullptr, nullptr)) return 2;
+  if (mode != "before" && !plugin.Initialize(nullptr, nullptr)) return 2;
+  if (mode == "exhausted") {
+    if (FailAllocationsOf(plugin.Module()) != 4) return 2;
+    plugin.Initialize("{}", "key");
+    return 4;
+  }
 
   std::string table(kTableBytes, '1');
   LeaveNoBlockAsLargeAsTheTable();

@@ -262,24 +262,27 @@ TEST_F(QrCode, AHostThatLeavesTheCellAloneGivesAnEmptyArrayAndItsText) {
 
 TEST_F(QrCode, TheBlockTheHostStoresReplacesTheArray) {
   const std::string png = std::string("\x89PNG\r\n\x1A\n\0\0", 10) + std::string(100000, 'q');
-  Serve([&png](void** cell) {
-    HeapFree(GetProcessHeap(), 0, *cell);  // the host takes over the block it replaces
+  void* replaced = nullptr;
+  void* stored = nullptr;
+  Serve([&png, &replaced, &stored](void** cell) {
+    // The host neither releases nor keeps the empty block it replaces.
+    replaced = *cell;
     auto* block = static_cast<int32_t*>(HeapAlloc(GetProcessHeap(), 0, 8 + png.size()));
     block[0] = 1;
     block[1] = static_cast<int32_t>(png.size());
     std::memcpy(block + 2, png.data(), png.size());
-    *cell = block;
+    *cell = stored = block;
   });
   Bytes picture = {1};
   EXPECT_EQ(host_.Client().QQ列表_二维码登录_拉取二维码(kAccount, picture), "二维码已生成");
   EXPECT_EQ(std::string(picture.begin(), picture.end()), png);
+  // Both went back to the process heap: the empty block and the host's.
+  EXPECT_FALSE(HeapValidate(GetProcessHeap(), 0, replaced));
+  EXPECT_FALSE(HeapValidate(GetProcessHeap(), 0, stored));
 }
 
 TEST_F(QrCode, AHostThatEmptiesTheCellGivesAnEmptyArray) {
-  Serve([](void** cell) {
-    HeapFree(GetProcessHeap(), 0, *cell);
-    *cell = nullptr;
-  });
+  Serve([](void** cell) { *cell = nullptr; });
   Bytes picture = {1, 2};
   EXPECT_EQ(host_.Client().QQ列表_二维码登录_拉取二维码(kAccount, picture), "二维码已生成");
   EXPECT_TRUE(picture.empty());

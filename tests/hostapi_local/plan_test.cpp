@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "hostapi/restart_script.h"
 #include "hostapi/voice_plan.h"
@@ -34,13 +35,19 @@ TEST(VoiceFileName, KeepsOnlyAPlainFileName) {
   for (const NameCase& c : cases) EXPECT_EQ(zt::VoiceFileName(c.path), c.name) << c.path;
 }
 
-TEST(VoiceBase, CutsOnlyTheFileNamesLastExtension) {
+TEST(VoiceBase, CutsTheFileNamesLastExtensionAndKeepsNoDotOrTilde) {
   EXPECT_EQ(zt::VoiceBase("C:\\host", 1041, "voice.silk"), "C:\\host\\main\\data\\voice\\1041voice");
-  EXPECT_EQ(zt::VoiceBase("C:\\host", 1041, "a.b.silk"), "C:\\host\\main\\data\\voice\\1041a.b");
+  // Another call's x.silk writes 1041x.pcm and 1041x.mp3: no base of this
+  // call may be one of them.
+  EXPECT_EQ(zt::VoiceBase("C:\\host", 1041, "x.pcm.silk"), "C:\\host\\main\\data\\voice\\1041x_pcm");
+  EXPECT_EQ(zt::VoiceBase("C:\\host", 1041, "a.b.silk"), "C:\\host\\main\\data\\voice\\1041a_b");
+  EXPECT_EQ(zt::VoiceBase("C:\\host", 1041, "VOICE~1.silk"), "C:\\host\\main\\data\\voice\\1041VOICE_1");
+  // 0x7E as a trail byte is no tilde.
+  EXPECT_EQ(zt::VoiceBase("C:\\host", 1041, "\x81\x7E.silk"), "C:\\host\\main\\data\\voice\\1041\x81\x7E");
   // Without a dot in the name the dot of the directory stays.
   EXPECT_EQ(zt::VoiceBase("C:\\host.v2", 999999, "voice"), "C:\\host.v2\\main\\data\\voice\\999999voice");
   EXPECT_EQ(zt::VoiceBase("C:\\host", 1000, ".silk"), "C:\\host\\main\\data\\voice\\1000");
-  EXPECT_EQ(zt::VoiceBase("C:\\host", 1000, ".."), "C:\\host\\main\\data\\voice\\1000.");
+  EXPECT_EQ(zt::VoiceBase("C:\\host", 1000, ".."), "C:\\host\\main\\data\\voice\\1000_");
   EXPECT_EQ(zt::VoiceBase("C:\\host", 1000, ""), "C:\\host\\main\\data\\voice\\1000");
 }
 
@@ -51,11 +58,21 @@ TEST(VoiceCommand, QuotesTheToolsFullPathAndFillsInTheArgumentsOnce) {
             "\"C:\\b.pcm\"");
 }
 
-TEST(QuotablePath, RefusesOnlyDoubleQuotes) {
-  EXPECT_TRUE(zt::QuotablePath("C:\\a b\\*?.silk"));
-  EXPECT_TRUE(zt::QuotablePath(""));
-  EXPECT_FALSE(zt::QuotablePath("C:\\a.silk\" -y \"C:\\b.mp3"));
-  EXPECT_FALSE(zt::QuotablePath("\""));
+TEST(UsableVoicePath, RefusesQuotesWildcardsAndBrokenGbk) {
+  const std::pair<const char*, bool> cases[] = {
+      {"C:\\a b\\语音.silk", true},
+      {"C:\\a\\\x81\x5C.silk", true},  // a trail byte 0x5C
+      {"", true},
+      {"C:\\a.silk\" -y \"C:\\b.mp3", false},
+      {"\"", false},
+      {"C:\\a\\*.silk", false},
+      {"C:\\a\\voice.sil?", false},
+      {"C:\\a\\tail.silk\xB6", false},      // a lead byte standing last
+      {"C:\\a\\tail\xB6\".silk", false},   // a lead byte before a quote
+      {"C:\\a\\tail\xB6\x01.silk", false},  // or before a control character
+      {"C:\\a\\\xFF.silk", false},          // undefined in code page 936
+  };
+  for (const auto& [path, usable] : cases) EXPECT_EQ(zt::UsableVoicePath(path), usable) << path;
 }
 
 TEST(IsAmrFile, LooksAtTheFirstFiveBytes) {
@@ -79,6 +96,10 @@ TEST(RestartScript, FillsInTheShortPathAndTheDelay) {
   // A path holding the placeholders' characters takes neither's place.
   EXPECT_EQ(zt::RestartScript("秒数<文件名>"),
             "@echo off \r\n@ping 127.0.0.1 -n 2 >nul\r\nstart \"\" \"秒数<文件名>\"\r\ndel Restart.bat");
+  // cmd would expand %OS% in the script's line; %% stands for a plain %.
+  EXPECT_EQ(zt::RestartScript("C:\\A%OS%~1\\%语%.EXE"),
+            "@echo off \r\n@ping 127.0.0.1 -n 2 >nul\r\nstart \"\" \"C:\\A%%OS%%~1\\%%语%%.EXE\"\r\n"
+            "del Restart.bat");
   EXPECT_EQ(zt::RestartScript(""), "@echo off \r\n@ping 127.0.0.1 -n 2 >nul\r\nstart \"\" \"\"\r\ndel Restart.bat");
 }
 

@@ -1,9 +1,8 @@
 // The host program of the restart tests. Started with "restart" it calls
-// 框架重启, which must end it with code 0; with "restart-from <directory>" it
-// first makes that directory the current one, so the script's closing
-// "del Restart.bat" misses and the script stays to be read; with "renamed"
+// 框架重启, which must end it with code 0; with "renamed"
 // it first renames its own file, so the program is not found. Started
-// without arguments (by the script) it writes restarted.txt beside itself;
+// without arguments (by the script) it writes its command line into
+// restarted.txt beside itself;
 // with any other argument (an unquoted path split at its space) it writes
 // decoy.txt.
 #include <windows.h>
@@ -32,9 +31,7 @@ int main(int argc, char** argv) {
     Mark("restarted.txt");
     return 0;
   }
-  if (mode == "restart-from" && argc > 2) {
-    SetCurrentDirectoryA(argv[2]);
-  } else if (mode == "renamed") {
+  if (mode == "renamed") {
     const std::string self = zt::RunDirectory() + "\\" + zt::ExecutableName();
     MoveFileA(self.c_str(), (self + ".moved").c_str());
   } else if (mode != "restart") {

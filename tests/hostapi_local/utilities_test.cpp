@@ -227,6 +227,12 @@ struct HostParser {
     ++copies;
     return nullptr;
   }
+  // Copies onto the failing table: the copy of the copy fails.
+  static zt::TextCodeParserObject* __stdcall CopyOnce(zt::TextCodeParserObject* self) {
+    zt::TextCodeParserObject* copy = Copy(self);
+    copy->table = &kFailingTable;
+    return copy;
+  }
   static int32_t __stdcall Number(zt::TextCodeParserObject*, uint32_t, uint32_t) { return 42; }
   static char* __stdcall Text(zt::TextCodeParserObject*, uint32_t, uint32_t) { return nullptr; }
   static char* __stdcall Echo(zt::TextCodeParserObject*, const char*) { return nullptr; }
@@ -236,6 +242,8 @@ struct HostParser {
                                                      Number,  Number, Echo,   One};
   static constexpr zt::TextCodeParserTable kFailingTable = {Destroy, FailingCopy, Number, Text,
                                                             Number,  Number,      Echo,   One};
+  static constexpr zt::TextCodeParserTable kCopyOnceTable = {Destroy, CopyOnce, Number, Text,
+                                                             Number,  Number,   Echo,   One};
   static void Reset() {
     copies = 0;
     destroyed = 0;
@@ -308,6 +316,18 @@ TEST_F(ParserObject, AHostCellWithoutAnObjectOrAFailingCopyGivesAPlaceholder) {
   EXPECT_EQ(hostCell_, &hostObject_);
   EXPECT_EQ(HostParser::copies, 1);
   EXPECT_EQ(HostParser::destroyed, 0);
+
+  // The first copy works, the copy of that copy fails.
+  HostParser::Reset();
+  hostObject_.table = &HostParser::kCopyOnceTable;
+  {
+    zt::TextCodeParser parser = host_.Client().创建野山桃文本代码解析类对象();
+    ASSERT_NE(parser.Object(), nullptr);
+    EXPECT_EQ(&parser.Table(), &zt::PlaceholderParserTable());
+  }
+  EXPECT_EQ(hostCell_, &hostObject_);
+  EXPECT_EQ(HostParser::copies, 2);
+  EXPECT_EQ(HostParser::destroyed, 1) << "the host's first copy was destroyed";
 }
 
 TEST_F(ParserObject, ThePlaceholderTableDoesNothingUseful) {

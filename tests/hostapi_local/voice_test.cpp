@@ -202,7 +202,7 @@ TEST_F(VoiceTest, AMissingToolIsLoggedAndNothingIsCreated) {
   EXPECT_FALSE(zttest::PathExists(Work()));
 }
 
-TEST_F(VoiceTest, AMissingOrUnquotableInputIsLoggedAndNothingRuns) {
+TEST_F(VoiceTest, AMissingOrUnusableInputIsLoggedAndNothingRuns) {
   Input("voice.silk", "SILK");
   const std::string victim = R() + "\\victim.mp3";
   const std::vector<std::string> inputs = {
@@ -215,6 +215,13 @@ TEST_F(VoiceTest, AMissingOrUnquotableInputIsLoggedAndNothingRuns) {
       R() + "\\in dir\\a\" -y \"victim.mp3\\..\\..\\in dir\\voice.silk",
       R() + "\\in dir\\voice.silk\" -y \"" + victim,
       R() + "\\in dir\\voice\"silk",
+      // Wildcards match in the existence test, but no tool can open them.
+      R() + "\\in dir\\vo*.silk",
+      R() + "\\in dir\\voice.sil?",
+      // A lead byte standing last turns into a '?' on its way to the file
+      // system, which matches voice.silk and then some.
+      R() + "\\in dir\\voice.silk\xB6",
+      R() + "\\in dir\\voice.sil\xB6",
   };
   for (const auto& [operation, message] :
        {std::pair<const zt::VoiceOperation& (*)(), const char*>{zt::SilkDecoding, kMissingSilkInput},
@@ -243,14 +250,11 @@ TEST_F(VoiceTest, TheTemporaryBaseStaysInTheWorkDirectoryWhateverThePath) {
   Input("a.b.silk", "AB");
   Input("noext", "N");
   const NameCase cases[] = {
-      {"\\in dir\\a.b.silk", "1041a.b", "ffmpeg(silk_v3_decoder(AB))"},
+      {"\\in dir\\a.b.silk", "1041a_b", "ffmpeg(silk_v3_decoder(AB))"},
       {"\\in dir\\noext", "1041noext", "ffmpeg(silk_v3_decoder(N))"},
       {"/in dir/voice.silk", "1041voice", "ffmpeg(silk_v3_decoder(V))"},
       {"\\main\\..\\in dir/../in dir\\..\\in dir/voice.silk", "1041voice",
        "ffmpeg(silk_v3_decoder(V))"},
-      // A wildcard matches in the existence test, but no tool can open it.
-      {"\\in dir\\vo*.silk", "1041vo_", ""},
-      {"\\in dir\\voice.sil?", "1041voice", ""},
       {"!voice.silk", "1041voice", "ffmpeg(silk_v3_decoder(V))"},
   };
   char before[MAX_PATH] = {};
@@ -323,6 +327,58 @@ TEST_F(VoiceTest, TwoCallsDrawingTheSameNumberUseFilesOfTheirOwn) {
   EXPECT_EQ(Text(b), "ffmpeg(silk_v3_decoder(SECOND))");
   EXPECT_EQ(ToolCalls().size(), 4u);
   EXPECT_TRUE(Entries(Work()).empty());
+}
+
+int32_t AlwaysTheSameNumber() { return 1041; }
+
+// Pairs whose bases, cut at the last dot, would be each other's files: the
+// second's base 1041x.pcm is the first's intermediate file, 1041x.mp3 its
+// result, which ffmpeg would stop and ask to overwrite.
+TEST_F(VoiceTest, ConcurrentCallsWithTheSameNumberNeverTouchEachOthersFiles) {
+  SetEnvironmentVariableA("ZT_STAND_IN", "slow");
+  const std::pair<const char*, const char*> pairs[] = {
+      {"x.silk", "x.pcm.silk"}, {"x.pcm.silk", "x.silk"}, {"x.silk", "x.mp3.silk"}};
+  for (const auto& [firstName, secondName] : pairs) {
+    SCOPED_TRACE(std::string(firstName) + " beside " + secondName);
+    DeleteFileA((Corn() + "\\calls.txt").c_str());
+    const std::string first = Input(firstName, "FIRST");
+    const std::string second = Input(secondName, "SECOND");
+    Bytes a, b;
+    auto convert = [this](const std::string& input, Bytes& result) {
+      result = zt::TranscodeVoice(host_.Client(), zt::SilkDecoding(), input, R(), 5000,
+                                  AlwaysTheSameNumber);
+    };
+    std::thread one(convert, first, std::ref(a));
+    std::thread two(convert, second, std::ref(b));
+    one.join();
+    two.join();
+    EXPECT_EQ(Text(a), "ffmpeg(silk_v3_decoder(FIRST))");
+    EXPECT_EQ(Text(b), "ffmpeg(silk_v3_decoder(SECOND))");
+    EXPECT_EQ(ToolCalls().size(), 4u);
+    EXPECT_TRUE(Entries(Work()).empty());
+  }
+}
+
+// Only the first five bytes tell an AMR file: a voice file larger than the
+// address space is no fault.
+TEST_F(VoiceTest, AHugeInputIsTestedByItsFirstBytesOnly) {
+  SetEnvironmentVariableA("ZT_STAND_IN", "silent");
+  const std::string input = Input("huge.amr", "#!AMR\n");
+  {
+    HANDLE file = CreateFileA(input.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER end;
+    end.QuadPart = 3ll << 30;  // sparse: nothing but the size is written
+    ASSERT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(SetEndOfFile(file));
+    CloseHandle(file);
+  }
+  EXPECT_TRUE(Convert(zt::SilkDecoding(), input).empty());
+  const std::vector<std::string> calls = ToolCalls();
+  ASSERT_EQ(calls.size(), 1u) << "the AMR branch runs ffmpeg alone";
+  EXPECT_EQ(calls[0].find("silk_v3_decoder"), std::string::npos);
+  EXPECT_EQ(Logged(), std::vector<std::string>{kSilkDecoded});
+  DeleteFileA(input.c_str());
 }
 
 TEST_F(VoiceTest, WithoutMainDataTheToolsFailAndNothingIsCreated) {
