@@ -61,7 +61,7 @@ class Record {
 };
 
 RegistrationReport Check(const std::string& record) {
-  return CheckRegistration(record, kExports, Known);
+  return CheckRegistration(record, kExports, Known, KeyMask());
 }
 
 std::vector<std::string> Texts(const RegistrationReport& report, bool errors) {
@@ -91,7 +91,7 @@ TEST(RegistrationCheck, AcceptsARecordTheHostCanUse) {
 TEST(RegistrationCheck, NegativeDecimalIsTheAddressAbove2GiB) {
   std::vector<ExportInfo> exports = {{"_AppStart", 0x80001000u}};
   RegistrationReport report = CheckRegistration(
-      Record().Set("useproaddres", "-2147479552").Text(), exports, Known);
+      Record().Set("useproaddres", "-2147479552").Text(), exports, Known, KeyMask());
   EXPECT_EQ(report.Address("useproaddres"), 0x80001000u);
   EXPECT_EQ(report.entries[2].exportName, "_AppStart");
 }

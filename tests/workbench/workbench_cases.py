@@ -27,7 +27,7 @@ KEY_PATTERN = re.compile(r"\b[0-9a-f]{32}\b")
 
 class Case:
     def __init__(self, args, code, expect=(), reject=(), stdin=None, tail=None,
-                 needs=None, steps=()):
+                 needs=None, steps=(), leaks=None):
         self.args = args        # after the workbench, {bin} and {data} filled in
         self.code = code        # expected exit code
         self.expect = expect    # regexes, to be found in this order
@@ -36,6 +36,7 @@ class Case:
         self.tail = tail        # a stored tail written before the run
         self.needs = needs      # a DLL in {bin} the case needs
         self.steps = steps      # ("say", line), ("window", action...), ("expect", regex)
+        self.leaks = leaks      # a DLL in {bin} that saves the key it got next to itself
 
 
 def plugin(name):
@@ -104,6 +105,21 @@ CASES = {
                                r'\[host\] 取插件数据目录\(\) -> ".*data-dir"',
                                r"_AppStart -> 0", r"_AppEnd -> 0", r"_AppUnload -> 0",
                                r"unloaded"]),
+
+    # A plug-in that hands the key back everywhere: no piece of it is shown.
+    "key_masked_everywhere": Case(plugin("fixture_leaky_json.dll") + ["-e", "send 你好", "-e",
+                                                                     "record"], 0,
+                                  [r'appname: "漏<plug-in key>"', r'author: "<plug-in key>"',
+                                   r'appv: "<plug-in key>"', r'describe: "描述<plug-in key>"',
+                                   r'1 for "理由<plug-in key>"',
+                                   r'warning: unknown key "k<plug-in key>"',
+                                   r'\[host\] 输出日志\("日志<plug-in key>"',
+                                   r'_OnPluginMessage -> "你好x{290}<plug-in key>"',
+                                   r'"author":"<plug-in key>"'],
+                                  leaks="fixture_leaky_json.dll"),
+    "key_masked_in_excerpt": Case(plugin("fixture_leaky_not_json.dll") + ["register"], 1,
+                                  [r'near "not json <plug-in key>"\n'],
+                                  leaks="fixture_leaky_not_json.dll"),
 
     # The example plug-in of the SDK.
     "example_registers": Case(plugin(EXAMPLE) + ["register"], 0,
@@ -226,12 +242,29 @@ def run(name, args):
     command = [a.format(**fill) for a in case.args]
     if "--data-dir" not in command:
         command = ["--data-dir", fill["data"]] + command
+    key_file = os.path.join(args.bin, case.leaks + ".key") if case.leaks else None
+    if key_file and os.path.exists(key_file):
+        os.remove(key_file)
     if case.steps:
         code, output, failures = converse(case, args, command, data)
     else:
         code, output = run_once(case, args, command)
         failures = []
+    if key_file:
+        failures += key_pieces_shown(key_file, output)
     return judge(case, code, output, failures)
+
+
+def key_pieces_shown(key_file, output):
+    """The key a plug-in saved, and every 8-character run of it, must not
+    be in the output."""
+    if not os.path.exists(key_file):
+        return ["the plug-in saved no key"]
+    with open(key_file) as f:
+        key = f.read().strip().lower()
+    shown = output.lower()
+    pieces = {key[i:i + 8] for i in range(len(key) - 7)}
+    return [f"a piece of the key is shown: {p}" for p in sorted(pieces) if p in shown]
 
 
 def run_once(case, args, command):

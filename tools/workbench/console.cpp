@@ -35,8 +35,14 @@ bool IsConsole(HANDLE handle) {
   return GetConsoleMode(handle, &mode) != 0;
 }
 
+KeyMask& TheMask() {
+  static KeyMask* mask = new KeyMask;
+  return *mask;
+}
+
 // Unbuffered, so lines of stdout and stderr keep their order in a shared pipe.
-void Write(DWORD which, std::string_view gbk) {
+void Write(DWORD which, std::string_view unmasked) {
+  std::string gbk = TheMask().Masked(unmasked);
   HANDLE handle = GetStdHandle(which);
   if (IsConsole(handle)) {
     std::wstring wide = Widen(kGbk, gbk);
@@ -67,6 +73,9 @@ std::string Hex(uint32_t v) {
   std::snprintf(buffer, sizeof buffer, "0x%08lX", static_cast<unsigned long>(v));
   return buffer;
 }
+
+void SetOutputMask(KeyMask mask) { TheMask() = std::move(mask); }
+const KeyMask& OutputMask() { return TheMask(); }
 
 void Say(std::string_view gbk) { Write(STD_OUTPUT_HANDLE, std::string(gbk) + "\n"); }
 void SayPart(std::string_view gbk) { Write(STD_OUTPUT_HANDLE, gbk); }

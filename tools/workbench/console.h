@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "key_mask.h"
+
 namespace workbench {
 
 std::string GbkFromWide(std::wstring_view wide);
@@ -17,6 +19,11 @@ std::string ProgramDirectoryGbk();
 
 // "0x0000ABCD": addresses and codes as the output shows them.
 std::string Hex(uint32_t v);
+
+// Every text written below passes this mask first: the output never shows
+// the run's plug-in key.
+void SetOutputMask(KeyMask mask);
+const KeyMask& OutputMask();
 
 // One line to standard output.
 void Say(std::string_view gbk);

@@ -126,6 +126,7 @@ int main() {
     Complain("the system gave no random bytes for the plug-in key");
     return 1;
   }
+  SetOutputMask(KeyMask(key));
   StandIns host(key, "");
   for (const auto& [api, value] : options.answers) {
     std::string why;

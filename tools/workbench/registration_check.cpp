@@ -20,15 +20,18 @@ constexpr std::size_t kNamesShown = 8;
 constexpr std::size_t kContextBefore = 16;
 constexpr std::size_t kContextLength = 40;
 
-// The text around a byte offset, cut at character boundaries, with control
-// bytes written as \xNN so the line stays one line.
-std::string Context(std::string_view record, std::size_t offset) {
+// The text around a byte offset, cut at character boundaries and never
+// inside the key, which is masked, with control bytes written as \xNN so the
+// line stays one line.
+std::string Context(std::string_view record, std::size_t offset, const KeyMask& mask) {
   std::size_t start = 0;
   while (start + kContextBefore < offset) start += text::CharWidth(record, start);
   std::size_t end = start;
   while (end < record.size() && end - start < kContextLength) end += text::CharWidth(record, end);
+  start = mask.StartOutside(record, start);
+  end = mask.EndOutside(record, end);
   std::string out;
-  for (char c : record.substr(start, end - start)) {
+  for (char c : mask.Masked(record.substr(start, end - start))) {
     static const char kHex[] = "0123456789ABCDEF";
     unsigned char b = static_cast<unsigned char>(c);
     if (b < 0x20) {
@@ -199,13 +202,13 @@ uint32_t RegistrationReport::Address(std::string_view key) const {
 
 RegistrationReport CheckRegistration(std::string_view record,
                                      const std::vector<ExportInfo>& exports,
-                                     const ApiKnown& isKnownApi) {
+                                     const ApiKnown& isKnownApi, const KeyMask& mask) {
   RegistrationReport report;
   JsonParse parsed = ParseJson(record);
   if (!parsed.value) {
     report.findings.push_back({true, "the record is not JSON: " + parsed.error.message +
                                          " at byte " + std::to_string(parsed.error.offset) + ", near \"" +
-                                         Context(record, parsed.error.offset) + "\""});
+                                         Context(record, parsed.error.offset, mask) + "\""});
     return report;
   }
   Checker(exports, isKnownApi, report).Record(*parsed.value);

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "key_mask.h"
+
 namespace workbench {
 
 // The entry points the host drives, by the record key that announces them.
@@ -56,6 +58,6 @@ using ApiKnown = std::function<bool(std::string_view name)>;
 
 RegistrationReport CheckRegistration(std::string_view record,
                                      const std::vector<ExportInfo>& exports,
-                                     const ApiKnown& isKnownApi);
+                                     const ApiKnown& isKnownApi, const KeyMask& mask);
 
 }  // namespace workbench

@@ -182,7 +182,8 @@ bool Session::Register() {
     exports.push_back({e.name, static_cast<uint32_t>(e.address)});
   }
   report_ = CheckRegistration(record_, exports,
-                              [](std::string_view api) { return IsKnownApi(api); });
+                              [](std::string_view api) { return IsKnownApi(api); },
+                              OutputMask());
   ShowReport();
   if (!report_.Ok()) {
     Complain("the registration record is not usable");
@@ -335,7 +336,7 @@ bool Session::ShowRecord() const {
     Complain("no registration record yet");
     return false;
   }
-  Say(text::ReplaceAll(record_, host_.Key(), "<plug-in key>"));
+  Say(record_);
   return true;
 }
 

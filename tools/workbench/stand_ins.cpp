@@ -17,18 +17,13 @@ constexpr char kDataDirectoryApi[] = "取插件数据目录";
 constexpr std::size_t kTextLimit = 1 << 20;
 constexpr std::size_t kBytesShown = 16;
 
-// The key never appears in the output, even where a plug-in passes it on.
-std::string Redacted(const std::string& gbk, const std::string& key) {
-  return key.empty() ? gbk : text::ReplaceAll(gbk, key, "<plug-in key>");
-}
-
-std::string TextShown(uint32_t address, const std::string& key) {
+std::string TextShown(uint32_t address) {
   std::optional<std::string> t = SafeText(address, kTextLimit);
-  return t ? Quoted(Redacted(*t, key)) : "<unreadable text at " + Hex(address) + ">";
+  return t ? Quoted(*t) : "<unreadable text at " + Hex(address) + ">";
 }
 
 // What a cell or variable the host may write into holds right now.
-std::string AddressShown(ArgKind kind, uint32_t address, const std::string& key) {
+std::string AddressShown(ArgKind kind, uint32_t address) {
   if (address == 0) return "null";
   std::string shown = "&" + Hex(address);
   uint32_t word = 0;
@@ -42,7 +37,7 @@ std::string AddressShown(ArgKind kind, uint32_t address, const std::string& key)
       break;
     case ArgKind::TextCell:
       if (SafeRead(address, &word, 4)) {
-        shown += word ? " (-> " + TextShown(word, key) + ")" : " (empty cell)";
+        shown += word ? " (-> " + TextShown(word) + ")" : " (empty cell)";
       }
       break;
     case ArgKind::BytesCell:
@@ -86,15 +81,14 @@ std::string FlagShown(uint32_t word) {
 }
 
 // The arguments after the key, decoded by their kinds.
-std::string ArgumentsShown(const ServedApi& api, const std::vector<uint32_t>& words,
-                           const std::string& key) {
+std::string ArgumentsShown(const ServedApi& api, const std::vector<uint32_t>& words) {
   std::string shown;
   std::size_t at = 1;
   for (ArgKind kind : api.args) {
     if (at > 1) shown += ", ";
     uint32_t word = words[at];
     switch (kind) {
-      case ArgKind::Text: shown += TextShown(word, key); break;
+      case ArgKind::Text: shown += TextShown(word); break;
       case ArgKind::Int32: shown += std::to_string(static_cast<int32_t>(word)); break;
       case ArgKind::Flag: shown += FlagShown(word); break;
       case ArgKind::Int64: shown += std::to_string(zthost::Int64At(words, at)); break;
@@ -108,7 +102,7 @@ std::string ArgumentsShown(const ServedApi& api, const std::vector<uint32_t>& wo
       }
       case ArgKind::Bytes: shown += BytesShown(word, words[at + 1]); break;
       case ArgKind::Routine: shown += "routine " + Hex(word); break;
-      default: shown += AddressShown(kind, word, key); break;
+      default: shown += AddressShown(kind, word); break;
     }
     at += Words(kind);
   }
@@ -127,6 +121,8 @@ bool ParseInteger(const std::string& value, long long low, long long high, long 
 std::string Quoted(const std::string& gbk, std::size_t limit) {
   std::string out = "\"";
   std::size_t i = 0;
+  // The output's mask hides the key, as long as the cut leaves it whole.
+  limit = OutputMask().EndOutside(gbk, limit);
   while (i < gbk.size() && i < limit) {
     std::size_t width = text::CharWidth(gbk, i);
     unsigned char c = static_cast<unsigned char>(gbk[i]);
@@ -255,7 +251,7 @@ uint64_t StandIns::Serve(const ServedApi& api, const zthost::Call& call) {
     std::lock_guard<std::mutex> lock(mutex_);
     answer = answers_.at(api.name);
   }
-  Say("[host] " + api.name + "(" + ArgumentsShown(api, call.words, key_) + ") -> " +
+  Say("[host] " + api.name + "(" + ArgumentsShown(api, call.words) + ") -> " +
       answer.shown);
   return answer.word;
 }
