@@ -54,7 +54,11 @@ CASES = {
     "unknown_command": Case(plugin("fixture_rogue.dll") + ["frob", "x"], 1,
                             [r'error: unknown command "/frob"; /help lists the commands']),
     "answer_of_wrong_kind": Case(["--answer", "删除好友=maybe", "status"], 2,
-                                 [r'error: 删除好友 returns flag; "maybe" is not one']),
+                                 [r'error: 删除好友 returns flag; "maybe" is not one\. It '
+                                  r'accepts true, false, 1 or 0\n']),
+    "answer_out_of_range": Case(["-e", "answer 取好友列表 2147483648"], 1,
+                                [r'error: 取好友列表 returns int32; "2147483648" is not one\. '
+                                 r'It accepts a whole number from -2147483648 to 2147483647\n']),
     "answer_for_unknown_api": Case(["-e", "answer 没有这个接口 1"], 1,
                                    [r'error: no host API is named "没有这个接口"']),
     "apis_all_served": Case(["apis"], 0, [r"上传频道文件\(int64, text, int64, int64, int32, "
@@ -65,7 +69,8 @@ CASES = {
     "missing_file": Case(plugin("nothere.dll") + ["register"], 1,
                          [r'error: no plug-in file ".*nothere\.dll"']),
     "not_a_dll": Case(["--plugin", "{data}\\garbage.dll", "register"], 1,
-                      [r'error: cannot load ".*garbage\.dll": .*\(error 193\)']),
+                      [r'error: cannot load ".*garbage\.dll": [^%\n]*"garbage\.dll"[^%\n]* '
+                       r'\(error 193\)']),
     "not_a_plugin": Case(plugin("fixture_not_a_plugin.dll") + ["register"], 1,
                          [r"is not a plug-in: it has no export 初始化"]),
     "init_returns_null": Case(plugin("fixture_init_null.dll") + ["register"], 1,
@@ -120,6 +125,35 @@ CASES = {
     "key_masked_in_excerpt": Case(plugin("fixture_leaky_not_json.dll") + ["register"], 1,
                                   [r'near "not json <plug-in key>"\n'],
                                   leaks="fixture_leaky_not_json.dll"),
+
+    # A host's lifecycle: disabled before it is unloaded, never twice.
+    "lifecycle_order": Case(plugin(Z), 1,
+                            [r"_AppStart -> 0", r"_AppEnd -> 0\n",
+                             r"error: the plug-in is not started \(_AppEnd was called\)",
+                             r"not passed to the plug-in, which is not started",
+                             r"_AppStart -> 0", r"_AppEnd -> 0\n_AppUnload -> 0\nunloaded .*\n"
+                             r"loaded ", r"_AppStart -> 0",
+                             r"_AppEnd -> 0\n_AppUnload -> 0\nunloaded .*\n"],
+                            reject=[r"_OnPluginMessage ->", r"_AppEnd -> 0\n_AppEnd"],
+                            stdin=["/end", "/end", "你好", "/start", "/load", "/start", "/unload",
+                                   "/quit"], needs=Z),
+
+    # Permissions: a call the record did not ask for is flagged, or refused.
+    "unrequested_api_warned": Case(plugin("fixture_sdk_caller.dll") + ["-e", "start", "-e",
+                                                                       "status"], 0,
+                                   [r"\[host\] warning: 上传好友图片 was not requested in the "
+                                    r"registration record; a host would refuse the call\n"
+                                    r"\[host\] 上传好友图片\(111, ",
+                                    r"calls to host APIs the record did not request: 17\n"],
+                                   reject=[r"warning: (置文件下载|重载自身)"]),
+    "unrequested_api_refused": Case(plugin("fixture_sdk_caller.dll") + [
+        "--strict-permissions", "-e", "start", "-e", "status"], 0,
+                                    [r"\[host\] refused 上传好友图片\(111, 222, true, 3 bytes at "
+                                     r"0x[0-9A-F]{8}: 01 02 03\): the registration record did not "
+                                     r"request it; it answers empty",
+                                     r"\[host\] 置文件下载\(",
+                                     r"calls to host APIs the record did not request: 17\n"],
+                                    reject=[r"\[host\] 上传好友图片\("]),
 
     # The example plug-in of the SDK.
     "example_registers": Case(plugin(EXAMPLE) + ["register"], 0,
@@ -187,6 +221,10 @@ CASES = {
                                                "send", "x"], 0,
                                   [r'\[host\] 取插件数据目录\(\) -> ".*\\\\elsewhere"',
                                    r'_OnPluginMessage -> "x"\n'], needs=Z),
+    "data_directory_answer_shown": Case(plugin(Z) + ["-e", "answer 取插件数据目录 D:\\x",
+                                                     "-e", "start", "-e", "status"], 0,
+                                        [r"data directory for the plug-in: D:\\x\n",
+                                         r"data directory for the plug-in: D:\\x\n"], needs=Z),
 
     # The prompt, fed from a pipe: messages, commands, mistakes.
     "prompt_script": Case(plugin(Z), 1,

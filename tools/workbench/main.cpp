@@ -29,6 +29,7 @@ struct Options {
   std::vector<std::string> lines;  // one-shot commands, in order
   bool help = false;
   bool interactive = false;
+  bool strictPermissions = false;
 };
 
 void ShowUsage() {
@@ -68,6 +69,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options) {
     }
     if (arg == "--interactive") {
       options.interactive = true;
+      continue;
+    }
+    if (arg == "--strict-permissions") {
+      options.strictPermissions = true;
       continue;
     }
     bool takesValue = arg == "--plugin" || arg == "--data-dir" || arg == "--answer" || arg == "-e";
@@ -128,6 +133,7 @@ int main() {
   }
   SetOutputMask(KeyMask(key));
   StandIns host(key, "");
+  host.SetStrictPermissions(options.strictPermissions);
   for (const auto& [api, value] : options.answers) {
     std::string why;
     if (!host.SetAnswer(api, value, why)) {

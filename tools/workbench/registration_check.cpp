@@ -140,6 +140,7 @@ class Checker {
     std::vector<std::string_view> seen;
     for (const auto& [name, request] : list->members) {
       ++report_.permissionCount;
+      report_.permissions.push_back(name);
       if (!isKnownApi_(name)) unknown.push_back(name);
       if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
         Warn("permission \"" + name + "\" is requested more than once");

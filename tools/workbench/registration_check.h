@@ -47,6 +47,7 @@ struct RegistrationReport {
   std::vector<std::pair<std::string, std::string>> identity;  // key, value
   std::vector<AnnouncedEntry> entries;  // in the record's key order
   std::size_t permissionCount = 0;
+  std::vector<std::string> permissions;  // the names requested, in order
   std::vector<std::pair<std::string, std::size_t>> reasons;  // reason, how often
 
   bool Ok() const;

@@ -108,8 +108,10 @@ bool Session::Load(const std::string& path) {
   }
   if (!library_->Loaded()) {
     DWORD error = library_->LoadError();
-    Complain("cannot load " + InQuotes(path) + ": " + SystemMessage(error) + " (error " +
-             std::to_string(error) + ")");
+    // The system's texts name the file as %1.
+    std::string why = text::ReplaceAll(SystemMessage(error), "%1", InQuotes(FileName(path)));
+    Complain("cannot load " + InQuotes(path) + ": " + why + " (error " + std::to_string(error) +
+             ")");
     library_.reset();
     return false;
   }
@@ -185,6 +187,7 @@ bool Session::Register() {
                               [](std::string_view api) { return IsKnownApi(api); },
                               OutputMask());
   ShowReport();
+  host_.SetRequested(report_.permissions);
   if (!report_.Ok()) {
     Complain("the registration record is not usable");
     return false;
@@ -246,6 +249,12 @@ bool Session::Start() {
 }
 
 bool Session::Send(const std::string& body) {
+  // A host passes messages only to the plug-ins it has started.
+  if (stage_ == Stage::Ended) {
+    Say("not passed to the plug-in, which is not started (_AppEnd was called): a host sends "
+        "the message unchanged; /start starts the plug-in again");
+    return true;
+  }
   if (!Reach(Stage::Started)) return false;
   const std::string name = kOnPluginMessage.exportName;
   uint32_t address = EntryAddress(kOnPluginMessage);
@@ -286,29 +295,34 @@ bool Session::Settings() {
 }
 
 bool Session::End() {
+  if (stage_ == Stage::Ended) {
+    Complain("the plug-in is not started (_AppEnd was called); /start starts it again");
+    return false;
+  }
   if (!Reach(Stage::Started)) return false;
-  if (!CallNoArgs(kAppEnd)) return false;
+  // Ended even when the call fails: a host does not call it twice.
   stage_ = Stage::Ended;
-  return true;
+  return CallNoArgs(kAppEnd);
 }
 
+// As a host unloads a plug-in: disabled first when it is started.
 bool Session::Unload() {
   if (stage_ == Stage::Unloaded) {
     Complain("no plug-in is loaded");
     return false;
   }
-  bool ok = true;
-  if (stage_ >= Stage::Registered) ok = CallNoArgs(kAppUnload);
+  bool ok = stage_ != Stage::Started || End();
+  if (stage_ >= Stage::Registered) ok = CallNoArgs(kAppUnload) && ok;
   FreeLibraryNow();
   stage_ = Stage::Unloaded;
   report_ = {};
   record_.clear();
+  host_.SetRequested({});
   Say("unloaded " + pluginPath_);
   return ok;
 }
 
 void Session::Close() {
-  if (stage_ == Stage::Started) End();
   if (stage_ != Stage::Unloaded) Unload();
 }
 
@@ -346,6 +360,8 @@ void Session::ShowStatus() const {
   Say("plug-in: " + pluginPath_ + " (" + kStageNames[static_cast<int>(stage_)] + ")");
   Say("data directory for the plug-in: " + host_.DataDirectory());
   Say("host APIs served: " + std::to_string(ServedApis().size()));
+  Say("calls to host APIs the record did not request: " +
+      std::to_string(host_.UnrequestedCalls()));
 }
 
 }  // namespace workbench

@@ -109,6 +109,19 @@ std::string ArgumentsShown(const ServedApi& api, const std::vector<uint32_t>& wo
   return shown;
 }
 
+// What an answer of each kind may be, for the message that rejects one.
+std::string AcceptedValues(ResultKind kind) {
+  switch (kind) {
+    case ResultKind::Text: return "any text";
+    case ResultKind::Int32: return "a whole number from -2147483648 to 2147483647";
+    case ResultKind::Int64:
+      return "a whole number from -9223372036854775808 to 9223372036854775807";
+    case ResultKind::Flag: return "true, false, 1 or 0";
+    case ResultKind::None: break;
+  }
+  return "no answer: it returns nothing";
+}
+
 bool ParseInteger(const std::string& value, long long low, long long high, long long& out) {
   std::optional<long long> n = ParseDecimal(value);
   if (!n || *n < low || *n > high) return false;
@@ -153,6 +166,7 @@ std::string Quoted(const std::string& gbk, std::size_t limit) {
 
 StandIns::StandIns(std::string key, std::string dataDirectory)
     : key_(std::move(key)), dataDirectory_(std::move(dataDirectory)) {
+  emptyText_ = host_.KeepText("");
   for (const ServedApi& api : ServedApis()) {
     answers_[api.name] = DefaultAnswer(api);
     host_.Add(api.name, WordCount(api),
@@ -164,11 +178,11 @@ StandIns::Answer StandIns::DefaultAnswer(const ServedApi& api) {
   switch (api.result) {
     case ResultKind::Text: {
       std::string value = api.name == kDataDirectoryApi ? dataDirectory_ : "";
-      return {Quoted(value), host_.KeepText(value)};
+      return {value, Quoted(value), host_.KeepText(value)};
     }
-    case ResultKind::Flag: return {"false", 0};
-    case ResultKind::None: return {"nothing", 0};
-    default: return {"0", 0};
+    case ResultKind::Flag: return {"false", "false", 0};
+    case ResultKind::None: return {"", "nothing", 0};
+    default: return {"0", "0", 0};
   }
 }
 
@@ -177,26 +191,26 @@ bool StandIns::MakeAnswer(const ServedApi& api, const std::string& value, Answer
   long long n = 0;
   switch (api.result) {
     case ResultKind::Text:
-      out = {Quoted(value), host_.KeepText(value)};
+      out = {value, Quoted(value), host_.KeepText(value)};
       return true;
     case ResultKind::Int32:
       if (!ParseInteger(value, INT32_MIN, INT32_MAX, n)) break;
-      out = {value, static_cast<uint32_t>(static_cast<int32_t>(n))};
+      out = {value, value, static_cast<uint32_t>(static_cast<int32_t>(n))};
       return true;
     case ResultKind::Int64:
       if (!ParseInteger(value, INT64_MIN, INT64_MAX, n)) break;
-      out = {value, static_cast<uint64_t>(n)};
+      out = {value, value, static_cast<uint64_t>(n)};
       return true;
     case ResultKind::Flag:
-      if (value == "true" || value == "1") out = {"true", 1};
-      else if (value == "false" || value == "0") out = {"false", 0};
+      if (value == "true" || value == "1") out = {"true", "true", 1};
+      else if (value == "false" || value == "0") out = {"false", "false", 0};
       else break;
       return true;
     case ResultKind::None:
-      why = api.name + " returns nothing";
-      return false;
+      break;
   }
-  why = api.name + " returns " + KindName(api.result) + "; " + Quoted(value) + " is not one";
+  why = api.name + " returns " + KindName(api.result) + "; " + Quoted(value) +
+        " is not one. It accepts " + AcceptedValues(api.result);
   return false;
 }
 
@@ -216,7 +230,7 @@ bool StandIns::SetAnswer(const std::string& name, const std::string& value, std:
 
 std::string StandIns::DataDirectory() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return dataDirectory_;
+  return answers_.at(kDataDirectoryApi).text;
 }
 
 void StandIns::SetDataDirectory(std::string directory) {
@@ -240,12 +254,39 @@ std::string StandIns::AnswerShown(const ServedApi& api) const {
   return answers_.at(api.name).shown;
 }
 
+void StandIns::SetRequested(const std::vector<std::string>& names) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  requested_ = std::set<std::string>(names.begin(), names.end());
+}
+
+std::size_t StandIns::UnrequestedCalls() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return unrequestedCalls_;
+}
+
+bool StandIns::Permitted(const ServedApi& api, const zthost::Call& call) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!NeedsPermission(api.name) || requested_.count(api.name)) return true;
+    ++unrequestedCalls_;
+  }
+  if (strict_) {
+    Say("[host] refused " + api.name + "(" + ArgumentsShown(api, call.words) +
+        "): the registration record did not request it; it answers empty");
+    return false;
+  }
+  Say("[host] warning: " + api.name +
+      " was not requested in the registration record; a host would refuse the call");
+  return true;
+}
+
 uint64_t StandIns::Serve(const ServedApi& api, const zthost::Call& call) {
   std::optional<std::string> key = SafeText(call.words[0], key_.size() + 1);
   if (!key || *key != key_) {
     Say("[host] refused " + api.name + ": the call does not carry this run's plug-in key");
     return 0;
   }
+  if (!Permitted(api, call)) return api.result == ResultKind::Text ? emptyText_ : 0;
   Answer answer;
   {
     std::lock_guard<std::mutex> lock(mutex_);
