@@ -4,13 +4,19 @@ compares its exit code and output (stdout and stderr together) with the
 case's expectations. A case with steps is a dialogue: lines typed at the
 prompt, actions at the plug-in's window and output awaited, in turn.
 
+A typed case runs the session script with a terminal (a pty) as its input,
+as a person at run.sh does; its piped twin gets the same lines through a pipe
+and must end the same way.
+
 usage: workbench_cases.py --list
-       workbench_cases.py CASE --workbench EXE --window-driver EXE --bin DIR --work DIR
-                          -- EMULATOR...
+       workbench_cases.py CASE --workbench EXE --window-driver EXE --session SCRIPT --bin DIR
+                          --work DIR -- EMULATOR...
 """
 import argparse
 import os
+import pty
 import re
+import termios
 import shutil
 import subprocess
 import sys
@@ -27,7 +33,7 @@ KEY_PATTERN = re.compile(r"\b[0-9a-f]{32}\b")
 
 class Case:
     def __init__(self, args, code, expect=(), reject=(), stdin=None, tail=None,
-                 needs=None, steps=(), leaks=None):
+                 needs=None, steps=(), leaks=None, typed=False):
         self.args = args        # after the workbench, {bin} and {data} filled in
         self.code = code        # expected exit code
         self.expect = expect    # regexes, to be found in this order
@@ -37,10 +43,18 @@ class Case:
         self.needs = needs      # a DLL in {bin} the case needs
         self.steps = steps      # ("say", line), ("window", action...), ("expect", regex)
         self.leaks = leaks      # a DLL in {bin} that saves the key it got next to itself
+        self.typed = typed      # stdin typed at a terminal, through the session script
 
 
 def plugin(name):
     return ["--plugin", "{bin}\\" + name]
+
+
+def typed_and_piped(name, case):
+    """The case twice: its lines typed at a terminal and piped in."""
+    typed = Case(case.args, case.code, case.expect, case.reject, case.stdin, case.tail,
+                 case.needs, typed=True)
+    return {name + "_piped": case, name + "_typed": typed}
 
 
 Z = "Z_落款助手.dll"
@@ -51,7 +65,7 @@ CASES = {
     "usage": Case(["--help"], 0, [r"usage: workbench", r"/send TEXT", r"/settings"]),
     "unknown_option": Case(["--frob"], 2, [r'error: unknown option "--frob"']),
     "option_without_value": Case(["--plugin"], 2, [r"error: --plugin needs a value"]),
-    "unknown_command": Case(plugin("fixture_rogue.dll") + ["frob", "x"], 1,
+    "unknown_command": Case(plugin("fixture_rogue.dll") + ["frob", "x"], 2,
                             [r'error: unknown command "/frob"; /help lists the commands']),
     "answer_of_wrong_kind": Case(["--answer", "删除好友=maybe", "status"], 2,
                                  [r'error: 删除好友 returns flag; "maybe" is not one\. It '
@@ -118,8 +132,8 @@ CASES = {
                                    r'appv: "<plug-in key>"', r'describe: "描述<plug-in key>"',
                                    r'1 for "理由<plug-in key>"',
                                    r'warning: unknown key "k<plug-in key>"',
-                                   r'\[host\] 输出日志\("日志<plug-in key>"',
-                                   r'_OnPluginMessage -> "你好x{290}<plug-in key>"',
+                                   r'\[host\] 输出日志\("日志x{290}<plug-in key>"',
+                                   r'_OnPluginMessage -> "你好<plug-in key>"',
                                    r'"author":"<plug-in key>"'],
                                   leaks="fixture_leaky_json.dll"),
     "key_masked_in_excerpt": Case(plugin("fixture_leaky_not_json.dll") + ["register"], 1,
@@ -227,17 +241,34 @@ CASES = {
                                          r"data directory for the plug-in: D:\\x\n"], needs=Z),
 
     # The prompt, fed from a pipe: messages, commands, mistakes.
-    "prompt_script": Case(plugin(Z), 1,
-                          [r"loaded .*Z_落款助手\.dll", r'_OnPluginMessage -> "第一条\\r\\n尾"',
-                           r'error: unknown command "/nope"',
-                           r"plug-in: .*Z_落款助手\.dll \(started\)",
-                           r'_OnPluginMessage -> "第二条\\r\\n尾"', r"_AppEnd -> 0",
-                           r"unloaded"],
-                          stdin=["第一条", "/nope", "/status", "", "第二条"], tail="尾", needs=Z),
+    # Started at once, lines sent as typed, blank lines dropped whatever the
+    # blank, and a failed line shows in the exit code although /quit ends it.
+    **typed_and_piped("prompt_session", Case(
+        plugin(Z), 1,
+        [r"loaded .*Z_落款助手\.dll", r"_AppStart -> 0\n", r'_OnPluginMessage -> "第一条\\r\\n尾"',
+         r'error: unknown command "/nope"', r"plug-in: .*Z_落款助手\.dll \(started\)",
+         r'_OnPluginMessage -> " 两个空格 \\r\\n尾"', r"error: /status takes no arguments",
+         r'_OnPluginMessage -> "第二条\\r\\n尾"', r"_AppEnd -> 0", r"unloaded"],
+        reject=[r'_OnPluginMessage -> "(\s|\\t|　)*\\r\\n尾"', r"warning: this line"],
+        stdin=["第一条", "/nope", "/status", "", "   ", "\t", "　", " \t ", "/send  两个空格 ",
+               "/status x", "第二条", "/quit"], tail="尾", needs=Z)),
+    # A terminal cuts a typed line at 4,095 bytes; the workbench says so.
+    "long_line_typed": Case(plugin(Z), 0,
+                            [r"warning: this line is 4095 bytes long, and a terminal passes on "
+                             r"at most 4095 bytes of a typed line: it may have been cut\. Piped "
+                             r"input or a file \(/send-file PATH\) keeps long lines whole",
+                             r'_OnPluginMessage -> "x{4095}"\n'],
+                            stdin=["x" * 5000, "/quit"], typed=True, needs=Z),
+    "long_line_piped": Case(plugin(Z), 0, [r'_OnPluginMessage -> "x{5000}"\n'],
+                            reject=[r"warning: this line"], stdin=["x" * 5000, "/quit"], needs=Z),
+    "send_file": Case(plugin(Z) + ["send-file", "{data}\\long-body.txt"], 0,
+                      [r'_OnPluginMessage -> "第一行\\n(长){7000}"\n'],
+                      needs=Z),
 
     # The main job: a person edits the tail in the window while messages go
     # through, and the prompt stays live but keeps the DLL loaded meanwhile.
-    "main_job_dialogue": Case(plugin(Z) + ["--interactive"], 0, reject=[r"error: (?!/unload)"],
+    # The /unload refused meanwhile is a failed line: exit code 1.
+    "main_job_dialogue": Case(plugin(Z) + ["--interactive"], 1, reject=[r"error: (?!/unload)"],
                               steps=[("expect", r"_AppStart -> 0"),
                                      ("expect", r"\n> $"),
                                      ("say", "/settings"),
@@ -273,6 +304,8 @@ def run(name, args):
     os.makedirs(data)
     with open(os.path.join(data, "garbage.dll"), "w") as f:
         f.write("not a DLL at all\n")
+    with open(os.path.join(data, "long-body.txt"), "w", encoding="utf-8") as f:
+        f.write("第一行\n" + "长" * 7000 + "\n")
     if case.tail is not None:
         with open(os.path.join(data, TAIL_FILE), "wb") as f:
             f.write(("[配置]\r\n内容=" + case.tail + "\r\n").encode("gbk"))
@@ -285,6 +318,8 @@ def run(name, args):
         os.remove(key_file)
     if case.steps:
         code, output, failures = converse(case, args, command, data)
+    elif case.typed:
+        code, output, failures = type_in(case, args, command)
     else:
         code, output = run_once(case, args, command)
         failures = []
@@ -315,6 +350,31 @@ def run_once(case, args, command):
                                 timeout=50)
         out.seek(0)
         return result.returncode, out.read().decode("utf-8", errors="replace")
+
+
+def type_in(case, args, command):
+    """Types the case's lines at a terminal that runs the session script;
+    the terminal's line discipline cuts long lines as a person's would be."""
+    master, slave = pty.openpty()
+    attributes = termios.tcgetattr(slave)
+    attributes[3] &= ~termios.ECHO  # nobody reads the echo
+    termios.tcsetattr(slave, termios.TCSANOW, attributes)
+    with tempfile.TemporaryFile() as out:
+        process = subprocess.Popen(["bash", args.session] + args.emulator + [args.workbench, "--"]
+                                   + command, stdin=slave, stdout=out, stderr=subprocess.STDOUT)
+        os.close(slave)
+        for line in case.stdin:
+            os.write(master, (line + "\n").encode())
+        failures = []
+        try:
+            code = process.wait(timeout=50)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            code = process.wait()
+            failures.append("the session did not end")
+        os.close(master)
+        out.seek(0)
+        return code, out.read().decode("utf-8", errors="replace"), failures
 
 
 def converse(case, args, command, data):
@@ -382,6 +442,7 @@ def main():
     parser.add_argument("case", choices=CASES)
     parser.add_argument("--workbench", required=True)
     parser.add_argument("--window-driver", required=True)
+    parser.add_argument("--session", required=True)
     parser.add_argument("--bin", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("emulator", nargs="+")

@@ -28,7 +28,6 @@ std::string Narrow(UINT codePage, std::wstring_view wide) {
 }
 
 std::string Utf8FromGbk(std::string_view gbk) { return Narrow(CP_UTF8, Widen(kGbk, gbk)); }
-std::string GbkFromUtf8(std::string_view utf8) { return Narrow(kGbk, Widen(CP_UTF8, utf8)); }
 
 bool IsConsole(HANDLE handle) {
   DWORD mode = 0;
@@ -59,6 +58,7 @@ void Write(DWORD which, std::string_view unmasked) {
 
 std::string GbkFromWide(std::wstring_view wide) { return Narrow(kGbk, wide); }
 std::wstring WideFromGbk(std::string_view gbk) { return Widen(kGbk, gbk); }
+std::string GbkFromUtf8(std::string_view utf8) { return Narrow(kGbk, Widen(CP_UTF8, utf8)); }
 std::string AnsiFromGbk(std::string_view gbk) { return Narrow(CP_ACP, Widen(kGbk, gbk)); }
 
 std::string ProgramDirectoryGbk() {
@@ -98,6 +98,7 @@ bool LineReader::Next(std::string& gbk) {
     // Ctrl+Z at the start of a line is the console's end of input.
     if (line.empty() || line[0] == L'\x1A') return false;
     while (!line.empty() && (line.back() == L'\n' || line.back() == L'\r')) line.pop_back();
+    lastLineBytes_ = Narrow(CP_UTF8, line).size();
     gbk = GbkFromWide(line);
     return true;
   }
@@ -107,6 +108,7 @@ bool LineReader::Next(std::string& gbk) {
       std::string line = pending_.substr(0, end);
       pending_.erase(0, end + 1);
       if (!line.empty() && line.back() == '\r') line.pop_back();
+      lastLineBytes_ = line.size();
       gbk = GbkFromUtf8(line);
       return true;
     }
@@ -114,6 +116,7 @@ bool LineReader::Next(std::string& gbk) {
     DWORD got = 0;
     if (!ReadFile(input, buffer, sizeof buffer, &got, nullptr) || got == 0) {
       if (pending_.empty()) return false;
+      lastLineBytes_ = pending_.size();
       gbk = GbkFromUtf8(pending_);
       pending_.clear();
       return true;

@@ -12,6 +12,7 @@ namespace workbench {
 
 std::string GbkFromWide(std::wstring_view wide);
 std::wstring WideFromGbk(std::string_view gbk);
+std::string GbkFromUtf8(std::string_view utf8);
 // A GBK path in the system's ANSI code page, for the A functions.
 std::string AnsiFromGbk(std::string_view gbk);
 // The directory of the workbench's own executable, without the last '\\'.
@@ -40,9 +41,12 @@ class LineReader {
   bool FromConsole() const { return console_; }
   // False at the end of the input.
   bool Next(std::string& gbk);
+  // Bytes of the last line as it came in (UTF-8), without the line break.
+  std::size_t LastLineBytes() const { return lastLineBytes_; }
 
  private:
   bool console_ = false;
+  std::size_t lastLineBytes_ = 0;
   std::string pending_;  // bytes read from a pipe behind the last line
 };
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "console.h"
+#include "exit_codes.h"
 
 namespace workbench {
 namespace {
@@ -54,7 +55,7 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
            Hex(reinterpret_cast<uintptr_t>(record.ExceptionAddress)) +
            Where(record.ExceptionAddress));
   // Nothing of the plug-in may run any more, not even its unload.
-  TerminateProcess(GetCurrentProcess(), kCrashExitCode);
+  TerminateProcess(GetCurrentProcess(), kExitCrash);
   return EXCEPTION_EXECUTE_HANDLER;
 }
 

@@ -1,13 +1,11 @@
 // A plug-in that crashes takes the process with it; the workbench then says
 // what the plug-in was doing and where it crashed, and ends with exit code
-// kCrashExitCode instead of hanging in a debugger prompt.
+// kExitCrash instead of hanging in a debugger prompt.
 #pragma once
 
 #include <string>
 
 namespace workbench {
-
-inline constexpr int kCrashExitCode = 3;
 
 void InstallCrashGuard();
 

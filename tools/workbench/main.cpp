@@ -11,6 +11,7 @@
 #include "commands.h"
 #include "console.h"
 #include "crash_guard.h"
+#include "exit_codes.h"
 #include "plugin_key.h"
 #include "prompt.h"
 #include "session.h"
@@ -19,8 +20,6 @@
 namespace {
 
 using namespace workbench;
-
-constexpr int kUsageExitCode = 2;
 
 struct Options {
   std::string pluginPath;
@@ -34,12 +33,14 @@ struct Options {
 
 void ShowUsage() {
   Say("usage: workbench [--plugin DLL] [--data-dir DIR] [--answer API=VALUE]... [-e COMMAND]...");
-  Say("                 [--interactive] [COMMAND [ARGUMENTS]]");
+  Say("                 [--strict-permissions] [--interactive] [COMMAND [ARGUMENTS]]");
   Say("");
   Say("Loads a plug-in (by default Z_落款助手.dll next to the workbench) and plays the host");
-  Say("for it. With a COMMAND, or commands given with -e, runs them and exits (non-zero when one");
-  Say("fails); without, reads commands and messages at a prompt. --interactive: a person types");
-  Say("into standard input although it is a pipe.");
+  Say("for it. With a COMMAND, or commands given with -e, runs them and exits at the first that");
+  Say("fails; without, loads, registers and starts the plug-in and reads commands and messages");
+  Say("at a prompt, typed or piped in alike. --interactive: a person types into standard input");
+  Say("although it is a pipe (prompts and a banner). --strict-permissions: refuse, as a host");
+  Say("does, calls of host APIs the registration record did not request; they answer empty.");
   Say("");
   ShowHelp();
 }
@@ -109,11 +110,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options) {
 int RunLines(Session& session, StandIns& host, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     Outcome outcome = RunLine(session, host, line, false);
-    if (outcome == Outcome::Failed) return 1;
+    if (outcome == Outcome::Usage) return kExitUsage;
+    if (outcome == Outcome::Failed) return kExitFailed;
     if (outcome == Outcome::Quit) break;
   }
   session.Close();
-  return 0;
+  return kExitDone;
 }
 
 }  // namespace
@@ -121,7 +123,7 @@ int RunLines(Session& session, StandIns& host, const std::vector<std::string>& l
 int main() {
   InstallCrashGuard();
   Options options;
-  if (!ParseOptions(Arguments(), options)) return kUsageExitCode;
+  if (!ParseOptions(Arguments(), options)) return kExitUsage;
   if (options.help) {
     ShowUsage();
     return 0;
@@ -129,7 +131,7 @@ int main() {
   std::string key = NewPluginKey();
   if (key.empty()) {
     Complain("the system gave no random bytes for the plug-in key");
-    return 1;
+    return kExitFailed;
   }
   SetOutputMask(KeyMask(key));
   StandIns host(key, "");
@@ -138,7 +140,7 @@ int main() {
     std::string why;
     if (!host.SetAnswer(api, value, why)) {
       Complain(why);
-      return kUsageExitCode;
+      return kExitUsage;
     }
   }
   Session session(host, options.pluginPath, options.dataDirectory);
