@@ -62,7 +62,9 @@ EXAMPLE = "Z_示例插件.dll"
 
 CASES = {
     # The command line itself.
-    "usage": Case(["--help"], 0, [r"usage: workbench", r"/send TEXT", r"/settings"]),
+    "usage": Case(["--help"], 0, [r"usage: workbench", r"/send TEXT", r"/settings",
+                                  r"Exit codes", r"\n  0  ", r"\n  2  a usage error",
+                                  r"\n  5  the plug-in ended the process"]),
     "unknown_option": Case(["--frob"], 2, [r'error: unknown option "--frob"']),
     "option_without_value": Case(["--plugin"], 2, [r"error: --plugin needs a value"]),
     "unknown_command": Case(plugin("fixture_rogue.dll") + ["frob", "x"], 2,
@@ -115,6 +117,40 @@ CASES = {
     "stack_left_unbalanced": Case(plugin("fixture_rogue.dll") + ["send", "hi"], 1,
                                   [r"error: _OnPluginMessage took 0 bytes of arguments off the "
                                    r"stack, not 4"]),
+
+    # Entry points that break the host's rules: each a fault of the plug-in,
+    # named with its step, with an exit code of its own.
+    "registers_not_kept": Case(plugin("fixture_misbehaving_registers.dll") + ["settings"], 1,
+                               [r"_ControlPanel -> 0\nerror: _ControlPanel did not keep ebx, edi: "
+                                r"a fault of the plug-in"]),
+    "register_not_kept_no_stack_figure": Case(
+        plugin("fixture_misbehaving_registers.dll") + ["send", "x"], 1,
+        [r"error: _OnPluginMessage did not keep esi: a fault of the plug-in"],
+        reject=[r"bytes of arguments", r"_OnPluginMessage -> "]),
+    "plugin_ends_process": Case(plugin("fixture_misbehaving_exit.dll") + ["register"], 5,
+                                [r"error: the plug-in ended the process while running 初始化"]),
+    "exception_leaves_entry": Case(plugin("fixture_misbehaving_throw.dll") + ["start"], 3,
+                                   [r"\[plug-in output\] terminate called after throwing an "
+                                    r"instance of 'std::runtime_error'",
+                                    r"\[plug-in output\]   what\(\):  thrown out of _AppStart by "
+                                    r"<plug-in key>\n",
+                                    r"error: the plug-in aborted while running _AppStart"],
+                                   leaks="fixture_misbehaving_throw.dll"),
+    "endless_entry_timed_out": Case(plugin("fixture_misbehaving_hang.dll") + [
+        "--time-limit", "2", "send", "x"], 4,
+                                    [r"error: the plug-in did not return within 2 s while running "
+                                     r"_OnPluginMessage"]),
+    "time_limit_usage": Case(["--time-limit", "soon"], 2,
+                             [r'error: --time-limit takes whole seconds from 0 \(no limit\) to '
+                              r'86400, not "soon"']),
+    "thread_crash_after_unload": Case(plugin("fixture_misbehaving_late_thread.dll") + [
+        "-e", "start", "-e", "unload", "-e", "apis"], 3,
+                                      [r"unloaded .*\n",
+                                       r"error: a thread the plug-in started crashed after the "
+                                       r"plug-in was unloaded: access violation \(0xC0000005\) at "
+                                       r"0x[0-9A-F]{8} in the unloaded "
+                                       r"fixture_misbehaving_late_thread\.dll\+0x"],
+                                      reject=[r"the workbench crashed"]),
 
     # The key: another key is refused, the run's own is served, neither shown.
     "other_key_refused": Case(plugin("fixture_rogue.dll") + ["start"], 0,

@@ -39,10 +39,27 @@ KeyMask& TheMask() {
   return *mask;
 }
 
+// A handle of its own: redirecting the C runtime's streams closes theirs.
+HANDLE Duplicate(DWORD which) {
+  HANDLE original = GetStdHandle(which);
+  HANDLE copy = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), original, GetCurrentProcess(), &copy, 0, FALSE,
+                       DUPLICATE_SAME_ACCESS)) {
+    return original;
+  }
+  return copy;
+}
+
+HANDLE OwnHandle(DWORD which) {
+  static const HANDLE output = Duplicate(STD_OUTPUT_HANDLE);
+  static const HANDLE error = Duplicate(STD_ERROR_HANDLE);
+  return which == STD_OUTPUT_HANDLE ? output : error;
+}
+
 // Unbuffered, so lines of stdout and stderr keep their order in a shared pipe.
 void Write(DWORD which, std::string_view unmasked) {
   std::string gbk = TheMask().Masked(unmasked);
-  HANDLE handle = GetStdHandle(which);
+  HANDLE handle = OwnHandle(which);
   if (IsConsole(handle)) {
     std::wstring wide = Widen(kGbk, gbk);
     DWORD written = 0;
@@ -59,6 +76,7 @@ void Write(DWORD which, std::string_view unmasked) {
 std::string GbkFromWide(std::wstring_view wide) { return Narrow(kGbk, wide); }
 std::wstring WideFromGbk(std::string_view gbk) { return Widen(kGbk, gbk); }
 std::string GbkFromUtf8(std::string_view utf8) { return Narrow(kGbk, Widen(CP_UTF8, utf8)); }
+std::string GbkFromAnsi(std::string_view ansi) { return Narrow(kGbk, Widen(CP_ACP, ansi)); }
 std::string AnsiFromGbk(std::string_view gbk) { return Narrow(CP_ACP, Widen(kGbk, gbk)); }
 
 std::string ProgramDirectoryGbk() {
@@ -73,6 +91,8 @@ std::string Hex(uint32_t v) {
   std::snprintf(buffer, sizeof buffer, "0x%08lX", static_cast<unsigned long>(v));
   return buffer;
 }
+
+void KeepStandardHandles() { OwnHandle(STD_OUTPUT_HANDLE); }
 
 void SetOutputMask(KeyMask mask) { TheMask() = std::move(mask); }
 const KeyMask& OutputMask() { return TheMask(); }

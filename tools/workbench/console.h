@@ -13,6 +13,7 @@ namespace workbench {
 std::string GbkFromWide(std::wstring_view wide);
 std::wstring WideFromGbk(std::string_view gbk);
 std::string GbkFromUtf8(std::string_view utf8);
+std::string GbkFromAnsi(std::string_view ansi);
 // A GBK path in the system's ANSI code page, for the A functions.
 std::string AnsiFromGbk(std::string_view gbk);
 // The directory of the workbench's own executable, without the last '\\'.
@@ -20,6 +21,10 @@ std::string ProgramDirectoryGbk();
 
 // "0x0000ABCD": addresses and codes as the output shows them.
 std::string Hex(uint32_t v);
+
+// The handles the workbench writes its lines to, fixed now, before
+// standard output and error may be redirected.
+void KeepStandardHandles();
 
 // Every text written below passes this mask first: the output never shows
 // the run's plug-in key.

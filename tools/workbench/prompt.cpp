@@ -8,6 +8,7 @@
 
 #include "commands.h"
 #include "console.h"
+#include "crash_guard.h"
 #include "exit_codes.h"
 
 namespace workbench {
@@ -136,6 +137,7 @@ int RunPrompt(Session& session, StandIns& host, bool interactive) {
   // Detached: at the end the process exits while it may still wait on input;
   // messages it posts after the window is gone are dropped.
   std::thread([reader, window]() mutable {
+    NoteWorkbenchThread();
     std::string line;
     while (reader.Next(line)) {
       {

@@ -16,6 +16,9 @@ namespace {
 // Longest record read from the pointer 初始化 returns.
 constexpr std::size_t kRecordLimit = 16 << 20;
 constexpr std::size_t kBodyLimit = 16 << 20;
+// More argument bytes than any entry point takes: a figure beyond it is a
+// stack pointer gone wrong, not a count.
+constexpr int32_t kMostArgumentBytes = 64;
 
 // An entry point of kDrivenEntries by its record key; evaluated while
 // compiling, so a key the table lacks does not build.
@@ -127,36 +130,45 @@ bool Session::Load(const std::string& path) {
     return false;
   }
   host_.SetDataDirectory(dataDirectory);
+  NoteCode();
   stage_ = Stage::Loaded;
   Say("loaded " + path);
   return true;
 }
 
-bool Session::CheckRemoved(const char* entry, int32_t removed, int32_t expected) {
-  if (removed == expected) return true;
-  Complain(std::string(entry) + " took " + std::to_string(removed) +
-           " bytes of arguments off the stack, not " + std::to_string(expected) +
-           ": the host calls it as a standard-call function");
+bool Session::CheckCall(const char* entry, const zthost::MeasuredCall& call, int32_t expected) {
+  if (!call.registersKept) {
+    Complain(std::string(entry) + " did not keep " + call.changedRegisters +
+             ": a fault of the plug-in. Its host expects ebx, esi, edi and ebp back as they "
+             "were, as both calling conventions require");
+    return false;
+  }
+  if (call.removedBytes == expected) return true;
+  std::string what = call.removedBytes >= 0 && call.removedBytes <= kMostArgumentBytes
+                         ? "took " + std::to_string(call.removedBytes) +
+                               " bytes of arguments off the stack, not " + std::to_string(expected)
+                         : "left the stack pointer wrong";
+  Complain(std::string(entry) + " " + what + ": the host calls it as a standard-call function");
   return false;
 }
 
 zthost::MeasuredCall Session::Run(const char* exportName, uint32_t address,
-                                  const std::vector<uint32_t>& args) {
-  PluginStep step(std::string("running ") + exportName);
+                                  const std::vector<uint32_t>& args, bool limited) {
+  PluginStep step(std::string("running ") + exportName, limited);
   return zthost::CallMeasured(address, args);
 }
 
 bool Session::Drive(const char* exportName, uint32_t address, const std::vector<uint32_t>& args,
                     uint32_t& value) {
-  zthost::MeasuredCall result = Run(exportName, address, args);
+  zthost::MeasuredCall result = Run(exportName, address, args, true);
   value = result.value;
-  return CheckRemoved(exportName, result.removedBytes, ArgumentBytes(args));
+  return CheckCall(exportName, result, ArgumentBytes(args));
 }
 
-bool Session::DriveForNumber(const char* exportName, uint32_t address) {
-  zthost::MeasuredCall result = Run(exportName, address, {});
+bool Session::DriveForNumber(const char* exportName, uint32_t address, bool limited) {
+  zthost::MeasuredCall result = Run(exportName, address, {}, limited);
   Say(std::string(exportName) + " -> " + std::to_string(static_cast<int32_t>(result.value)));
-  return CheckRemoved(exportName, result.removedBytes, 0);
+  return CheckCall(exportName, result, 0);
 }
 
 bool Session::Register() {
@@ -289,7 +301,8 @@ bool Session::Settings() {
   Say(std::string(kControlPanel.exportName) +
       ": the plug-in's settings; the call returns when their window is closed");
   ++settingsDepth_;
-  bool ok = DriveForNumber(kControlPanel.exportName, address);
+  // No time limit: the window is open until a person closes it.
+  bool ok = DriveForNumber(kControlPanel.exportName, address, false);
   --settingsDepth_;
   return ok;
 }
@@ -329,6 +342,14 @@ void Session::Close() {
 void Session::FreeLibraryNow() {
   PluginStep step("being unloaded (DllMain)");
   library_.reset();
+}
+
+void Session::NoteCode() const {
+  auto base = reinterpret_cast<const unsigned char*>(library_->Module());
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  NotePluginCode(reinterpret_cast<uintptr_t>(base), nt->OptionalHeader.SizeOfImage,
+                 FileName(pluginPath_));
 }
 
 bool Session::ShowExports() const {
