@@ -98,7 +98,8 @@ CASES = {
                          [r"error: the plug-in crashed while running 初始化: access violation "
                           r"\(0xC0000005\) at 0x[0-9A-F]{8} in fixture_init_crash\.dll\+0x"]),
     "record_not_json": Case(plugin("fixture_init_not_json.dll") + ["register"], 1,
-                            [r'error: the record is not JSON: expected a value at byte 0, '
+                            [r'error: the record is not JSON: syntax error while parsing value '
+                             r'- invalid literal; last read: .* at byte \d+, '
                              r'near "appname=坏插件; author=nobody"',
                              r"error: the registration record is not usable"]),
     "bad_record_still_shown": Case(plugin("fixture_init_not_json.dll") + ["record"], 1,

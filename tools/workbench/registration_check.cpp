@@ -49,7 +49,8 @@ class Checker {
           RegistrationReport& report)
       : exports_(exports), isKnownApi_(isKnownApi), report_(report) {}
 
-  void Record(const JsonValue& root) {
+  void Record(const JsonParse& parsed) {
+    const JsonValue& root = *parsed.value;
     if (root.kind != Kind::Object) {
       Error("the record is not a JSON object");
       return;
@@ -65,6 +66,8 @@ class Checker {
     }
     Permissions(root);
     UnknownKeys(root);
+    RepeatedKeys(parsed.repeatedKeys);
+    RawControls(parsed.rawControls);
   }
 
  private:
@@ -137,15 +140,10 @@ class Checker {
     const JsonValue* list = Required(*data, "needapilist", Kind::Object, "an object");
     if (!list) return;
     std::vector<std::string> unknown;
-    std::vector<std::string_view> seen;
     for (const auto& [name, request] : list->members) {
       ++report_.permissionCount;
       report_.permissions.push_back(name);
       if (!isKnownApi_(name)) unknown.push_back(name);
-      if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
-        Warn("permission \"" + name + "\" is requested more than once");
-      }
-      seen.push_back(name);
       const JsonValue* desc = request.kind == Kind::Object ? request.Find("desc") : nullptr;
       if (!desc || desc->kind != Kind::String) {
         Error("permission \"" + name + "\" must be an object with a text \"desc\"");
@@ -175,6 +173,27 @@ class Checker {
       names += " and " + std::to_string(unknown.size() - kNamesShown) + " more";
     }
     Error(std::to_string(unknown.size()) + " requested permission(s) name no known API: " + names);
+  }
+
+  void RepeatedKeys(const std::vector<JsonRepeatedKey>& repeated) {
+    for (const auto& [path, key] : repeated) {
+      if (path == "data.needapilist") {
+        Warn("permission \"" + key + "\" is requested more than once");
+      } else {
+        Warn("key \"" + key + "\" is written more than once in " +
+             (path.empty() ? std::string("the record") : "\"" + path + "\"") +
+             "; a host may read either");
+      }
+    }
+  }
+
+  // What our own builder writes, so a warning: JSON wants them escaped.
+  void RawControls(const std::vector<std::size_t>& offsets) {
+    if (offsets.empty()) return;
+    Warn(std::to_string(offsets.size()) +
+         " control character(s), a tab for one, written raw inside strings, the first at byte " +
+         std::to_string(offsets.front()) +
+         ": JSON wants them escaped (\\t), and a strict host may refuse the record");
   }
 
   void UnknownKeys(const JsonValue& root) {
@@ -207,12 +226,12 @@ RegistrationReport CheckRegistration(std::string_view record,
   RegistrationReport report;
   JsonParse parsed = ParseJson(record);
   if (!parsed.value) {
-    report.findings.push_back({true, "the record is not JSON: " + parsed.error.message +
+    report.findings.push_back({true, "the record is not JSON: " + mask.Masked(parsed.error.message) +
                                          " at byte " + std::to_string(parsed.error.offset) + ", near \"" +
                                          Context(record, parsed.error.offset, mask) + "\""});
     return report;
   }
-  Checker(exports, isKnownApi, report).Record(*parsed.value);
+  Checker(exports, isKnownApi, report).Record(parsed);
   return report;
 }
 
