@@ -77,6 +77,8 @@ CASES = {
                                  r'It accepts a whole number from -2147483648 to 2147483647\n']),
     "answer_for_unknown_api": Case(["-e", "answer 没有这个接口 1"], 1,
                                    [r'error: no host API is named "没有这个接口"']),
+    "command_without_its_argument": Case(["-e", "send-file"], 2,
+                                         [r"error: /send-file needs PATH\n"]),
     "apis_all_served": Case(["apis"], 0, [r"上传频道文件\(int64, text, int64, int64, int32, "
                                           r"int32, int32\) -> text", r"\n394 of 394 host APIs"],
                             reject=[r"warning: not served"]),

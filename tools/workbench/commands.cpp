@@ -74,10 +74,6 @@ bool Send(Context& c, const std::string& args) { return c.session.Send(args); }
 
 // A long body whole: a terminal cuts a typed line at 4,095 bytes.
 bool SendFile(Context& c, const std::string& path) {
-  if (path.empty()) {
-    Complain("send-file needs the path of a file");
-    return false;
-  }
   std::optional<std::string> body = ReadUtf8File(path);
   if (!body) {
     Complain("cannot read the file " + Quoted(path));
@@ -112,10 +108,6 @@ bool Apis(Context& c, const std::string& filter) {
 bool Answer(Context& c, const std::string& args) {
   std::size_t space = args.find(' ');
   std::string name = args.substr(0, space);
-  if (name.empty()) {
-    Complain("answer needs the name of a host API");
-    return false;
-  }
   if (space == std::string::npos) {
     if (!c.host.ResetAnswer(name)) {
       Complain("no host API is named " + Quoted(name));
@@ -185,6 +177,11 @@ std::string PrimaryName(const Command& command) {
   return std::string(names.substr(0, names.find('|')));
 }
 
+// Arguments shown without brackets must be given; a message may be empty.
+bool NeedsArguments(const Command& command) {
+  return *command.arguments && *command.arguments != '[' && !command.rawArguments;
+}
+
 }  // namespace
 
 void ShowHelp() {
@@ -223,6 +220,10 @@ Outcome RunLine(Session& session, StandIns& host, const std::string& line, bool 
     std::string args = command.rawArguments ? raw : std::string(WithoutBlanks(raw));
     if (!*command.arguments && !args.empty()) {
       Complain("/" + PrimaryName(command) + " takes no arguments");
+      return Outcome::Usage;
+    }
+    if (NeedsArguments(command) && args.empty()) {
+      Complain("/" + PrimaryName(command) + " needs " + command.arguments);
       return Outcome::Usage;
     }
     if (session.InsideSettings() && !command.whileSettingsOpen) {

@@ -165,9 +165,10 @@ class TreeBuilder : public nlohmann::json_sax<Json> {
   std::optional<JsonValue>& Root() { return root_; }
   std::size_t ErrorPosition() const { return errorPosition_; }
   const std::string& ErrorMessage() const { return errorMessage_; }
+  bool TooDeep() const { return tooDeep_; }
 
  private:
-  struct Open_ {
+  struct OpenValue {
     JsonValue value;
     std::string key;  // of the member being read, in an object
     std::unordered_set<std::string> keys;
@@ -216,14 +217,11 @@ class TreeBuilder : public nlohmann::json_sax<Json> {
   }
 
   JsonParse& out_;
-  std::vector<Open_> open_;
+  std::vector<OpenValue> open_;
   std::optional<JsonValue> root_;
   std::size_t errorPosition_ = 0;
   std::string errorMessage_;
   bool tooDeep_ = false;
-
- public:
-  bool TooDeep() const { return tooDeep_; }
 };
 
 }  // namespace
