@@ -146,8 +146,10 @@ CASES = {
     "time_limit_usage": Case(["--time-limit", "soon"], 2,
                              [r'error: --time-limit takes whole seconds from 0 \(no limit\) to '
                               r'86400, not "soon"']),
+    # The thread faults within a millisecond of the unload; the listings
+    # after it keep the workbench busy meanwhile.
     "thread_crash_after_unload": Case(plugin("fixture_misbehaving_late_thread.dll") + [
-        "-e", "start", "-e", "unload", "-e", "apis"], 3,
+        "-e", "start", "-e", "unload", "-e", "apis", "-e", "apis", "-e", "apis"], 3,
                                       [r"unloaded .*\n",
                                        r"error: a thread the plug-in started crashed after the "
                                        r"plug-in was unloaded: access violation \(0xC0000005\) at "
