@@ -7,17 +7,19 @@ endif()
 
 set(release_dir ${CMAKE_BINARY_DIR}/release)
 set(guide_dir ${PROJECT_SOURCE_DIR}/tools/package)
-# Notepad on a Chinese Windows reads text files without a BOM as GBK; the
-# English guide is the same in any code page but for the Chinese names.
+# Notepad on a Chinese Windows reads text files without a BOM as GBK, so the
+# Chinese guide is GBK. The English one holds Chinese names too and must read
+# right on any Windows: UTF-8 with a BOM (its template starts with one), which
+# Notepad reads whatever the system's code page.
 configure_file(${guide_dir}/guide.zh.txt.in ${release_dir}/guide.zh.utf8.txt @ONLY
   NEWLINE_STYLE CRLF)
 configure_file(${guide_dir}/guide.en.txt.in ${release_dir}/guide.en.utf8.txt @ONLY
   NEWLINE_STYLE CRLF)
 add_custom_command(OUTPUT ${release_dir}/使用说明.txt ${release_dir}/README.txt
   COMMAND iconv -f UTF-8 -t GBK ${release_dir}/guide.zh.utf8.txt -o ${release_dir}/使用说明.txt
-  COMMAND iconv -f UTF-8 -t GBK ${release_dir}/guide.en.utf8.txt -o ${release_dir}/README.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${release_dir}/guide.en.utf8.txt ${release_dir}/README.txt
   DEPENDS ${release_dir}/guide.zh.utf8.txt ${release_dir}/guide.en.utf8.txt
-  COMMENT "Encoding the user guides as GBK")
+  COMMENT "Encoding the user guides: Chinese in GBK, English in UTF-8 with a BOM")
 add_custom_target(zt_release_guides ALL
   DEPENDS ${release_dir}/使用说明.txt ${release_dir}/README.txt)
 file(WRITE ${release_dir}/VERSION.txt "${PROJECT_VERSION}\r\n")

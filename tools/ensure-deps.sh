@@ -15,6 +15,7 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok
 packages=(cmake ninja-build g++-mingw-w64-i686-posix mingw-w64-i686-dev wine wine32
           xvfb x11-utils xdotool imagemagick fonts-wqy-microhei locales googletest
           python3 zip)
+packages+=(nlohmann-json3-dev)  # the workbench's JSON reader, header-only
 for group in "$@"; do
   case "$group" in
     --native) packages+=(g++) ;;

@@ -18,15 +18,5 @@ if [ -n "${DISPLAY:-}" ]; then
 else
   echo "run.sh: no X display (DISPLAY is unset): the settings window will not be visible" >&2
 fi
-workbench=("$root/cmake/wine-run.sh" "$build/bin/workbench.exe")
-if [ -t 0 ]; then
-  # Typing goes through the terminal's own line editing and a pipe, output
-  # through a pipe too: Wine's console does not pass every terminal's typing
-  # on. The reader is ended when the workbench is.
-  exec 3< <(cat)
-  reader=$!
-  trap 'kill "$reader" 2>/dev/null || true' EXIT
-  "${workbench[@]}" --interactive "$@" <&3 2>&1 | cat
-else
-  exec "${workbench[@]}" "$@"
-fi
+exec "$root/tools/workbench/session.sh" "$root/cmake/wine-run.sh" "$build/bin/workbench.exe" \
+  -- "$@"

@@ -11,7 +11,12 @@ from pathlib import Path
 
 EXPECTED = {"Z_落款助手.dll", "VERSION.txt", "使用说明.txt", "README.txt"}
 # What a user has to find in both guides.
-GUIDE_FACTS = ["Z_落款助手.dll", "尾巴内容.ini", "[配置]", "内容"]
+GUIDE_FACTS = ["Z_落款助手.dll", "尾巴内容.ini", "[配置]", "内容", "官方群聊", "GBK", "UTF-8",
+               "C:\\new"]
+# Each guide's encoding: the Chinese one as Chinese Notepad reads a file
+# without a BOM, the English one readable on any Windows.
+GUIDE_ENCODINGS = {"使用说明.txt": "gbk", "README.txt": "utf-8-sig"}
+BOM = b"\xef\xbb\xbf"
 
 
 def file_version(dll):
@@ -57,8 +62,11 @@ def main():
             if version != args.version or file_version(dll) != version:
                 failures.append(f"VERSION.txt says {version}, the project {args.version}, "
                                 f"the DLL's resource {file_version(dll)}")
-            for guide in ("使用说明.txt", "README.txt"):
-                text = archive.read(guide).decode("gbk")
+            for guide, encoding in GUIDE_ENCODINGS.items():
+                raw = archive.read(guide)
+                if raw.startswith(BOM) != (encoding == "utf-8-sig"):
+                    failures.append(f"{guide} is not in {encoding}")
+                text = raw.decode(encoding)
                 if "\r\n" not in text or "\n" in text.replace("\r\n", ""):
                     failures.append(f"{guide} does not have Windows line breaks")
                 failures += [f"{guide} does not mention {fact}" for fact in GUIDE_FACTS

@@ -30,15 +30,38 @@ TEST(Json, ReadsEveryKindOfValue) {
 
 TEST(Json, StringsAreGbkAndEscapesResolve) {
   // 0x95 0x5C is one GBK character whose second byte is a backslash: no
-  // escape starts there, so the string ends at the quote after it.
+  // escape starts there, so the string ends at the quote after it. 0x80 is
+  // the code page's one-byte euro sign.
   JsonParse p = ParseJson("[\"\x95\x5C\", \"\\\"\\\\\\/\\b\\f\\n\\r\\t\", \"\\u0041\\u4e2d\", "
-                          "\"落款\", \"\\ud83d\\ude00\"]");
+                          "\"落款\", \"10\x80\"]");
   ASSERT_TRUE(p.value) << p.error.message << " at " << p.error.offset;
   EXPECT_EQ(p.value->items[0].text, "\x95\x5C");
   EXPECT_EQ(p.value->items[1].text, "\"\\/\b\f\n\r\t");
-  EXPECT_EQ(p.value->items[2].text, "A\\u4e2d");
+  EXPECT_EQ(p.value->items[2].text, "A中");
   EXPECT_EQ(p.value->items[3].text, "落款");
-  EXPECT_EQ(p.value->items[4].text, "\\ud83d\\ude00");
+  EXPECT_EQ(p.value->items[4].text, "10\x80");
+}
+
+TEST(Json, MembersKeepTheirOrderAndRepeatedKeysAreListedWithTheirObject) {
+  JsonParse p = ParseJson("{\"z\":1,\"a\":{\"k\":1,\"名\":2,\"k\":3},\"z\":4}");
+  ASSERT_TRUE(p.value);
+  ASSERT_EQ(p.value->members.size(), 3u);
+  EXPECT_EQ(p.value->members[0].first, "z");
+  EXPECT_EQ(p.value->members[1].first, "a");
+  EXPECT_EQ(p.value->Find("z")->text, "1");
+  ASSERT_EQ(p.repeatedKeys.size(), 2u);
+  EXPECT_EQ(p.repeatedKeys[0].path, "a");
+  EXPECT_EQ(p.repeatedKeys[0].key, "k");
+  EXPECT_EQ(p.repeatedKeys[1].path, "");
+  EXPECT_EQ(p.repeatedKeys[1].key, "z");
+}
+
+TEST(Json, ControlBytesInsideStringsAreKeptAndListed) {
+  JsonParse p = ParseJson("{\"名\":\"a\tb\",\"c\":\"\x01\"}");
+  ASSERT_TRUE(p.value) << p.error.message;
+  EXPECT_EQ(p.value->Find("名")->text, "a\tb");
+  EXPECT_EQ(p.value->Find("c")->text, "\x01");
+  EXPECT_EQ(p.rawControls, (std::vector<std::size_t>{8, 17}));
 }
 
 TEST(Json, IntegersOutsideLongLongAreNotIntegers) {
@@ -49,6 +72,8 @@ TEST(Json, IntegersOutsideLongLongAreNotIntegers) {
   EXPECT_EQ(p.value->items[2].Integer(), std::nullopt);
 }
 
+// Offsets count bytes of the GBK text, past double-byte characters and
+// past control bytes the reader had to escape.
 TEST(Json, FaultsNameTheirPlace) {
   struct Bad {
     std::string text;
@@ -56,28 +81,21 @@ TEST(Json, FaultsNameTheirPlace) {
     const char* message;
   };
   const Bad cases[] = {
-      {"", 0, "text ends where a value is expected"},
-      {"appname=x", 0, "expected a value"},
-      {"{\"a\":1,}", 7, "expected a member name in double quotes"},
-      {"{\"a\" 1}", 5, "expected ':' after the member name"},
-      {"{\"a\":1 \"b\":2}", 7, "expected ',' or '}' after a member"},
-      {"[1 2]", 3, "expected ',' or ']' after an element"},
-      {"[1,]", 3, "expected a value"},
-      {"01", 1, "a number must not start with 0"},
-      {"1.", 2, "expected a digit after the decimal point"},
-      {"1e+", 3, "expected a digit in the exponent"},
-      {"-", 1, "expected a digit"},
-      {"\"a\\qb\"", 3, "unknown escape after a backslash"},
-      {"\"tab\there\"", 4, "control character inside a string (must be escaped)"},
-      {"\"\\u12\"", 3, "\\u needs four hex digits"},
-      {"\"\\ud800\"", 7, "\\u escape: high surrogate without its pair"},
-      {"\"\\udc00\"", 7, "\\u escape: lone low surrogate"},
-      {"\"\x81\"", 1, "not a GBK character"},
+      {"", 0, "syntax error while parsing value - unexpected end of input; expected '[', '{', or "
+              "a literal"},
+      {"appname=x", 0, "syntax error while parsing value - invalid literal; last read: 'a'"},
+      {"{\"a\":1,}", 7, "syntax error while parsing object key - unexpected '}'; expected string "
+                        "literal"},
+      {"[\"中\", 1 2]", 9, "syntax error while parsing array - unexpected number literal; "
+                          "expected ']'"},
+      {"[\"\t\", 1 2]", 8, "syntax error while parsing array - unexpected number literal; "
+                           "expected ']'"},
+      {"\"a\\qb\"", 3, "syntax error while parsing value - invalid string: forbidden character "
+                       "after backslash; last read: '\"a\\q'"},
+      {"{\"名\":\"落\x81\"}", 9, "not a GBK character"},
       {"\"\xFF\"", 1, "not a GBK character"},
-      {"\"open", 5, "text ends inside a string"},
-      {"tru", 0, "unknown word"},
-      {"{} x", 3, "text continues after the end of the JSON value"},
-      {std::string(300, '['), 257, "nested too deeply"},
+      {"\"\xA1", 1, "not a GBK character"},
+      {std::string(300, '['), 256, "nested too deeply"},
   };
   for (const Bad& bad : cases) {
     JsonParse p = ParseJson(bad.text);

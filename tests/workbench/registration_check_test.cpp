@@ -61,7 +61,7 @@ class Record {
 };
 
 RegistrationReport Check(const std::string& record) {
-  return CheckRegistration(record, kExports, Known);
+  return CheckRegistration(record, kExports, Known, KeyMask());
 }
 
 std::vector<std::string> Texts(const RegistrationReport& report, bool errors) {
@@ -91,7 +91,7 @@ TEST(RegistrationCheck, AcceptsARecordTheHostCanUse) {
 TEST(RegistrationCheck, NegativeDecimalIsTheAddressAbove2GiB) {
   std::vector<ExportInfo> exports = {{"_AppStart", 0x80001000u}};
   RegistrationReport report = CheckRegistration(
-      Record().Set("useproaddres", "-2147479552").Text(), exports, Known);
+      Record().Set("useproaddres", "-2147479552").Text(), exports, Known, KeyMask());
   EXPECT_EQ(report.Address("useproaddres"), 0x80001000u);
   EXPECT_EQ(report.entries[2].exportName, "_AppStart");
 }
@@ -104,8 +104,8 @@ TEST(RegistrationCheck, ErrorsMakeTheRecordUnusable) {
   const Bad cases[] = {
       {"[1]", "the record is not a JSON object"},
       {"{\"sdkv\":\"5.1.7\",}",
-       "the record is not JSON: expected a member name in double quotes at byte 16, near "
-       "\"{\"sdkv\":\"5.1.7\",}\""},
+       "the record is not JSON: syntax error while parsing object key - unexpected '}'; expected "
+       "string literal at byte 16, near \"{\"sdkv\":\"5.1.7\",}\""},
       {Record().Drop("appv").Text(), "key \"appv\" is missing"},
       {Record().Set("appname", "7").Text(), "key \"appname\" must be a text"},
       {Record().Set("PmDealFunc", "\"20480\"").Text(),
@@ -151,18 +151,43 @@ TEST(RegistrationCheck, UnknownPermissionsAreListedThenCounted) {
 }
 
 TEST(RegistrationCheck, WarningsLeaveTheRecordUsable) {
-  RegistrationReport report = Check(
+  // A raw tab in a reason is what our own builder renders.
+  std::string record =
       Record()
           .Set("useproaddres", "4096")
           .Set("extra", "1")
-          .Set("data", "{\"needapilist\":{\"api1\":{\"desc\":\"a\"},\"api1\":{\"desc\":\"b\"}}}")
-          .Text());
+          .Set("data",
+               "{\"needapilist\":{\"api1\":{\"desc\":\"a\"},\"api1\":{\"desc\":\"b\tc\"}}}")
+          .Text();
+  RegistrationReport report = Check(record);
   EXPECT_TRUE(report.Ok());
   EXPECT_EQ(Texts(report, false),
-            (std::vector<std::string>{"\"useproaddres\" announces the export _AppEnd, not _AppStart",
-                                      "permission \"api1\" is requested more than once",
-                                      "unknown key \"extra\""}));
+            (std::vector<std::string>{
+                "\"useproaddres\" announces the export _AppEnd, not _AppStart",
+                "unknown key \"extra\"",
+                "permission \"api1\" is requested more than once",
+                "1 control character(s), a tab for one, written raw inside strings, the first at "
+                "byte " + std::to_string(record.find('\t')) +
+                    ": JSON wants them escaped (\\t), and a strict host may refuse the record"}));
   EXPECT_EQ(report.Address("useproaddres"), 0x1000u);
+  EXPECT_EQ(report.permissions, (std::vector<std::string>{"api1", "api1"}));
+}
+
+TEST(RegistrationCheck, KeysWrittenTwiceOutsideThePermissionsAreNamedWithTheirPlace) {
+  RegistrationReport report = Check(Record().Text().insert(1, "\"appv\":\"0\","));
+  EXPECT_EQ(Texts(report, false), std::vector<std::string>{
+                                      "key \"appv\" is written more than once in the record; a "
+                                      "host may read either"});
+}
+
+TEST(RegistrationCheck, TheKeyInARecordThatIsNotJsonIsMaskedWhole) {
+  const std::string key = "0123456789abcdef0123456789abcdef";
+  RegistrationReport report =
+      CheckRegistration("not json " + key + " more", kExports, Known, KeyMask(key));
+  ASSERT_EQ(report.findings.size(), 1u);
+  EXPECT_EQ(report.findings[0].text,
+            "the record is not JSON: syntax error while parsing value - invalid literal; last "
+            "read: 'no' at byte 1, near \"not json <plug-in key>\"");
 }
 
 }  // namespace

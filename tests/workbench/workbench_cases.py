@@ -4,13 +4,19 @@ compares its exit code and output (stdout and stderr together) with the
 case's expectations. A case with steps is a dialogue: lines typed at the
 prompt, actions at the plug-in's window and output awaited, in turn.
 
+A typed case runs the session script with a terminal (a pty) as its input,
+as a person at run.sh does; its piped twin gets the same lines through a pipe
+and must end the same way.
+
 usage: workbench_cases.py --list
-       workbench_cases.py CASE --workbench EXE --window-driver EXE --bin DIR --work DIR
-                          -- EMULATOR...
+       workbench_cases.py CASE --workbench EXE --window-driver EXE --session SCRIPT --bin DIR
+                          --work DIR -- EMULATOR...
 """
 import argparse
 import os
+import pty
 import re
+import termios
 import shutil
 import subprocess
 import sys
@@ -27,7 +33,7 @@ KEY_PATTERN = re.compile(r"\b[0-9a-f]{32}\b")
 
 class Case:
     def __init__(self, args, code, expect=(), reject=(), stdin=None, tail=None,
-                 needs=None, steps=()):
+                 needs=None, steps=(), leaks=None, typed=False):
         self.args = args        # after the workbench, {bin} and {data} filled in
         self.code = code        # expected exit code
         self.expect = expect    # regexes, to be found in this order
@@ -36,10 +42,19 @@ class Case:
         self.tail = tail        # a stored tail written before the run
         self.needs = needs      # a DLL in {bin} the case needs
         self.steps = steps      # ("say", line), ("window", action...), ("expect", regex)
+        self.leaks = leaks      # a DLL in {bin} that saves the key it got next to itself
+        self.typed = typed      # stdin typed at a terminal, through the session script
 
 
 def plugin(name):
     return ["--plugin", "{bin}\\" + name]
+
+
+def typed_and_piped(name, case):
+    """The case twice: its lines typed at a terminal and piped in."""
+    typed = Case(case.args, case.code, case.expect, case.reject, case.stdin, case.tail,
+                 case.needs, typed=True)
+    return {name + "_piped": case, name + "_typed": typed}
 
 
 Z = "Z_落款助手.dll"
@@ -47,15 +62,23 @@ EXAMPLE = "Z_示例插件.dll"
 
 CASES = {
     # The command line itself.
-    "usage": Case(["--help"], 0, [r"usage: workbench", r"/send TEXT", r"/settings"]),
+    "usage": Case(["--help"], 0, [r"usage: workbench", r"/send TEXT", r"/settings",
+                                  r"Exit codes", r"\n  0  ", r"\n  2  a usage error",
+                                  r"\n  5  the plug-in ended the process"]),
     "unknown_option": Case(["--frob"], 2, [r'error: unknown option "--frob"']),
     "option_without_value": Case(["--plugin"], 2, [r"error: --plugin needs a value"]),
-    "unknown_command": Case(plugin("fixture_rogue.dll") + ["frob", "x"], 1,
+    "unknown_command": Case(plugin("fixture_rogue.dll") + ["frob", "x"], 2,
                             [r'error: unknown command "/frob"; /help lists the commands']),
     "answer_of_wrong_kind": Case(["--answer", "删除好友=maybe", "status"], 2,
-                                 [r'error: 删除好友 returns flag; "maybe" is not one']),
+                                 [r'error: 删除好友 returns flag; "maybe" is not one\. It '
+                                  r'accepts true, false, 1 or 0\n']),
+    "answer_out_of_range": Case(["-e", "answer 取好友列表 2147483648"], 1,
+                                [r'error: 取好友列表 returns int32; "2147483648" is not one\. '
+                                 r'It accepts a whole number from -2147483648 to 2147483647\n']),
     "answer_for_unknown_api": Case(["-e", "answer 没有这个接口 1"], 1,
                                    [r'error: no host API is named "没有这个接口"']),
+    "command_without_its_argument": Case(["-e", "send-file"], 2,
+                                         [r"error: /send-file needs PATH\n"]),
     "apis_all_served": Case(["apis"], 0, [r"上传频道文件\(int64, text, int64, int64, int32, "
                                           r"int32, int32\) -> text", r"\n394 of 394 host APIs"],
                             reject=[r"warning: not served"]),
@@ -64,7 +87,8 @@ CASES = {
     "missing_file": Case(plugin("nothere.dll") + ["register"], 1,
                          [r'error: no plug-in file ".*nothere\.dll"']),
     "not_a_dll": Case(["--plugin", "{data}\\garbage.dll", "register"], 1,
-                      [r'error: cannot load ".*garbage\.dll": .*\(error 193\)']),
+                      [r'error: cannot load ".*garbage\.dll": [^%\n]*"garbage\.dll"[^%\n]* '
+                       r'\(error 193\)']),
     "not_a_plugin": Case(plugin("fixture_not_a_plugin.dll") + ["register"], 1,
                          [r"is not a plug-in: it has no export 初始化"]),
     "init_returns_null": Case(plugin("fixture_init_null.dll") + ["register"], 1,
@@ -76,7 +100,8 @@ CASES = {
                          [r"error: the plug-in crashed while running 初始化: access violation "
                           r"\(0xC0000005\) at 0x[0-9A-F]{8} in fixture_init_crash\.dll\+0x"]),
     "record_not_json": Case(plugin("fixture_init_not_json.dll") + ["register"], 1,
-                            [r'error: the record is not JSON: expected a value at byte 0, '
+                            [r'error: the record is not JSON: syntax error while parsing value '
+                             r'- invalid literal; last read: .* at byte \d+, '
                              r'near "appname=坏插件; author=nobody"',
                              r"error: the registration record is not usable"]),
     "bad_record_still_shown": Case(plugin("fixture_init_not_json.dll") + ["record"], 1,
@@ -96,6 +121,42 @@ CASES = {
                                   [r"error: _OnPluginMessage took 0 bytes of arguments off the "
                                    r"stack, not 4"]),
 
+    # Entry points that break the host's rules: each a fault of the plug-in,
+    # named with its step, with an exit code of its own.
+    "registers_not_kept": Case(plugin("fixture_misbehaving_registers.dll") + ["settings"], 1,
+                               [r"_ControlPanel -> 0\nerror: _ControlPanel did not keep ebx, edi: "
+                                r"a fault of the plug-in"]),
+    "register_not_kept_no_stack_figure": Case(
+        plugin("fixture_misbehaving_registers.dll") + ["send", "x"], 1,
+        [r"error: _OnPluginMessage did not keep esi: a fault of the plug-in"],
+        reject=[r"bytes of arguments", r"_OnPluginMessage -> "]),
+    "plugin_ends_process": Case(plugin("fixture_misbehaving_exit.dll") + ["register"], 5,
+                                [r"error: the plug-in ended the process while running 初始化"]),
+    "exception_leaves_entry": Case(plugin("fixture_misbehaving_throw.dll") + ["start"], 3,
+                                   [r"\[plug-in output\] terminate called after throwing an "
+                                    r"instance of 'std::runtime_error'",
+                                    r"\[plug-in output\]   what\(\):  thrown out of _AppStart by "
+                                    r"<plug-in key>\n",
+                                    r"error: the plug-in aborted while running _AppStart"],
+                                   leaks="fixture_misbehaving_throw.dll"),
+    "endless_entry_timed_out": Case(plugin("fixture_misbehaving_hang.dll") + [
+        "--time-limit", "2", "send", "x"], 4,
+                                    [r"error: the plug-in did not return within 2 s while running "
+                                     r"_OnPluginMessage"]),
+    "time_limit_usage": Case(["--time-limit", "soon"], 2,
+                             [r'error: --time-limit takes whole seconds from 0 \(no limit\) to '
+                              r'86400, not "soon"']),
+    # The thread faults within a millisecond of the unload; the listings
+    # after it keep the workbench busy meanwhile.
+    "thread_crash_after_unload": Case(plugin("fixture_misbehaving_late_thread.dll") + [
+        "-e", "start", "-e", "unload", "-e", "apis", "-e", "apis", "-e", "apis"], 3,
+                                      [r"unloaded .*\n",
+                                       r"error: a thread the plug-in started crashed after the "
+                                       r"plug-in was unloaded: access violation \(0xC0000005\) at "
+                                       r"0x[0-9A-F]{8} in the unloaded "
+                                       r"fixture_misbehaving_late_thread\.dll\+0x"],
+                                      reject=[r"the workbench crashed"]),
+
     # The key: another key is refused, the run's own is served, neither shown.
     "other_key_refused": Case(plugin("fixture_rogue.dll") + ["start"], 0,
                               [r"permissions: 1 requested, 1 for \"写日志\"",
@@ -104,6 +165,50 @@ CASES = {
                                r'\[host\] 取插件数据目录\(\) -> ".*data-dir"',
                                r"_AppStart -> 0", r"_AppEnd -> 0", r"_AppUnload -> 0",
                                r"unloaded"]),
+
+    # A plug-in that hands the key back everywhere: no piece of it is shown.
+    "key_masked_everywhere": Case(plugin("fixture_leaky_json.dll") + ["-e", "send 你好", "-e",
+                                                                     "record"], 0,
+                                  [r'appname: "漏<plug-in key>"', r'author: "<plug-in key>"',
+                                   r'appv: "<plug-in key>"', r'describe: "描述<plug-in key>"',
+                                   r'1 for "理由<plug-in key>"',
+                                   r'warning: unknown key "k<plug-in key>"',
+                                   r'\[host\] 输出日志\("日志x{290}<plug-in key>"',
+                                   r'_OnPluginMessage -> "你好<plug-in key>"',
+                                   r'"author":"<plug-in key>"'],
+                                  leaks="fixture_leaky_json.dll"),
+    "key_masked_in_excerpt": Case(plugin("fixture_leaky_not_json.dll") + ["register"], 1,
+                                  [r'near "not json <plug-in key>"\n'],
+                                  leaks="fixture_leaky_not_json.dll"),
+
+    # A host's lifecycle: disabled before it is unloaded, never twice.
+    "lifecycle_order": Case(plugin(Z), 1,
+                            [r"_AppStart -> 0", r"_AppEnd -> 0\n",
+                             r"error: the plug-in is not started \(_AppEnd was called\)",
+                             r"not passed to the plug-in, which is not started",
+                             r"_AppStart -> 0", r"_AppEnd -> 0\n_AppUnload -> 0\nunloaded .*\n"
+                             r"loaded ", r"_AppStart -> 0",
+                             r"_AppEnd -> 0\n_AppUnload -> 0\nunloaded .*\n"],
+                            reject=[r"_OnPluginMessage ->", r"_AppEnd -> 0\n_AppEnd"],
+                            stdin=["/end", "/end", "你好", "/start", "/load", "/start", "/unload",
+                                   "/quit"], needs=Z),
+
+    # Permissions: a call the record did not ask for is flagged, or refused.
+    "unrequested_api_warned": Case(plugin("fixture_sdk_caller.dll") + ["-e", "start", "-e",
+                                                                       "status"], 0,
+                                   [r"\[host\] warning: 上传好友图片 was not requested in the "
+                                    r"registration record; a host would refuse the call\n"
+                                    r"\[host\] 上传好友图片\(111, ",
+                                    r"calls to host APIs the record did not request: 17\n"],
+                                   reject=[r"warning: (置文件下载|重载自身)"]),
+    "unrequested_api_refused": Case(plugin("fixture_sdk_caller.dll") + [
+        "--strict-permissions", "-e", "start", "-e", "status"], 0,
+                                    [r"\[host\] refused 上传好友图片\(111, 222, true, 3 bytes at "
+                                     r"0x[0-9A-F]{8}: 01 02 03\): the registration record did not "
+                                     r"request it; it answers empty",
+                                     r"\[host\] 置文件下载\(",
+                                     r"calls to host APIs the record did not request: 17\n"],
+                                    reject=[r"\[host\] 上传好友图片\("]),
 
     # The example plug-in of the SDK.
     "example_registers": Case(plugin(EXAMPLE) + ["register"], 0,
@@ -171,19 +276,40 @@ CASES = {
                                                "send", "x"], 0,
                                   [r'\[host\] 取插件数据目录\(\) -> ".*\\\\elsewhere"',
                                    r'_OnPluginMessage -> "x"\n'], needs=Z),
+    "data_directory_answer_shown": Case(plugin(Z) + ["-e", "answer 取插件数据目录 D:\\x",
+                                                     "-e", "start", "-e", "status"], 0,
+                                        [r"data directory for the plug-in: D:\\x\n",
+                                         r"data directory for the plug-in: D:\\x\n"], needs=Z),
 
     # The prompt, fed from a pipe: messages, commands, mistakes.
-    "prompt_script": Case(plugin(Z), 1,
-                          [r"loaded .*Z_落款助手\.dll", r'_OnPluginMessage -> "第一条\\r\\n尾"',
-                           r'error: unknown command "/nope"',
-                           r"plug-in: .*Z_落款助手\.dll \(started\)",
-                           r'_OnPluginMessage -> "第二条\\r\\n尾"', r"_AppEnd -> 0",
-                           r"unloaded"],
-                          stdin=["第一条", "/nope", "/status", "", "第二条"], tail="尾", needs=Z),
+    # Started at once, lines sent as typed, blank lines dropped whatever the
+    # blank, and a failed line shows in the exit code although /quit ends it.
+    **typed_and_piped("prompt_session", Case(
+        plugin(Z), 1,
+        [r"loaded .*Z_落款助手\.dll", r"_AppStart -> 0\n", r'_OnPluginMessage -> "第一条\\r\\n尾"',
+         r'error: unknown command "/nope"', r"plug-in: .*Z_落款助手\.dll \(started\)",
+         r'_OnPluginMessage -> " 两个空格 \\r\\n尾"', r"error: /status takes no arguments",
+         r'_OnPluginMessage -> "第二条\\r\\n尾"', r"_AppEnd -> 0", r"unloaded"],
+        reject=[r'_OnPluginMessage -> "(\s|\\t|　)*\\r\\n尾"', r"warning: this line"],
+        stdin=["第一条", "/nope", "/status", "", "   ", "\t", "　", " \t ", "/send  两个空格 ",
+               "/status x", "第二条", "/quit"], tail="尾", needs=Z)),
+    # A terminal cuts a typed line at 4,095 bytes; the workbench says so.
+    "long_line_typed": Case(plugin(Z), 0,
+                            [r"warning: this line is 4095 bytes long, and a terminal passes on "
+                             r"at most 4095 bytes of a typed line: it may have been cut\. Piped "
+                             r"input or a file \(/send-file PATH\) keeps long lines whole",
+                             r'_OnPluginMessage -> "x{4095}"\n'],
+                            stdin=["x" * 5000, "/quit"], typed=True, needs=Z),
+    "long_line_piped": Case(plugin(Z), 0, [r'_OnPluginMessage -> "x{5000}"\n'],
+                            reject=[r"warning: this line"], stdin=["x" * 5000, "/quit"], needs=Z),
+    "send_file": Case(plugin(Z) + ["send-file", "{data}\\long-body.txt"], 0,
+                      [r'_OnPluginMessage -> "第一行\\n(长){7000}"\n'],
+                      needs=Z),
 
     # The main job: a person edits the tail in the window while messages go
     # through, and the prompt stays live but keeps the DLL loaded meanwhile.
-    "main_job_dialogue": Case(plugin(Z) + ["--interactive"], 0, reject=[r"error: (?!/unload)"],
+    # The /unload refused meanwhile is a failed line: exit code 1.
+    "main_job_dialogue": Case(plugin(Z) + ["--interactive"], 1, reject=[r"error: (?!/unload)"],
                               steps=[("expect", r"_AppStart -> 0"),
                                      ("expect", r"\n> $"),
                                      ("say", "/settings"),
@@ -219,6 +345,8 @@ def run(name, args):
     os.makedirs(data)
     with open(os.path.join(data, "garbage.dll"), "w") as f:
         f.write("not a DLL at all\n")
+    with open(os.path.join(data, "long-body.txt"), "w", encoding="utf-8") as f:
+        f.write("第一行\n" + "长" * 7000 + "\n")
     if case.tail is not None:
         with open(os.path.join(data, TAIL_FILE), "wb") as f:
             f.write(("[配置]\r\n内容=" + case.tail + "\r\n").encode("gbk"))
@@ -226,12 +354,31 @@ def run(name, args):
     command = [a.format(**fill) for a in case.args]
     if "--data-dir" not in command:
         command = ["--data-dir", fill["data"]] + command
+    key_file = os.path.join(args.bin, case.leaks + ".key") if case.leaks else None
+    if key_file and os.path.exists(key_file):
+        os.remove(key_file)
     if case.steps:
         code, output, failures = converse(case, args, command, data)
+    elif case.typed:
+        code, output, failures = type_in(case, args, command)
     else:
         code, output = run_once(case, args, command)
         failures = []
+    if key_file:
+        failures += key_pieces_shown(key_file, output)
     return judge(case, code, output, failures)
+
+
+def key_pieces_shown(key_file, output):
+    """The key a plug-in saved, and every 8-character run of it, must not
+    be in the output."""
+    if not os.path.exists(key_file):
+        return ["the plug-in saved no key"]
+    with open(key_file) as f:
+        key = f.read().strip().lower()
+    shown = output.lower()
+    pieces = {key[i:i + 8] for i in range(len(key) - 7)}
+    return [f"a piece of the key is shown: {p}" for p in sorted(pieces) if p in shown]
 
 
 def run_once(case, args, command):
@@ -244,6 +391,31 @@ def run_once(case, args, command):
                                 timeout=50)
         out.seek(0)
         return result.returncode, out.read().decode("utf-8", errors="replace")
+
+
+def type_in(case, args, command):
+    """Types the case's lines at a terminal that runs the session script;
+    the terminal's line discipline cuts long lines as a person's would be."""
+    master, slave = pty.openpty()
+    attributes = termios.tcgetattr(slave)
+    attributes[3] &= ~termios.ECHO  # nobody reads the echo
+    termios.tcsetattr(slave, termios.TCSANOW, attributes)
+    with tempfile.TemporaryFile() as out:
+        process = subprocess.Popen(["bash", args.session] + args.emulator + [args.workbench, "--"]
+                                   + command, stdin=slave, stdout=out, stderr=subprocess.STDOUT)
+        os.close(slave)
+        for line in case.stdin:
+            os.write(master, (line + "\n").encode())
+        failures = []
+        try:
+            code = process.wait(timeout=50)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            code = process.wait()
+            failures.append("the session did not end")
+        os.close(master)
+        out.seek(0)
+        return code, out.read().decode("utf-8", errors="replace"), failures
 
 
 def converse(case, args, command, data):
@@ -311,6 +483,7 @@ def main():
     parser.add_argument("case", choices=CASES)
     parser.add_argument("--workbench", required=True)
     parser.add_argument("--window-driver", required=True)
+    parser.add_argument("--session", required=True)
     parser.add_argument("--bin", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("emulator", nargs="+")

@@ -1,7 +1,9 @@
 #include "commands.h"
 
 #include "console.h"
+#include "exit_codes.h"
 #include "text/text.h"
+#include "text_file.h"
 
 namespace workbench {
 namespace {
@@ -18,13 +20,31 @@ struct Command {
   const char* arguments;
   const char* help;
   bool whileSettingsOpen;  // false: the settings window's loop is on the stack
+  bool rawArguments;       // the rest of the line as typed, blanks included
   Run run;
 };
 
-bool NoArguments(const std::string& args, const char* name) {
-  if (args.empty()) return true;
-  Complain(std::string(name) + " takes no arguments");
-  return false;
+// Blanks as lines are read: ASCII white space and the full-width blank.
+std::size_t BlankWidth(std::string_view line, std::size_t at) {
+  static constexpr std::string_view kFullWidthBlank = "\xA1\xA1";
+  if (line.substr(at, 2) == kFullWidthBlank) return 2;
+  return std::string_view(" \t\r\n\v\f").find(line[at]) != std::string_view::npos ? 1 : 0;
+}
+
+// Walked character by character: a trail byte is never taken for a blank.
+std::string_view WithoutBlanks(std::string_view line) {
+  std::size_t start = std::string_view::npos;
+  std::size_t end = 0;
+  for (std::size_t at = 0; at < line.size();) {
+    std::size_t blank = BlankWidth(line, at);
+    std::size_t width = blank ? blank : text::CharWidth(line, at);
+    if (!blank) {
+      if (start == std::string_view::npos) start = at;
+      end = at + width;
+    }
+    at += width;
+  }
+  return start == std::string_view::npos ? std::string_view() : line.substr(start, end - start);
 }
 
 bool Help(Context&, const std::string&) {
@@ -36,38 +56,37 @@ bool Load(Context& c, const std::string& args) {
   return c.session.Load(args.empty() ? c.session.PluginPath() : args);
 }
 
-bool Exports(Context& c, const std::string& args) {
-  return NoArguments(args, "exports") && c.session.Reach(Stage::Loaded) && c.session.ShowExports();
+bool Exports(Context& c, const std::string&) {
+  return c.session.Reach(Stage::Loaded) && c.session.ShowExports();
 }
 
-bool Register(Context& c, const std::string& args) {
-  return NoArguments(args, "register") && c.session.Register();
-}
+bool Register(Context& c, const std::string&) { return c.session.Register(); }
 
 // Shown also when the record is unusable: that is when it is needed most.
-bool Record(Context& c, const std::string& args) {
-  if (!NoArguments(args, "record")) return false;
+bool Record(Context& c, const std::string&) {
   bool registered = c.session.Reach(Stage::Registered);
   return c.session.ShowRecord() && registered;
 }
 
-bool Start(Context& c, const std::string& args) {
-  return NoArguments(args, "start") && c.session.Start();
-}
+bool Start(Context& c, const std::string&) { return c.session.Start(); }
 
 bool Send(Context& c, const std::string& args) { return c.session.Send(args); }
 
-bool Settings(Context& c, const std::string& args) {
-  return NoArguments(args, "settings") && c.session.Settings();
+// A long body whole: a terminal cuts a typed line at 4,095 bytes.
+bool SendFile(Context& c, const std::string& path) {
+  std::optional<std::string> body = ReadUtf8File(path);
+  if (!body) {
+    Complain("cannot read the file " + Quoted(path));
+    return false;
+  }
+  return c.session.Send(*body);
 }
 
-bool End(Context& c, const std::string& args) {
-  return NoArguments(args, "end") && c.session.End();
-}
+bool Settings(Context& c, const std::string&) { return c.session.Settings(); }
 
-bool Unload(Context& c, const std::string& args) {
-  return NoArguments(args, "unload") && c.session.Unload();
-}
+bool End(Context& c, const std::string&) { return c.session.End(); }
+
+bool Unload(Context& c, const std::string&) { return c.session.Unload(); }
 
 bool Apis(Context& c, const std::string& filter) {
   std::size_t shown = 0;
@@ -89,10 +108,6 @@ bool Apis(Context& c, const std::string& filter) {
 bool Answer(Context& c, const std::string& args) {
   std::size_t space = args.find(' ');
   std::string name = args.substr(0, space);
-  if (name.empty()) {
-    Complain("answer needs the name of a host API");
-    return false;
-  }
   if (space == std::string::npos) {
     if (!c.host.ResetAnswer(name)) {
       Complain("no host API is named " + Quoted(name));
@@ -112,8 +127,7 @@ bool Answer(Context& c, const std::string& args) {
   return true;
 }
 
-bool Status(Context& c, const std::string& args) {
-  if (!NoArguments(args, "status")) return false;
+bool Status(Context& c, const std::string&) {
   c.session.ShowStatus();
   return true;
 }
@@ -121,22 +135,30 @@ bool Status(Context& c, const std::string& args) {
 bool Quit(Context&, const std::string&) { return true; }
 
 const Command kCommands[] = {
-    {"help|?", "", "this list", true, Help},
-    {"load", "[PATH]", "load a plug-in DLL (the current one is unloaded first)", false, Load},
-    {"exports", "", "list the DLL's exports", true, Exports},
-    {"register", "", "call 初始化 and check the registration record", false, Register},
-    {"record", "", "print the registration record as the plug-in returned it", true, Record},
-    {"start", "", "call _AppStart (the plug-in asks for its data directory)", true, Start},
-    {"send", "TEXT", "pass TEXT through _OnPluginMessage and show what would be sent", true, Send},
-    {"settings", "", "call _ControlPanel: the settings window, until it is closed", true,
+    {"help|?", "", "this list", true, false, Help},
+    {"load", "[PATH]", "load a plug-in DLL (the current one is ended and unloaded first)", false,
+     false, Load},
+    {"exports", "", "list the DLL's exports", true, false, Exports},
+    {"register", "", "call 初始化 and check the registration record", false, false, Register},
+    {"record", "", "print the registration record as the plug-in returned it", true, false,
+     Record},
+    {"start", "", "call _AppStart (the plug-in asks for its data directory)", true, false, Start},
+    {"send", "TEXT", "pass TEXT, blanks included, through _OnPluginMessage and show what would "
+     "be sent; not while the plug-in is ended", true, true, Send},
+    {"send-file", "PATH", "the same with the whole of a UTF-8 file (its last line break dropped)",
+     true, false, SendFile},
+    {"settings", "", "call _ControlPanel: the settings window, until it is closed", true, false,
      Settings},
-    {"end", "", "call _AppEnd", true, End},
-    {"unload", "", "call _AppUnload and unload the DLL", false, Unload},
-    {"apis", "[TEXT]", "list the host APIs served (those whose name holds TEXT)", true, Apis},
+    {"end", "", "call _AppEnd; the plug-in gets no messages until /start", true, false, End},
+    {"unload", "", "call _AppEnd if started, then _AppUnload, and unload the DLL", false, false,
+     Unload},
+    {"apis", "[TEXT]", "list the host APIs served (those whose name holds TEXT)", true, false,
+     Apis},
     {"answer", "API [VALUE]", "make API answer VALUE (\"\" is the empty text), or its default",
-     true, Answer},
-    {"status", "", "the plug-in, its stage and its data directory", true, Status},
-    {"quit|exit", "", "end and unload the plug-in, leave the workbench", false, Quit},
+     true, false, Answer},
+    {"status", "", "the plug-in, its stage, its data directory, unrequested API calls", true,
+     false, Status},
+    {"quit|exit", "", "end and unload the plug-in, leave the workbench", false, false, Quit},
 };
 
 bool Matches(const Command& command, const std::string& word) {
@@ -155,31 +177,55 @@ std::string PrimaryName(const Command& command) {
   return std::string(names.substr(0, names.find('|')));
 }
 
+// Arguments shown without brackets must be given; a message may be empty.
+bool NeedsArguments(const Command& command) {
+  return *command.arguments && *command.arguments != '[' && !command.rawArguments;
+}
+
 }  // namespace
 
 void ShowHelp() {
-  Say("Commands (at the prompt with a leading /; a line without / is sent as a message):");
+  Say("Commands (at the prompt with a leading /; a line without / is sent as a message, as");
+  Say("typed; a line of blanks only is dropped):");
   for (const Command& command : kCommands) {
     std::string usage = "  /" + PrimaryName(command);
     if (*command.arguments) usage += std::string(" ") + command.arguments;
     while (usage.size() < 24) usage += ' ';
     Say(usage + " " + command.help);
   }
+  Say("");
+  Say("Exit codes, the same for commands given on the command line and for a session typed or");
+  Say("piped in:");
+  for (const ExitCodeMeaning& exit : kExitCodes) {
+    Say("  " + std::to_string(exit.code) + "  " + exit.meaning);
+  }
 }
 
 Outcome RunLine(Session& session, StandIns& host, const std::string& line, bool plainIsMessage) {
-  std::string trimmed = text::Trim(line);
-  if (trimmed.empty()) return Outcome::Done;
+  std::string_view rest = WithoutBlanks(line);
+  if (rest.empty()) return Outcome::Done;
   Context context{session, host};
-  if (trimmed[0] != '/' && plainIsMessage) {
+  if (rest[0] != '/' && plainIsMessage) {
     return session.Send(line) ? Outcome::Done : Outcome::Failed;
   }
-  if (trimmed[0] == '/') trimmed.erase(0, 1);
-  std::size_t space = trimmed.find(' ');
-  std::string word = trimmed.substr(0, space);
-  std::string args = space == std::string::npos ? "" : text::Trim(trimmed.substr(space + 1));
+  // The arguments are the rest of the line itself: its blanks may belong
+  // to a message.
+  std::size_t at = static_cast<std::size_t>(rest.data() - line.data());
+  if (line[at] == '/') ++at;
+  std::size_t space = line.find_first_of(" \t", at);
+  std::string word = line.substr(at, space == std::string::npos ? space : space - at);
+  std::string raw = space == std::string::npos ? "" : line.substr(space + 1);
   for (const Command& command : kCommands) {
     if (!Matches(command, word)) continue;
+    std::string args = command.rawArguments ? raw : std::string(WithoutBlanks(raw));
+    if (!*command.arguments && !args.empty()) {
+      Complain("/" + PrimaryName(command) + " takes no arguments");
+      return Outcome::Usage;
+    }
+    if (NeedsArguments(command) && args.empty()) {
+      Complain("/" + PrimaryName(command) + " needs " + command.arguments);
+      return Outcome::Usage;
+    }
     if (session.InsideSettings() && !command.whileSettingsOpen) {
       Complain("/" + PrimaryName(command) + " has to wait until the settings window is closed");
       return Outcome::Failed;
@@ -188,7 +234,7 @@ Outcome RunLine(Session& session, StandIns& host, const std::string& line, bool 
     return command.run(context, args) ? Outcome::Done : Outcome::Failed;
   }
   Complain("unknown command " + Quoted("/" + word) + "; /help lists the commands");
-  return Outcome::Failed;
+  return Outcome::Usage;
 }
 
 }  // namespace workbench

@@ -28,16 +28,38 @@ std::string Narrow(UINT codePage, std::wstring_view wide) {
 }
 
 std::string Utf8FromGbk(std::string_view gbk) { return Narrow(CP_UTF8, Widen(kGbk, gbk)); }
-std::string GbkFromUtf8(std::string_view utf8) { return Narrow(kGbk, Widen(CP_UTF8, utf8)); }
 
 bool IsConsole(HANDLE handle) {
   DWORD mode = 0;
   return GetConsoleMode(handle, &mode) != 0;
 }
 
+KeyMask& TheMask() {
+  static KeyMask* mask = new KeyMask;
+  return *mask;
+}
+
+// A handle of its own: redirecting the C runtime's streams closes theirs.
+HANDLE Duplicate(DWORD which) {
+  HANDLE original = GetStdHandle(which);
+  HANDLE copy = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), original, GetCurrentProcess(), &copy, 0, FALSE,
+                       DUPLICATE_SAME_ACCESS)) {
+    return original;
+  }
+  return copy;
+}
+
+HANDLE OwnHandle(DWORD which) {
+  static const HANDLE output = Duplicate(STD_OUTPUT_HANDLE);
+  static const HANDLE error = Duplicate(STD_ERROR_HANDLE);
+  return which == STD_OUTPUT_HANDLE ? output : error;
+}
+
 // Unbuffered, so lines of stdout and stderr keep their order in a shared pipe.
-void Write(DWORD which, std::string_view gbk) {
-  HANDLE handle = GetStdHandle(which);
+void Write(DWORD which, std::string_view unmasked) {
+  std::string gbk = TheMask().Masked(unmasked);
+  HANDLE handle = OwnHandle(which);
   if (IsConsole(handle)) {
     std::wstring wide = Widen(kGbk, gbk);
     DWORD written = 0;
@@ -53,6 +75,8 @@ void Write(DWORD which, std::string_view gbk) {
 
 std::string GbkFromWide(std::wstring_view wide) { return Narrow(kGbk, wide); }
 std::wstring WideFromGbk(std::string_view gbk) { return Widen(kGbk, gbk); }
+std::string GbkFromUtf8(std::string_view utf8) { return Narrow(kGbk, Widen(CP_UTF8, utf8)); }
+std::string GbkFromAnsi(std::string_view ansi) { return Narrow(kGbk, Widen(CP_ACP, ansi)); }
 std::string AnsiFromGbk(std::string_view gbk) { return Narrow(CP_ACP, Widen(kGbk, gbk)); }
 
 std::string ProgramDirectoryGbk() {
@@ -67,6 +91,11 @@ std::string Hex(uint32_t v) {
   std::snprintf(buffer, sizeof buffer, "0x%08lX", static_cast<unsigned long>(v));
   return buffer;
 }
+
+void KeepStandardHandles() { OwnHandle(STD_OUTPUT_HANDLE); }
+
+void SetOutputMask(KeyMask mask) { TheMask() = std::move(mask); }
+const KeyMask& OutputMask() { return TheMask(); }
 
 void Say(std::string_view gbk) { Write(STD_OUTPUT_HANDLE, std::string(gbk) + "\n"); }
 void SayPart(std::string_view gbk) { Write(STD_OUTPUT_HANDLE, gbk); }
@@ -89,6 +118,7 @@ bool LineReader::Next(std::string& gbk) {
     // Ctrl+Z at the start of a line is the console's end of input.
     if (line.empty() || line[0] == L'\x1A') return false;
     while (!line.empty() && (line.back() == L'\n' || line.back() == L'\r')) line.pop_back();
+    lastLineBytes_ = Narrow(CP_UTF8, line).size();
     gbk = GbkFromWide(line);
     return true;
   }
@@ -98,6 +128,7 @@ bool LineReader::Next(std::string& gbk) {
       std::string line = pending_.substr(0, end);
       pending_.erase(0, end + 1);
       if (!line.empty() && line.back() == '\r') line.pop_back();
+      lastLineBytes_ = line.size();
       gbk = GbkFromUtf8(line);
       return true;
     }
@@ -105,6 +136,7 @@ bool LineReader::Next(std::string& gbk) {
     DWORD got = 0;
     if (!ReadFile(input, buffer, sizeof buffer, &got, nullptr) || got == 0) {
       if (pending_.empty()) return false;
+      lastLineBytes_ = pending_.size();
       gbk = GbkFromUtf8(pending_);
       pending_.clear();
       return true;

@@ -6,10 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "key_mask.h"
+
 namespace workbench {
 
 std::string GbkFromWide(std::wstring_view wide);
 std::wstring WideFromGbk(std::string_view gbk);
+std::string GbkFromUtf8(std::string_view utf8);
+std::string GbkFromAnsi(std::string_view ansi);
 // A GBK path in the system's ANSI code page, for the A functions.
 std::string AnsiFromGbk(std::string_view gbk);
 // The directory of the workbench's own executable, without the last '\\'.
@@ -17,6 +21,15 @@ std::string ProgramDirectoryGbk();
 
 // "0x0000ABCD": addresses and codes as the output shows them.
 std::string Hex(uint32_t v);
+
+// The handles the workbench writes its lines to, fixed now, before
+// standard output and error may be redirected.
+void KeepStandardHandles();
+
+// Every text written below passes this mask first: the output never shows
+// the run's plug-in key.
+void SetOutputMask(KeyMask mask);
+const KeyMask& OutputMask();
 
 // One line to standard output.
 void Say(std::string_view gbk);
@@ -33,9 +46,12 @@ class LineReader {
   bool FromConsole() const { return console_; }
   // False at the end of the input.
   bool Next(std::string& gbk);
+  // Bytes of the last line as it came in (UTF-8), without the line break.
+  std::size_t LastLineBytes() const { return lastLineBytes_; }
 
  private:
   bool console_ = false;
+  std::size_t lastLineBytes_ = 0;
   std::string pending_;  // bytes read from a pipe behind the last line
 };
 

@@ -2,12 +2,74 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <csignal>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 #include "console.h"
+#include "exit_codes.h"
+#include "exit_watch.h"
+#include "plugin_output.h"
 
 namespace workbench {
 namespace {
 
-std::string currentStep;
+struct Step {
+  std::string what;
+  bool limited;
+  ULONGLONG started;
+};
+
+struct PluginCode {
+  uintptr_t base = 0;
+  uintptr_t size = 0;
+  std::string name;
+};
+
+// Shared with the watchdog and the reports, which may run on any thread; a
+// report in a dying process reads it even when the lock is taken.
+struct GuardState {
+  std::mutex mutex;
+  std::vector<Step> steps;  // innermost last
+  std::vector<DWORD> workbenchThreads;
+  PluginCode code;
+  unsigned limitSeconds = 0;
+};
+
+GuardState& State() {
+  static GuardState* state = new GuardState;
+  return *state;
+}
+
+std::atomic<bool> ownAccord{false};
+
+std::string CurrentStep() {
+  std::unique_lock<std::mutex> lock(State().mutex, std::try_to_lock);
+  return State().steps.empty() ? std::string() : State().steps.back().what;
+}
+
+bool IsWorkbenchThread(DWORD thread) {
+  std::unique_lock<std::mutex> lock(State().mutex, std::try_to_lock);
+  for (DWORD t : State().workbenchThreads) {
+    if (t == thread) return true;
+  }
+  return false;
+}
+
+[[noreturn]] void EndNow(int code) {
+  ownAccord = true;
+  TerminateProcess(GetCurrentProcess(), code);
+  for (;;) Sleep(INFINITE);
+}
+
+// The plug-in's last output first, then the report, then the end.
+[[noreturn]] void ReportAndEnd(const std::string& report, int code) {
+  FlushPluginOutput();
+  Complain(report);
+  EndNow(code);
+}
 
 struct ExceptionName {
   DWORD code;
@@ -26,20 +88,49 @@ constexpr ExceptionName kExceptionNames[] = {
     {EXCEPTION_BREAKPOINT, "breakpoint"},
 };
 
-// "in name.dll+0x1234" for an address inside a loaded module.
-std::string Where(void* address) {
+HMODULE ModuleAt(void* address) {
   HMODULE module = nullptr;
-  if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                              GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                          static_cast<const char*>(address), &module)) {
-    return "";
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                         GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     static_cast<const char*>(address), &module);
+  return module;
+}
+
+// Where the plug-in's code lay, now that no module is loaded there.
+bool InUnloadedPlugin(void* address) {
+  const PluginCode& code = State().code;
+  return code.size && reinterpret_cast<uintptr_t>(address) - code.base < code.size &&
+         !ModuleAt(address);
+}
+
+// "in name.dll+0x1234" for an address inside a loaded module, or inside
+// the plug-in's code after it was unloaded.
+std::string Where(void* address) {
+  uintptr_t at = reinterpret_cast<uintptr_t>(address);
+  HMODULE module = ModuleAt(address);
+  if (!module) {
+    const PluginCode& code = State().code;
+    if (!InUnloadedPlugin(address)) return "";
+    return " in the unloaded " + code.name + "+" + Hex(static_cast<uint32_t>(at - code.base));
   }
   char path[MAX_PATH * 2] = {};
   DWORD n = GetModuleFileNameA(module, path, sizeof path);
   std::string name(path, n);
   name = name.substr(name.find_last_of("\\/") + 1);
-  return " in " + name + "+" +
-         Hex(reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(module));
+  return " in " + name + "+" + Hex(static_cast<uint32_t>(at - reinterpret_cast<uintptr_t>(module)));
+}
+
+// Who crashed: the plug-in in a step, a thread of the plug-in, or the
+// workbench itself.
+std::string Culprit(void* address) {
+  std::string step = CurrentStep();
+  bool ours = IsWorkbenchThread(GetCurrentThreadId());
+  if (ours && !step.empty()) return "the plug-in crashed while " + step;
+  if (ours) return "the workbench crashed";
+  if (InUnloadedPlugin(address)) {
+    return "a thread the plug-in started crashed after the plug-in was unloaded";
+  }
+  return "a thread the plug-in started crashed";
 }
 
 LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
@@ -48,14 +139,54 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
   for (const auto& known : kExceptionNames) {
     if (known.code == record.ExceptionCode) name = known.name;
   }
-  std::string who = currentStep.empty() ? "the workbench crashed"
-                                        : "the plug-in crashed while " + currentStep;
-  Complain(who + ": " + name + " (" + Hex(record.ExceptionCode) + ") at " +
-           Hex(reinterpret_cast<uintptr_t>(record.ExceptionAddress)) +
-           Where(record.ExceptionAddress));
   // Nothing of the plug-in may run any more, not even its unload.
-  TerminateProcess(GetCurrentProcess(), kCrashExitCode);
-  return EXCEPTION_EXECUTE_HANDLER;
+  ReportAndEnd(Culprit(record.ExceptionAddress) + ": " + name + " (" + Hex(record.ExceptionCode) +
+                   ") at " +
+                   Hex(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(record.ExceptionAddress))) +
+                   Where(record.ExceptionAddress),
+               kExitCrash);
+}
+
+// abort() of the C runtime all modules share; a C++ exception that leaves
+// an entry point ends here, since no frame of the workbench can catch it.
+void ReportAbort(int) {
+  std::string step = CurrentStep();
+  ReportAndEnd(step.empty() ? std::string("the process was aborted")
+                            : "the plug-in aborted while " + step +
+                                  " (a C++ exception that leaves an entry point ends so)",
+               kExitCrash);
+}
+
+// Runs as the process ends. Unless the workbench ended it, the plug-in did:
+// with ExitProcess or exit, in a step or on a thread.
+void OnProcessEnd() {
+  if (ownAccord) return;
+  std::string step = CurrentStep();
+  ReportAndEnd(step.empty() ? std::string("the plug-in ended the process, outside any call of it")
+                            : "the plug-in ended the process while " + step +
+                                  ": a plug-in returns to its host and never ends the process",
+               kExitPluginEnded);
+}
+
+void Watch() {
+  NoteWorkbenchThread();
+  for (;;) {
+    Sleep(100);
+    std::string overdue;
+    {
+      std::lock_guard<std::mutex> lock(State().mutex);
+      const auto& steps = State().steps;
+      ULONGLONG limit = 1000ULL * State().limitSeconds;
+      if (!steps.empty() && steps.back().limited && GetTickCount64() - steps.back().started > limit) {
+        overdue = steps.back().what;
+      }
+    }
+    if (overdue.empty()) continue;
+    ReportAndEnd("the plug-in did not return within " + std::to_string(State().limitSeconds) +
+                     " s while " + overdue +
+                     ": a host's thread would hang there (--time-limit sets the limit)",
+                 kExitTimeLimit);
+  }
 }
 
 }  // namespace
@@ -64,12 +195,41 @@ void InstallCrashGuard() {
   // No error boxes from the system either: they would wait for a click.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
   SetUnhandledExceptionFilter(&ReportCrash);
+  std::signal(SIGABRT, &ReportAbort);
+  ZtWatchExit(&OnProcessEnd);
+  NoteWorkbenchThread();
 }
 
-PluginStep::PluginStep(std::string what) : previous_(std::move(currentStep)) {
-  currentStep = std::move(what);
+void SetTimeLimit(unsigned seconds) {
+  bool start = false;
+  {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    start = State().limitSeconds == 0 && seconds > 0;
+    State().limitSeconds = seconds;
+  }
+  if (start) std::thread(Watch).detach();
 }
 
-PluginStep::~PluginStep() { currentStep = std::move(previous_); }
+void EndingOfOwnAccord() { ownAccord = true; }
+
+void NoteWorkbenchThread() {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().workbenchThreads.push_back(GetCurrentThreadId());
+}
+
+void NotePluginCode(uintptr_t base, uintptr_t size, std::string name) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().code = {base, size, std::move(name)};
+}
+
+PluginStep::PluginStep(std::string what, bool limited) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().steps.push_back({std::move(what), limited, GetTickCount64()});
+}
+
+PluginStep::~PluginStep() {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().steps.pop_back();
+}
 
 }  // namespace workbench

@@ -1,252 +1,227 @@
 #include "json.h"
 
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <unordered_set>
+
 #include "decimal.h"
+#include "gbk_codec.h"
 
 namespace workbench {
 namespace {
 
+using Json = nlohmann::json;
+
 // Deeper nesting than any record needs; keeps a hostile text from
-// exhausting the stack.
+// exhausting the stack when the tree is released.
 constexpr int kMaxDepth = 256;
+// A control byte written as its \u escape, six characters for one.
+constexpr std::size_t kEscapeGrowth = 5;
 
 bool IsGbkLead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 bool IsGbkTrail(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
-bool IsHex(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-class Parser {
- public:
-  explicit Parser(std::string_view text) : text_(text) {}
+// The text the library reads: GBK checked character by character, control
+// bytes inside strings escaped. A lead byte takes its trail byte with it,
+// so a trail byte 0x5C is part of a character, not an escape.
+struct Prepared {
+  std::string gbk;                      // with the escapes
+  std::vector<std::size_t> rawControls;  // offsets in the original text
+  std::optional<JsonError> error;
+};
 
-  JsonParse Run() {
-    JsonParse result;
-    SkipBlanks();
-    JsonValue value;
-    if (ParseValue(value, 0)) {
-      SkipBlanks();
-      if (pos_ == text_.size()) {
-        result.value = std::move(value);
-        return result;
+Prepared Prepare(std::string_view text) {
+  Prepared out;
+  out.gbk.reserve(text.size());
+  bool inString = false;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    unsigned char c = static_cast<unsigned char>(text[at]);
+    if (IsGbkLead(c)) {
+      if (at + 1 >= text.size() || !IsGbkTrail(static_cast<unsigned char>(text[at + 1]))) {
+        out.error = JsonError{at, "not a GBK character"};
+        return out;
       }
-      Fail("text continues after the end of the JSON value");
+      out.gbk.append(text.substr(at, 2));
+      ++at;
+      continue;
     }
-    result.error = error_;
-    return result;
+    if (c == 0xFF) {
+      out.error = JsonError{at, "not a GBK character"};
+      return out;
+    }
+    if (inString && c < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04X", c);
+      out.gbk += escape;
+      out.rawControls.push_back(at);
+      continue;
+    }
+    out.gbk += static_cast<char>(c);
+    if (c == '"') {
+      inString = !inString;
+    } else if (c == '\\' && inString && at + 1 < text.size()) {
+      out.gbk += text[++at];
+    }
   }
+  return out;
+}
 
- private:
-  bool Fail(std::string message) {
-    if (error_.message.empty()) error_ = {pos_, std::move(message)};
+// The offset in the original GBK text of a byte offset in the UTF-8 text:
+// every GBK character is one code point, every escape added five more.
+std::size_t GbkOffset(std::string_view original, const std::vector<std::size_t>& rawControls,
+                      std::string_view utf8, std::size_t utf8Offset) {
+  std::size_t points = 0;
+  for (std::size_t i = 0; i < utf8Offset && i < utf8.size(); ++i) {
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) ++points;
+  }
+  std::size_t at = 0;
+  std::size_t control = 0;
+  while (points > 0 && at < original.size()) {
+    std::size_t width = IsGbkLead(static_cast<unsigned char>(original[at])) ? 2 : 1;
+    std::size_t cost = 1;
+    if (control < rawControls.size() && rawControls[control] == at) {
+      cost += kEscapeGrowth;
+      ++control;
+    }
+    if (cost > points) break;
+    points -= cost;
+    at += width;
+  }
+  return at;
+}
+
+// Where nesting first goes deeper than kMaxDepth, skipping strings.
+std::size_t TooDeepAt(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    char c = text[at];
+    if (IsGbkLead(static_cast<unsigned char>(c))) {
+      ++at;
+    } else if (inString) {
+      if (c == '\\') ++at;
+      if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > kMaxDepth) return at;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return text.size();
+}
+
+// The library's message without its prefix ("[json.exception...] parse
+// error at line 1, column 17: ").
+std::string Message(const std::string& what) {
+  std::size_t colon = what.find(": ", what.find("column"));
+  std::string message = colon == std::string::npos ? what : what.substr(colon + 2);
+  return GbkFromUtf8Text(message);
+}
+
+// Builds the tree from the library's events, with no recursion, and keeps
+// the keys seen in each open object so a repeated one costs one lookup.
+class TreeBuilder : public nlohmann::json_sax<Json> {
+ public:
+  explicit TreeBuilder(JsonParse& out) : out_(out) {}
+
+  bool null() override { return Add(JsonValue{}); }
+  bool boolean(bool b) override {
+    JsonValue v;
+    v.kind = JsonValue::Kind::Bool;
+    v.boolean = b;
+    return Add(std::move(v));
+  }
+  bool number_integer(number_integer_t n) override { return Number(std::to_string(n)); }
+  bool number_unsigned(number_unsigned_t n) override { return Number(std::to_string(n)); }
+  bool number_float(number_float_t, const string_t& written) override { return Number(written); }
+  bool string(string_t& s) override {
+    JsonValue v;
+    v.kind = JsonValue::Kind::String;
+    v.text = GbkFromUtf8Text(s);
+    return Add(std::move(v));
+  }
+  bool binary(binary_t&) override { return false; }
+  bool start_object(std::size_t) override { return Open(JsonValue::Kind::Object); }
+  bool key(string_t& k) override {
+    std::string key = GbkFromUtf8Text(k);
+    if (!open_.back().keys.insert(key).second) out_.repeatedKeys.push_back({Path(), key});
+    open_.back().key = std::move(key);
+    return true;
+  }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(JsonValue::Kind::Array); }
+  bool end_array() override { return Close(); }
+  // `position` counts the bytes read: the last one is where reading stopped.
+  bool parse_error(std::size_t position, const std::string&,
+                   const nlohmann::detail::exception& e) override {
+    errorPosition_ = position > 0 ? position - 1 : 0;
+    errorMessage_ = Message(e.what());
     return false;
   }
-  bool AtEnd() const { return pos_ >= text_.size(); }
-  char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
 
-  void SkipBlanks() {
-    while (!AtEnd()) {
-      char c = text_[pos_];
-      if (c != ' ' && c != '\t' && c != '\n' && c != '\r') break;
-      ++pos_;
+  std::optional<JsonValue>& Root() { return root_; }
+  std::size_t ErrorPosition() const { return errorPosition_; }
+  const std::string& ErrorMessage() const { return errorMessage_; }
+  bool TooDeep() const { return tooDeep_; }
+
+ private:
+  struct OpenValue {
+    JsonValue value;
+    std::string key;  // of the member being read, in an object
+    std::unordered_set<std::string> keys;
+  };
+
+  std::string Path() const {
+    std::string path;
+    for (std::size_t i = 1; i < open_.size(); ++i) {
+      path += (path.empty() ? "" : ".") + open_[i - 1].key;
     }
+    return path;
   }
 
-  bool Expect(char c, const char* what) {
-    if (Peek() != c) return Fail(std::string("expected ") + what);
-    ++pos_;
-    return true;
+  bool Number(const std::string& written) {
+    JsonValue v;
+    v.kind = JsonValue::Kind::Number;
+    v.text = written;
+    return Add(std::move(v));
   }
 
-  bool Literal(std::string_view word) {
-    if (text_.substr(pos_, word.size()) != word) return Fail("unknown word");
-    pos_ += word.size();
-    return true;
-  }
-
-  bool ParseValue(JsonValue& out, int depth) {
-    if (depth > kMaxDepth) return Fail("nested too deeply");
-    switch (Peek()) {
-      case '{': return ParseObject(out, depth);
-      case '[': return ParseArray(out, depth);
-      case '"': out.kind = JsonValue::Kind::String; return ParseString(out.text);
-      case 't': out.kind = JsonValue::Kind::Bool; out.boolean = true; return Literal("true");
-      case 'f': out.kind = JsonValue::Kind::Bool; return Literal("false");
-      case 'n': out.kind = JsonValue::Kind::Null; return Literal("null");
-      default:
-        if (Peek() == '-' || IsDigit(Peek())) return ParseNumber(out);
-        return Fail(AtEnd() ? "text ends where a value is expected" : "expected a value");
-    }
-  }
-
-  bool ParseObject(JsonValue& out, int depth) {
-    out.kind = JsonValue::Kind::Object;
-    ++pos_;
-    SkipBlanks();
-    if (Peek() == '}') {
-      ++pos_;
-      return true;
-    }
-    for (;;) {
-      if (Peek() != '"') return Fail("expected a member name in double quotes");
-      std::string key;
-      if (!ParseString(key)) return false;
-      SkipBlanks();
-      if (!Expect(':', "':' after the member name")) return false;
-      SkipBlanks();
-      JsonValue value;
-      if (!ParseValue(value, depth + 1)) return false;
-      out.members.emplace_back(std::move(key), std::move(value));
-      SkipBlanks();
-      if (Peek() == '}') {
-        ++pos_;
-        return true;
-      }
-      if (!Expect(',', "',' or '}' after a member")) return false;
-      SkipBlanks();
-    }
-  }
-
-  bool ParseArray(JsonValue& out, int depth) {
-    out.kind = JsonValue::Kind::Array;
-    ++pos_;
-    SkipBlanks();
-    if (Peek() == ']') {
-      ++pos_;
-      return true;
-    }
-    for (;;) {
-      JsonValue item;
-      if (!ParseValue(item, depth + 1)) return false;
-      out.items.push_back(std::move(item));
-      SkipBlanks();
-      if (Peek() == ']') {
-        ++pos_;
-        return true;
-      }
-      if (!Expect(',', "',' or ']' after an element")) return false;
-      SkipBlanks();
-    }
-  }
-
-  void SkipDigits() {
-    while (IsDigit(Peek())) ++pos_;
-  }
-
-  bool ParseNumber(JsonValue& out) {
-    out.kind = JsonValue::Kind::Number;
-    std::size_t start = pos_;
-    if (Peek() == '-') ++pos_;
-    if (Peek() == '0') {
-      ++pos_;
-      if (IsDigit(Peek())) return Fail("a number must not start with 0");
-    } else if (IsDigit(Peek())) {
-      SkipDigits();
+  bool Add(JsonValue v) {
+    if (open_.empty()) {
+      root_ = std::move(v);
+    } else if (open_.back().value.kind == JsonValue::Kind::Object) {
+      open_.back().value.members.emplace_back(open_.back().key, std::move(v));
     } else {
-      return Fail("expected a digit");
-    }
-    if (Peek() == '.') {
-      ++pos_;
-      if (!IsDigit(Peek())) return Fail("expected a digit after the decimal point");
-      SkipDigits();
-    }
-    if (Peek() == 'e' || Peek() == 'E') {
-      ++pos_;
-      if (Peek() == '+' || Peek() == '-') ++pos_;
-      if (!IsDigit(Peek())) return Fail("expected a digit in the exponent");
-      SkipDigits();
-    }
-    out.text = std::string(text_.substr(start, pos_ - start));
-    return true;
-  }
-
-  // Four hex digits after \u; pos_ stands on the first.
-  bool HexQuad(unsigned& code) {
-    if (pos_ + 4 > text_.size()) return Fail("\\u needs four hex digits");
-    code = 0;
-    for (int i = 0; i < 4; ++i) {
-      char c = text_[pos_ + i];
-      if (!IsHex(c)) return Fail("\\u needs four hex digits");
-      code = code * 16 + static_cast<unsigned>(IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10);
-    }
-    pos_ += 4;
-    return true;
-  }
-
-  bool ParseUnicodeEscape(std::string& out) {
-    std::size_t start = pos_ - 2;  // the backslash
-    unsigned code = 0;
-    if (!HexQuad(code)) return false;
-    if (code >= 0xDC00 && code <= 0xDFFF) return Fail("\\u escape: lone low surrogate");
-    if (code >= 0xD800 && code <= 0xDBFF) {
-      unsigned low = 0;
-      if (text_.substr(pos_, 2) != "\\u") return Fail("\\u escape: high surrogate without its pair");
-      pos_ += 2;
-      if (!HexQuad(low)) return false;
-      if (low < 0xDC00 || low > 0xDFFF) return Fail("\\u escape: high surrogate without its pair");
-    }
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else {
-      out += text_.substr(start, pos_ - start);
+      open_.back().value.items.push_back(std::move(v));
     }
     return true;
   }
 
-  bool ParseEscape(std::string& out) {
-    ++pos_;  // the backslash
-    char c = Peek();
-    ++pos_;
-    switch (c) {
-      case '"': out += '"'; return true;
-      case '\\': out += '\\'; return true;
-      case '/': out += '/'; return true;
-      case 'b': out += '\b'; return true;
-      case 'f': out += '\f'; return true;
-      case 'n': out += '\n'; return true;
-      case 'r': out += '\r'; return true;
-      case 't': out += '\t'; return true;
-      case 'u': return ParseUnicodeEscape(out);
-      default:
-        --pos_;
-        return Fail("unknown escape after a backslash");
+  bool Open(JsonValue::Kind kind) {
+    if (open_.size() >= static_cast<std::size_t>(kMaxDepth)) {
+      tooDeep_ = true;
+      return false;
     }
+    open_.emplace_back();
+    open_.back().value.kind = kind;
+    return true;
   }
 
-  // A GBK string: a lead byte takes its trail byte with it, so a trail byte
-  // 0x5C is part of a character, not an escape.
-  bool ParseString(std::string& out) {
-    ++pos_;
-    for (;;) {
-      if (AtEnd()) return Fail("text ends inside a string");
-      unsigned char c = static_cast<unsigned char>(text_[pos_]);
-      if (c == '"') {
-        ++pos_;
-        return true;
-      }
-      if (c == '\\') {
-        if (!ParseEscape(out)) return false;
-      } else if (c < 0x20) {
-        return Fail("control character inside a string (must be escaped)");
-      } else if (IsGbkLead(c)) {
-        if (pos_ + 1 >= text_.size() ||
-            !IsGbkTrail(static_cast<unsigned char>(text_[pos_ + 1]))) {
-          return Fail("not a GBK character");
-        }
-        out += text_.substr(pos_, 2);
-        pos_ += 2;
-      } else if (c == 0xFF) {
-        return Fail("not a GBK character");
-      } else {
-        out += static_cast<char>(c);
-        ++pos_;
-      }
-    }
+  bool Close() {
+    JsonValue done = std::move(open_.back().value);
+    open_.pop_back();
+    return Add(std::move(done));
   }
 
-  std::string_view text_;
-  std::size_t pos_ = 0;
-  JsonError error_;
+  JsonParse& out_;
+  std::vector<OpenValue> open_;
+  std::optional<JsonValue> root_;
+  std::size_t errorPosition_ = 0;
+  std::string errorMessage_;
+  bool tooDeep_ = false;
 };
 
 }  // namespace
@@ -263,6 +238,33 @@ std::optional<long long> JsonValue::Integer() const {
   return ParseDecimal(text);
 }
 
-JsonParse ParseJson(std::string_view text) { return Parser(text).Run(); }
+JsonParse ParseJson(std::string_view gbk) {
+  JsonParse result;
+  Prepared prepared = Prepare(gbk);
+  if (prepared.error) {
+    result.error = *prepared.error;
+    return result;
+  }
+  result.rawControls = prepared.rawControls;
+  std::optional<std::string> utf8 = Utf8FromGbkStrictly(prepared.gbk);
+  if (!utf8) {
+    result.error = {0, "not GBK text"};
+    return result;
+  }
+  TreeBuilder builder(result);
+  bool ok = Json::sax_parse(*utf8, &builder, nlohmann::detail::input_format_t::json, true);
+  if (ok && builder.Root()) {
+    result.value = std::move(builder.Root());
+    return result;
+  }
+  result.repeatedKeys.clear();
+  if (builder.TooDeep()) {
+    result.error = {TooDeepAt(gbk), "nested too deeply"};
+    return result;
+  }
+  result.error = {GbkOffset(gbk, prepared.rawControls, *utf8, builder.ErrorPosition()),
+                  builder.ErrorMessage()};
+  return result;
+}
 
 }  // namespace workbench

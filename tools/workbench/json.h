@@ -1,5 +1,9 @@
-// A strict JSON reader for the texts plug-ins hand over: RFC 8259 grammar,
-// strings in GBK. Platform-free, so it also builds natively.
+// The JSON texts plug-ins hand over, read with the nlohmann JSON library:
+// GBK in and out, strictly (a byte sequence that is no GBK character is a
+// fault at its offset), members in written order, keys repeated within one
+// object listed, and a control character written raw inside a string
+// accepted but listed, since our own registration builder passes tabs
+// through raw. Platform-free, so it also builds natively.
 #pragma once
 
 #include <cstddef>
@@ -16,9 +20,8 @@ struct JsonValue {
 
   Kind kind = Kind::Null;
   bool boolean = false;
-  // A number as written, or a string's content: GBK bytes with the escapes
-  // resolved; a \u escape outside ASCII stays as written, since turning it
-  // into GBK needs the platform's code page tables.
+  // A number as written (an integer in decimal), or a string's content in
+  // GBK with the escapes resolved.
   std::string text;
   std::vector<JsonValue> items;
   std::vector<std::pair<std::string, JsonValue>> members;  // in written order
@@ -34,11 +37,20 @@ struct JsonError {
   std::string message;
 };
 
+// A key written again in the same object; `path` names the object by the
+// keys leading to it ("" for the outermost, "data.needapilist").
+struct JsonRepeatedKey {
+  std::string path;
+  std::string key;
+};
+
 struct JsonParse {
   std::optional<JsonValue> value;  // set when the text is valid
   JsonError error;                 // set otherwise
+  std::vector<JsonRepeatedKey> repeatedKeys;
+  std::vector<std::size_t> rawControls;  // offsets of control bytes inside strings
 };
 
-JsonParse ParseJson(std::string_view text);
+JsonParse ParseJson(std::string_view gbk);
 
 }  // namespace workbench

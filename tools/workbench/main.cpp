@@ -11,6 +11,9 @@
 #include "commands.h"
 #include "console.h"
 #include "crash_guard.h"
+#include "decimal.h"
+#include "exit_codes.h"
+#include "plugin_output.h"
 #include "plugin_key.h"
 #include "prompt.h"
 #include "session.h"
@@ -20,7 +23,8 @@ namespace {
 
 using namespace workbench;
 
-constexpr int kUsageExitCode = 2;
+// Seconds an entry point may run, unless --time-limit says otherwise.
+constexpr unsigned kDefaultTimeLimit = 20;
 
 struct Options {
   std::string pluginPath;
@@ -29,16 +33,23 @@ struct Options {
   std::vector<std::string> lines;  // one-shot commands, in order
   bool help = false;
   bool interactive = false;
+  bool strictPermissions = false;
+  unsigned timeLimit = kDefaultTimeLimit;
 };
 
 void ShowUsage() {
   Say("usage: workbench [--plugin DLL] [--data-dir DIR] [--answer API=VALUE]... [-e COMMAND]...");
-  Say("                 [--interactive] [COMMAND [ARGUMENTS]]");
+  Say("                 [--strict-permissions] [--time-limit SECONDS] [--interactive]");
+  Say("                 [COMMAND [ARGUMENTS]]");
   Say("");
   Say("Loads a plug-in (by default Z_落款助手.dll next to the workbench) and plays the host");
-  Say("for it. With a COMMAND, or commands given with -e, runs them and exits (non-zero when one");
-  Say("fails); without, reads commands and messages at a prompt. --interactive: a person types");
-  Say("into standard input although it is a pipe.");
+  Say("for it. With a COMMAND, or commands given with -e, runs them and exits at the first that");
+  Say("fails; without, loads, registers and starts the plug-in and reads commands and messages");
+  Say("at a prompt, typed or piped in alike. --interactive: a person types into standard input");
+  Say("although it is a pipe (prompts and a banner). --strict-permissions: refuse, as a host");
+  Say("does, calls of host APIs the registration record did not request; they answer empty.");
+  Say("--time-limit: seconds a call of the plug-in may take (default " +
+      std::to_string(kDefaultTimeLimit) + ", 0 for none; its settings window has none).");
   Say("");
   ShowHelp();
 }
@@ -70,7 +81,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options) {
       options.interactive = true;
       continue;
     }
-    bool takesValue = arg == "--plugin" || arg == "--data-dir" || arg == "--answer" || arg == "-e";
+    if (arg == "--strict-permissions") {
+      options.strictPermissions = true;
+      continue;
+    }
+    bool takesValue = arg == "--plugin" || arg == "--data-dir" || arg == "--answer" ||
+                      arg == "--time-limit" || arg == "-e";
     if (takesValue) {
       if (i + 1 >= args.size()) {
         Complain(arg + " needs a value");
@@ -80,6 +96,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options) {
       if (arg == "--plugin") options.pluginPath = value;
       if (arg == "--data-dir") options.dataDirectory = value;
       if (arg == "-e") options.lines.push_back(value);
+      if (arg == "--time-limit") {
+        std::optional<long long> seconds = ParseDecimal(value);
+        if (!seconds || *seconds < 0 || *seconds > 86400) {
+          Complain("--time-limit takes whole seconds from 0 (no limit) to 86400, not " +
+                   Quoted(value));
+          return false;
+        }
+        options.timeLimit = static_cast<unsigned>(*seconds);
+      }
       if (arg == "--answer") {
         std::size_t eq = value.find('=');
         if (eq == std::string::npos) {
@@ -104,19 +129,17 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options) {
 int RunLines(Session& session, StandIns& host, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     Outcome outcome = RunLine(session, host, line, false);
-    if (outcome == Outcome::Failed) return 1;
+    if (outcome == Outcome::Usage) return kExitUsage;
+    if (outcome == Outcome::Failed) return kExitFailed;
     if (outcome == Outcome::Quit) break;
   }
   session.Close();
-  return 0;
+  return kExitDone;
 }
 
-}  // namespace
-
-int main() {
-  InstallCrashGuard();
+int Run() {
   Options options;
-  if (!ParseOptions(Arguments(), options)) return kUsageExitCode;
+  if (!ParseOptions(Arguments(), options)) return kExitUsage;
   if (options.help) {
     ShowUsage();
     return 0;
@@ -124,17 +147,31 @@ int main() {
   std::string key = NewPluginKey();
   if (key.empty()) {
     Complain("the system gave no random bytes for the plug-in key");
-    return 1;
+    return kExitFailed;
   }
+  SetOutputMask(KeyMask(key));
   StandIns host(key, "");
+  host.SetStrictPermissions(options.strictPermissions);
   for (const auto& [api, value] : options.answers) {
     std::string why;
     if (!host.SetAnswer(api, value, why)) {
       Complain(why);
-      return kUsageExitCode;
+      return kExitUsage;
     }
   }
+  SetTimeLimit(options.timeLimit);
   Session session(host, options.pluginPath, options.dataDirectory);
   if (!options.lines.empty()) return RunLines(session, host, options.lines);
   return RunPrompt(session, host, options.interactive);
+}
+
+}  // namespace
+
+int main() {
+  InstallCrashGuard();
+  CapturePluginOutput();
+  int code = Run();
+  FlushPluginOutput();
+  EndingOfOwnAccord();
+  return code;
 }

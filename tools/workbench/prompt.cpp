@@ -8,6 +8,8 @@
 
 #include "commands.h"
 #include "console.h"
+#include "crash_guard.h"
+#include "exit_codes.h"
 
 namespace workbench {
 namespace {
@@ -15,12 +17,20 @@ namespace {
 constexpr UINT kLineMessage = WM_APP + 1;
 constexpr UINT kEndMessage = WM_APP + 2;
 constexpr wchar_t kWindowClass[] = L"ZtWorkbenchPrompt";
+// A terminal passes on at most this many bytes of a typed line and drops
+// the rest.
+constexpr std::size_t kTerminalLineLimit = 4095;
+
+struct InputLine {
+  std::string gbk;
+  std::size_t bytesRead;
+};
 
 // Lines read and not yet run. Shared with the reading thread, which may still
 // wait on input when the process ends, so it lives as long as the process.
 struct InputQueue {
   std::mutex mutex;
-  std::deque<std::string> lines;
+  std::deque<InputLine> lines;
 };
 
 InputQueue& Input() {
@@ -43,20 +53,29 @@ struct Prompt {
     if (!session.InsideSettings()) PostQuitMessage(0);
   }
 
+  void WarnIfCut(const InputLine& line) const {
+    if (!interactive || line.bytesRead < kTerminalLineLimit) return;
+    Say("warning: this line is " + std::to_string(line.bytesRead) +
+        " bytes long, and a terminal passes on at most " + std::to_string(kTerminalLineLimit) +
+        " bytes of a typed line: it may have been cut. Piped input or a file (/send-file PATH) "
+        "keeps long lines whole");
+  }
+
   void OnLine() {
-    std::string line;
+    InputLine line;
     {
       std::lock_guard<std::mutex> lock(Input().mutex);
       if (Input().lines.empty()) return;
       line = std::move(Input().lines.front());
       Input().lines.pop_front();
     }
-    Outcome outcome = RunLine(session, host, line, true);
+    WarnIfCut(line);
+    Outcome outcome = RunLine(session, host, line.gbk, true);
     if (outcome == Outcome::Quit) {
       PostQuitMessage(0);
       return;
     }
-    if (outcome == Outcome::Failed) ++failures;
+    if (outcome == Outcome::Failed || outcome == Outcome::Usage) ++failures;
     // The input may have ended while the settings window was open.
     if (inputEnded) {
       QuitWhenFree();
@@ -110,19 +129,20 @@ int RunPrompt(Session& session, StandIns& host, bool interactive) {
   Prompt prompt{session, host, interactive || reader.FromConsole()};
   current = &prompt;
   HWND window = CreatePromptWindow();
+  if (!session.Reach(Stage::Started)) ++prompt.failures;
   if (prompt.interactive) {
-    session.Reach(Stage::Started);
     ShowBanner(session);
     prompt.ShowPrompt();
   }
   // Detached: at the end the process exits while it may still wait on input;
   // messages it posts after the window is gone are dropped.
   std::thread([reader, window]() mutable {
+    NoteWorkbenchThread();
     std::string line;
     while (reader.Next(line)) {
       {
         std::lock_guard<std::mutex> lock(Input().mutex);
-        Input().lines.push_back(line);
+        Input().lines.push_back({line, reader.LastLineBytes()});
       }
       PostMessageW(window, kLineMessage, 0, 0);
     }
@@ -137,7 +157,7 @@ int RunPrompt(Session& session, StandIns& host, bool interactive) {
   session.Close();
   current = nullptr;
   DestroyWindow(window);
-  return (!prompt.interactive && prompt.failures > 0) ? 1 : 0;
+  return prompt.failures > 0 ? kExitFailed : kExitDone;
 }
 
 }  // namespace workbench

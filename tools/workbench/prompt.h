@@ -10,11 +10,11 @@
 
 namespace workbench {
 
-// Runs until /quit or the end of the input; returns the exit code: 0, or 1
-// when a command of a script failed. The prompt is interactive (shows "> ",
-// starts the plug-in at once) when input comes from a console or when
-// `interactive` says a person types into the pipe; otherwise the input is a
-// script.
+// Starts the plug-in, then runs lines until /quit or the end of the input;
+// returns the exit code: 0, or 1 when the start or any line failed, whether
+// a person types or a script is piped in. A person (input from a console,
+// or `interactive` for a pipe a person types into) gets a banner and "> "
+// prompts, and a warning for a line as long as a terminal cuts lines.
 int RunPrompt(Session& session, StandIns& host, bool interactive);
 
 }  // namespace workbench

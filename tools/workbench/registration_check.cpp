@@ -20,15 +20,18 @@ constexpr std::size_t kNamesShown = 8;
 constexpr std::size_t kContextBefore = 16;
 constexpr std::size_t kContextLength = 40;
 
-// The text around a byte offset, cut at character boundaries, with control
-// bytes written as \xNN so the line stays one line.
-std::string Context(std::string_view record, std::size_t offset) {
+// The text around a byte offset, cut at character boundaries and never
+// inside the key, which is masked, with control bytes written as \xNN so the
+// line stays one line.
+std::string Context(std::string_view record, std::size_t offset, const KeyMask& mask) {
   std::size_t start = 0;
   while (start + kContextBefore < offset) start += text::CharWidth(record, start);
   std::size_t end = start;
   while (end < record.size() && end - start < kContextLength) end += text::CharWidth(record, end);
+  start = mask.StartOutside(record, start);
+  end = mask.EndOutside(record, end);
   std::string out;
-  for (char c : record.substr(start, end - start)) {
+  for (char c : mask.Masked(record.substr(start, end - start))) {
     static const char kHex[] = "0123456789ABCDEF";
     unsigned char b = static_cast<unsigned char>(c);
     if (b < 0x20) {
@@ -46,7 +49,8 @@ class Checker {
           RegistrationReport& report)
       : exports_(exports), isKnownApi_(isKnownApi), report_(report) {}
 
-  void Record(const JsonValue& root) {
+  void Record(const JsonParse& parsed) {
+    const JsonValue& root = *parsed.value;
     if (root.kind != Kind::Object) {
       Error("the record is not a JSON object");
       return;
@@ -62,6 +66,8 @@ class Checker {
     }
     Permissions(root);
     UnknownKeys(root);
+    RepeatedKeys(parsed.repeatedKeys);
+    RawControls(parsed.rawControls);
   }
 
  private:
@@ -134,14 +140,10 @@ class Checker {
     const JsonValue* list = Required(*data, "needapilist", Kind::Object, "an object");
     if (!list) return;
     std::vector<std::string> unknown;
-    std::vector<std::string_view> seen;
     for (const auto& [name, request] : list->members) {
       ++report_.permissionCount;
+      report_.permissions.push_back(name);
       if (!isKnownApi_(name)) unknown.push_back(name);
-      if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
-        Warn("permission \"" + name + "\" is requested more than once");
-      }
-      seen.push_back(name);
       const JsonValue* desc = request.kind == Kind::Object ? request.Find("desc") : nullptr;
       if (!desc || desc->kind != Kind::String) {
         Error("permission \"" + name + "\" must be an object with a text \"desc\"");
@@ -173,6 +175,27 @@ class Checker {
     Error(std::to_string(unknown.size()) + " requested permission(s) name no known API: " + names);
   }
 
+  void RepeatedKeys(const std::vector<JsonRepeatedKey>& repeated) {
+    for (const auto& [path, key] : repeated) {
+      if (path == "data.needapilist") {
+        Warn("permission \"" + key + "\" is requested more than once");
+      } else {
+        Warn("key \"" + key + "\" is written more than once in " +
+             (path.empty() ? std::string("the record") : "\"" + path + "\"") +
+             "; a host may read either");
+      }
+    }
+  }
+
+  // What our own builder writes, so a warning: JSON wants them escaped.
+  void RawControls(const std::vector<std::size_t>& offsets) {
+    if (offsets.empty()) return;
+    Warn(std::to_string(offsets.size()) +
+         " control character(s), a tab for one, written raw inside strings, the first at byte " +
+         std::to_string(offsets.front()) +
+         ": JSON wants them escaped (\\t), and a strict host may refuse the record");
+  }
+
   void UnknownKeys(const JsonValue& root) {
     for (const auto& member : root.members) {
       if (!IsKnownKey(member.first)) Warn("unknown key \"" + member.first + "\"");
@@ -199,16 +222,16 @@ uint32_t RegistrationReport::Address(std::string_view key) const {
 
 RegistrationReport CheckRegistration(std::string_view record,
                                      const std::vector<ExportInfo>& exports,
-                                     const ApiKnown& isKnownApi) {
+                                     const ApiKnown& isKnownApi, const KeyMask& mask) {
   RegistrationReport report;
   JsonParse parsed = ParseJson(record);
   if (!parsed.value) {
-    report.findings.push_back({true, "the record is not JSON: " + parsed.error.message +
+    report.findings.push_back({true, "the record is not JSON: " + mask.Masked(parsed.error.message) +
                                          " at byte " + std::to_string(parsed.error.offset) + ", near \"" +
-                                         Context(record, parsed.error.offset) + "\""});
+                                         Context(record, parsed.error.offset, mask) + "\""});
     return report;
   }
-  Checker(exports, isKnownApi, report).Record(*parsed.value);
+  Checker(exports, isKnownApi, report).Record(parsed);
   return report;
 }
 

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "key_mask.h"
+
 namespace workbench {
 
 // The entry points the host drives, by the record key that announces them.
@@ -45,6 +47,7 @@ struct RegistrationReport {
   std::vector<std::pair<std::string, std::string>> identity;  // key, value
   std::vector<AnnouncedEntry> entries;  // in the record's key order
   std::size_t permissionCount = 0;
+  std::vector<std::string> permissions;  // the names requested, in order
   std::vector<std::pair<std::string, std::size_t>> reasons;  // reason, how often
 
   bool Ok() const;
@@ -56,6 +59,6 @@ using ApiKnown = std::function<bool(std::string_view name)>;
 
 RegistrationReport CheckRegistration(std::string_view record,
                                      const std::vector<ExportInfo>& exports,
-                                     const ApiKnown& isKnownApi);
+                                     const ApiKnown& isKnownApi, const KeyMask& mask);
 
 }  // namespace workbench

@@ -159,10 +159,14 @@ const std::vector<ServedApi>& ServedApis() { return TheServed().apis; }
 const std::vector<std::string>& UncoveredLocalOperations() { return TheServed().uncovered; }
 
 bool IsKnownApi(std::string_view name) {
-  const auto& permissions = zt::kPermissionNames;
   return std::any_of(std::begin(kCatalogueApis), std::end(kCatalogueApis),
                      [name](const CatalogueApi& op) { return name == op.name; }) ||
-         std::any_of(permissions.begin(), permissions.end(),
+         NeedsPermission(name);
+}
+
+bool NeedsPermission(std::string_view name) {
+  const auto& permissions = zt::kPermissionNames;
+  return std::any_of(permissions.begin(), permissions.end(),
                      [name](const char* permission) { return name == permission; });
 }
 

@@ -16,6 +16,9 @@ namespace {
 // Longest record read from the pointer 初始化 returns.
 constexpr std::size_t kRecordLimit = 16 << 20;
 constexpr std::size_t kBodyLimit = 16 << 20;
+// More argument bytes than any entry point takes: a figure beyond it is a
+// stack pointer gone wrong, not a count.
+constexpr int32_t kMostArgumentBytes = 64;
 
 // An entry point of kDrivenEntries by its record key; evaluated while
 // compiling, so a key the table lacks does not build.
@@ -108,8 +111,10 @@ bool Session::Load(const std::string& path) {
   }
   if (!library_->Loaded()) {
     DWORD error = library_->LoadError();
-    Complain("cannot load " + InQuotes(path) + ": " + SystemMessage(error) + " (error " +
-             std::to_string(error) + ")");
+    // The system's texts name the file as %1.
+    std::string why = text::ReplaceAll(SystemMessage(error), "%1", InQuotes(FileName(path)));
+    Complain("cannot load " + InQuotes(path) + ": " + why + " (error " + std::to_string(error) +
+             ")");
     library_.reset();
     return false;
   }
@@ -125,36 +130,45 @@ bool Session::Load(const std::string& path) {
     return false;
   }
   host_.SetDataDirectory(dataDirectory);
+  NoteCode();
   stage_ = Stage::Loaded;
   Say("loaded " + path);
   return true;
 }
 
-bool Session::CheckRemoved(const char* entry, int32_t removed, int32_t expected) {
-  if (removed == expected) return true;
-  Complain(std::string(entry) + " took " + std::to_string(removed) +
-           " bytes of arguments off the stack, not " + std::to_string(expected) +
-           ": the host calls it as a standard-call function");
+bool Session::CheckCall(const char* entry, const zthost::MeasuredCall& call, int32_t expected) {
+  if (!call.registersKept) {
+    Complain(std::string(entry) + " did not keep " + call.changedRegisters +
+             ": a fault of the plug-in. Its host expects ebx, esi, edi and ebp back as they "
+             "were, as both calling conventions require");
+    return false;
+  }
+  if (call.removedBytes == expected) return true;
+  std::string what = call.removedBytes >= 0 && call.removedBytes <= kMostArgumentBytes
+                         ? "took " + std::to_string(call.removedBytes) +
+                               " bytes of arguments off the stack, not " + std::to_string(expected)
+                         : "left the stack pointer wrong";
+  Complain(std::string(entry) + " " + what + ": the host calls it as a standard-call function");
   return false;
 }
 
 zthost::MeasuredCall Session::Run(const char* exportName, uint32_t address,
-                                  const std::vector<uint32_t>& args) {
-  PluginStep step(std::string("running ") + exportName);
+                                  const std::vector<uint32_t>& args, bool limited) {
+  PluginStep step(std::string("running ") + exportName, limited);
   return zthost::CallMeasured(address, args);
 }
 
 bool Session::Drive(const char* exportName, uint32_t address, const std::vector<uint32_t>& args,
                     uint32_t& value) {
-  zthost::MeasuredCall result = Run(exportName, address, args);
+  zthost::MeasuredCall result = Run(exportName, address, args, true);
   value = result.value;
-  return CheckRemoved(exportName, result.removedBytes, ArgumentBytes(args));
+  return CheckCall(exportName, result, ArgumentBytes(args));
 }
 
-bool Session::DriveForNumber(const char* exportName, uint32_t address) {
-  zthost::MeasuredCall result = Run(exportName, address, {});
+bool Session::DriveForNumber(const char* exportName, uint32_t address, bool limited) {
+  zthost::MeasuredCall result = Run(exportName, address, {}, limited);
   Say(std::string(exportName) + " -> " + std::to_string(static_cast<int32_t>(result.value)));
-  return CheckRemoved(exportName, result.removedBytes, 0);
+  return CheckCall(exportName, result, 0);
 }
 
 bool Session::Register() {
@@ -182,8 +196,10 @@ bool Session::Register() {
     exports.push_back({e.name, static_cast<uint32_t>(e.address)});
   }
   report_ = CheckRegistration(record_, exports,
-                              [](std::string_view api) { return IsKnownApi(api); });
+                              [](std::string_view api) { return IsKnownApi(api); },
+                              OutputMask());
   ShowReport();
+  host_.SetRequested(report_.permissions);
   if (!report_.Ok()) {
     Complain("the registration record is not usable");
     return false;
@@ -245,6 +261,12 @@ bool Session::Start() {
 }
 
 bool Session::Send(const std::string& body) {
+  // A host passes messages only to the plug-ins it has started.
+  if (stage_ == Stage::Ended) {
+    Say("not passed to the plug-in, which is not started (_AppEnd was called): a host sends "
+        "the message unchanged; /start starts the plug-in again");
+    return true;
+  }
   if (!Reach(Stage::Started)) return false;
   const std::string name = kOnPluginMessage.exportName;
   uint32_t address = EntryAddress(kOnPluginMessage);
@@ -279,41 +301,55 @@ bool Session::Settings() {
   Say(std::string(kControlPanel.exportName) +
       ": the plug-in's settings; the call returns when their window is closed");
   ++settingsDepth_;
-  bool ok = DriveForNumber(kControlPanel.exportName, address);
+  // No time limit: the window is open until a person closes it.
+  bool ok = DriveForNumber(kControlPanel.exportName, address, false);
   --settingsDepth_;
   return ok;
 }
 
 bool Session::End() {
+  if (stage_ == Stage::Ended) {
+    Complain("the plug-in is not started (_AppEnd was called); /start starts it again");
+    return false;
+  }
   if (!Reach(Stage::Started)) return false;
-  if (!CallNoArgs(kAppEnd)) return false;
+  // Ended even when the call fails: a host does not call it twice.
   stage_ = Stage::Ended;
-  return true;
+  return CallNoArgs(kAppEnd);
 }
 
+// As a host unloads a plug-in: disabled first when it is started.
 bool Session::Unload() {
   if (stage_ == Stage::Unloaded) {
     Complain("no plug-in is loaded");
     return false;
   }
-  bool ok = true;
-  if (stage_ >= Stage::Registered) ok = CallNoArgs(kAppUnload);
+  bool ok = stage_ != Stage::Started || End();
+  if (stage_ >= Stage::Registered) ok = CallNoArgs(kAppUnload) && ok;
   FreeLibraryNow();
   stage_ = Stage::Unloaded;
   report_ = {};
   record_.clear();
+  host_.SetRequested({});
   Say("unloaded " + pluginPath_);
   return ok;
 }
 
 void Session::Close() {
-  if (stage_ == Stage::Started) End();
   if (stage_ != Stage::Unloaded) Unload();
 }
 
 void Session::FreeLibraryNow() {
   PluginStep step("being unloaded (DllMain)");
   library_.reset();
+}
+
+void Session::NoteCode() const {
+  auto base = reinterpret_cast<const unsigned char*>(library_->Module());
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  NotePluginCode(reinterpret_cast<uintptr_t>(base), nt->OptionalHeader.SizeOfImage,
+                 FileName(pluginPath_));
 }
 
 bool Session::ShowExports() const {
@@ -335,7 +371,7 @@ bool Session::ShowRecord() const {
     Complain("no registration record yet");
     return false;
   }
-  Say(text::ReplaceAll(record_, host_.Key(), "<plug-in key>"));
+  Say(record_);
   return true;
 }
 
@@ -345,6 +381,8 @@ void Session::ShowStatus() const {
   Say("plug-in: " + pluginPath_ + " (" + kStageNames[static_cast<int>(stage_)] + ")");
   Say("data directory for the plug-in: " + host_.DataDirectory());
   Say("host APIs served: " + std::to_string(ServedApis().size()));
+  Say("calls to host APIs the record did not request: " +
+      std::to_string(host_.UnrequestedCalls()));
 }
 
 }  // namespace workbench

@@ -47,21 +47,26 @@ class Session {
   void ShowStatus() const;
 
  private:
-  bool CheckRemoved(const char* entry, int32_t removed, int32_t expected);
-  // An entry point called as the host calls it, under a step named after it.
+  // False, after saying so, when the entry point did not keep the
+  // registers a callee keeps or did not take its arguments off the stack.
+  bool CheckCall(const char* entry, const zthost::MeasuredCall& call, int32_t expected);
+  // An entry point called as the host calls it, under a step named after
+  // it; `limited` false for one that waits for a person.
   zthost::MeasuredCall Run(const char* exportName, uint32_t address,
-                           const std::vector<uint32_t>& args);
-  // Runs it and checks it took its arguments off the stack; `value` is its
-  // answer, to be read only when that holds.
+                           const std::vector<uint32_t>& args, bool limited);
+  // Runs it and checks the call; `value` is its answer, to be read only
+  // when that holds.
   bool Drive(const char* exportName, uint32_t address, const std::vector<uint32_t>& args,
              uint32_t& value);
   // One without arguments that answers a number, shown before the check.
-  bool DriveForNumber(const char* exportName, uint32_t address);
+  bool DriveForNumber(const char* exportName, uint32_t address, bool limited = true);
   // The announced address of an entry point, or 0 after saying it is missing.
   uint32_t EntryAddress(const DrivenEntry& entry) const;
   bool CallNoArgs(const DrivenEntry& entry);
   void ShowReport() const;
   void FreeLibraryNow();
+  // Tells the crash guard where the plug-in's code lies.
+  void NoteCode() const;
   std::string PluginDataDirectory(const std::string& path) const;
 
   StandIns& host_;

@@ -17,18 +17,13 @@ constexpr char kDataDirectoryApi[] = "取插件数据目录";
 constexpr std::size_t kTextLimit = 1 << 20;
 constexpr std::size_t kBytesShown = 16;
 
-// The key never appears in the output, even where a plug-in passes it on.
-std::string Redacted(const std::string& gbk, const std::string& key) {
-  return key.empty() ? gbk : text::ReplaceAll(gbk, key, "<plug-in key>");
-}
-
-std::string TextShown(uint32_t address, const std::string& key) {
+std::string TextShown(uint32_t address) {
   std::optional<std::string> t = SafeText(address, kTextLimit);
-  return t ? Quoted(Redacted(*t, key)) : "<unreadable text at " + Hex(address) + ">";
+  return t ? Quoted(*t) : "<unreadable text at " + Hex(address) + ">";
 }
 
 // What a cell or variable the host may write into holds right now.
-std::string AddressShown(ArgKind kind, uint32_t address, const std::string& key) {
+std::string AddressShown(ArgKind kind, uint32_t address) {
   if (address == 0) return "null";
   std::string shown = "&" + Hex(address);
   uint32_t word = 0;
@@ -42,7 +37,7 @@ std::string AddressShown(ArgKind kind, uint32_t address, const std::string& key)
       break;
     case ArgKind::TextCell:
       if (SafeRead(address, &word, 4)) {
-        shown += word ? " (-> " + TextShown(word, key) + ")" : " (empty cell)";
+        shown += word ? " (-> " + TextShown(word) + ")" : " (empty cell)";
       }
       break;
     case ArgKind::BytesCell:
@@ -86,15 +81,14 @@ std::string FlagShown(uint32_t word) {
 }
 
 // The arguments after the key, decoded by their kinds.
-std::string ArgumentsShown(const ServedApi& api, const std::vector<uint32_t>& words,
-                           const std::string& key) {
+std::string ArgumentsShown(const ServedApi& api, const std::vector<uint32_t>& words) {
   std::string shown;
   std::size_t at = 1;
   for (ArgKind kind : api.args) {
     if (at > 1) shown += ", ";
     uint32_t word = words[at];
     switch (kind) {
-      case ArgKind::Text: shown += TextShown(word, key); break;
+      case ArgKind::Text: shown += TextShown(word); break;
       case ArgKind::Int32: shown += std::to_string(static_cast<int32_t>(word)); break;
       case ArgKind::Flag: shown += FlagShown(word); break;
       case ArgKind::Int64: shown += std::to_string(zthost::Int64At(words, at)); break;
@@ -108,11 +102,24 @@ std::string ArgumentsShown(const ServedApi& api, const std::vector<uint32_t>& wo
       }
       case ArgKind::Bytes: shown += BytesShown(word, words[at + 1]); break;
       case ArgKind::Routine: shown += "routine " + Hex(word); break;
-      default: shown += AddressShown(kind, word, key); break;
+      default: shown += AddressShown(kind, word); break;
     }
     at += Words(kind);
   }
   return shown;
+}
+
+// What an answer of each kind may be, for the message that rejects one.
+std::string AcceptedValues(ResultKind kind) {
+  switch (kind) {
+    case ResultKind::Text: return "any text";
+    case ResultKind::Int32: return "a whole number from -2147483648 to 2147483647";
+    case ResultKind::Int64:
+      return "a whole number from -9223372036854775808 to 9223372036854775807";
+    case ResultKind::Flag: return "true, false, 1 or 0";
+    case ResultKind::None: break;
+  }
+  return "no answer: it returns nothing";
 }
 
 bool ParseInteger(const std::string& value, long long low, long long high, long long& out) {
@@ -127,6 +134,8 @@ bool ParseInteger(const std::string& value, long long low, long long high, long 
 std::string Quoted(const std::string& gbk, std::size_t limit) {
   std::string out = "\"";
   std::size_t i = 0;
+  // The output's mask hides the key, as long as the cut leaves it whole.
+  limit = OutputMask().EndOutside(gbk, limit);
   while (i < gbk.size() && i < limit) {
     std::size_t width = text::CharWidth(gbk, i);
     unsigned char c = static_cast<unsigned char>(gbk[i]);
@@ -157,6 +166,7 @@ std::string Quoted(const std::string& gbk, std::size_t limit) {
 
 StandIns::StandIns(std::string key, std::string dataDirectory)
     : key_(std::move(key)), dataDirectory_(std::move(dataDirectory)) {
+  emptyText_ = host_.KeepText("");
   for (const ServedApi& api : ServedApis()) {
     answers_[api.name] = DefaultAnswer(api);
     host_.Add(api.name, WordCount(api),
@@ -168,11 +178,11 @@ StandIns::Answer StandIns::DefaultAnswer(const ServedApi& api) {
   switch (api.result) {
     case ResultKind::Text: {
       std::string value = api.name == kDataDirectoryApi ? dataDirectory_ : "";
-      return {Quoted(value), host_.KeepText(value)};
+      return {value, Quoted(value), host_.KeepText(value)};
     }
-    case ResultKind::Flag: return {"false", 0};
-    case ResultKind::None: return {"nothing", 0};
-    default: return {"0", 0};
+    case ResultKind::Flag: return {"false", "false", 0};
+    case ResultKind::None: return {"", "nothing", 0};
+    default: return {"0", "0", 0};
   }
 }
 
@@ -181,26 +191,26 @@ bool StandIns::MakeAnswer(const ServedApi& api, const std::string& value, Answer
   long long n = 0;
   switch (api.result) {
     case ResultKind::Text:
-      out = {Quoted(value), host_.KeepText(value)};
+      out = {value, Quoted(value), host_.KeepText(value)};
       return true;
     case ResultKind::Int32:
       if (!ParseInteger(value, INT32_MIN, INT32_MAX, n)) break;
-      out = {value, static_cast<uint32_t>(static_cast<int32_t>(n))};
+      out = {value, value, static_cast<uint32_t>(static_cast<int32_t>(n))};
       return true;
     case ResultKind::Int64:
       if (!ParseInteger(value, INT64_MIN, INT64_MAX, n)) break;
-      out = {value, static_cast<uint64_t>(n)};
+      out = {value, value, static_cast<uint64_t>(n)};
       return true;
     case ResultKind::Flag:
-      if (value == "true" || value == "1") out = {"true", 1};
-      else if (value == "false" || value == "0") out = {"false", 0};
+      if (value == "true" || value == "1") out = {"true", "true", 1};
+      else if (value == "false" || value == "0") out = {"false", "false", 0};
       else break;
       return true;
     case ResultKind::None:
-      why = api.name + " returns nothing";
-      return false;
+      break;
   }
-  why = api.name + " returns " + KindName(api.result) + "; " + Quoted(value) + " is not one";
+  why = api.name + " returns " + KindName(api.result) + "; " + Quoted(value) +
+        " is not one. It accepts " + AcceptedValues(api.result);
   return false;
 }
 
@@ -220,7 +230,7 @@ bool StandIns::SetAnswer(const std::string& name, const std::string& value, std:
 
 std::string StandIns::DataDirectory() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return dataDirectory_;
+  return answers_.at(kDataDirectoryApi).text;
 }
 
 void StandIns::SetDataDirectory(std::string directory) {
@@ -244,18 +254,45 @@ std::string StandIns::AnswerShown(const ServedApi& api) const {
   return answers_.at(api.name).shown;
 }
 
+void StandIns::SetRequested(const std::vector<std::string>& names) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  requested_ = std::set<std::string>(names.begin(), names.end());
+}
+
+std::size_t StandIns::UnrequestedCalls() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return unrequestedCalls_;
+}
+
+bool StandIns::Permitted(const ServedApi& api, const zthost::Call& call) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!NeedsPermission(api.name) || requested_.count(api.name)) return true;
+    ++unrequestedCalls_;
+  }
+  if (strict_) {
+    Say("[host] refused " + api.name + "(" + ArgumentsShown(api, call.words) +
+        "): the registration record did not request it; it answers empty");
+    return false;
+  }
+  Say("[host] warning: " + api.name +
+      " was not requested in the registration record; a host would refuse the call");
+  return true;
+}
+
 uint64_t StandIns::Serve(const ServedApi& api, const zthost::Call& call) {
   std::optional<std::string> key = SafeText(call.words[0], key_.size() + 1);
   if (!key || *key != key_) {
     Say("[host] refused " + api.name + ": the call does not carry this run's plug-in key");
     return 0;
   }
+  if (!Permitted(api, call)) return api.result == ResultKind::Text ? emptyText_ : 0;
   Answer answer;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     answer = answers_.at(api.name);
   }
-  Say("[host] " + api.name + "(" + ArgumentsShown(api, call.words, key_) + ") -> " +
+  Say("[host] " + api.name + "(" + ArgumentsShown(api, call.words) + ") -> " +
       answer.shown);
   return answer.word;
 }

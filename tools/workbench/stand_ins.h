@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "served_apis.h"
 #include "testhost/fake_host.h"
@@ -23,6 +25,7 @@ class StandIns {
 
   std::string ApiTable() const { return host_.ApiTable(); }
   const std::string& Key() const { return key_; }
+  // What 取插件数据目录 answers now: a configured answer or the directory.
   std::string DataDirectory() const;
   // The directory 取插件数据目录 answers from now on (unless an answer was
   // configured for it).
@@ -36,8 +39,16 @@ class StandIns {
   // The answer as shown to the user.
   std::string AnswerShown(const ServedApi& api) const;
 
+  // The host APIs a registration record requested. A call to an API of the
+  // host's permission list outside them is shown with a warning, or, when
+  // strict, refused as a host refuses it: the API answers empty.
+  void SetRequested(const std::vector<std::string>& names);
+  void SetStrictPermissions(bool strict) { strict_ = strict; }
+  std::size_t UnrequestedCalls() const;
+
  private:
   struct Answer {
+    std::string text;  // as configured
     std::string shown;
     uint64_t word = 0;  // what the function returns in edx:eax
   };
@@ -45,12 +56,18 @@ class StandIns {
   uint64_t Serve(const ServedApi& api, const zthost::Call& call);
   bool MakeAnswer(const ServedApi& api, const std::string& value, Answer& out, std::string& why);
   Answer DefaultAnswer(const ServedApi& api);
+  // False when the call is refused for want of a permission.
+  bool Permitted(const ServedApi& api, const zthost::Call& call);
 
   std::string key_;
   std::string dataDirectory_;
   mutable std::mutex mutex_;
   std::map<std::string, Answer> answers_;
   std::map<std::string, bool> configured_;
+  std::set<std::string> requested_;
+  bool strict_ = false;
+  std::size_t unrequestedCalls_ = 0;
+  uint32_t emptyText_ = 0;
   zthost::FakeHost host_;  // last: its functions call into the members above
 };
 

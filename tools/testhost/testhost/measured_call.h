@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace zthost {
@@ -13,7 +14,8 @@ namespace zthost {
 struct MeasuredCall {
   uint32_t value = 0;        // eax
   int32_t removedBytes = 0;  // argument bytes the callee removed
-  bool registersKept = false;  // ebx and edi came back unchanged
+  bool registersKept = false;  // ebx, esi, edi and ebp came back unchanged
+  std::string changedRegisters;  // those that did not, as "ebx, edi"
 };
 
 // The words are pushed last to first, so words[0] is the first argument.

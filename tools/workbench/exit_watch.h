@@ -1,0 +1,16 @@
+// The end of the process, as the loader announces it to a library.
+#pragma once
+
+extern "C" {
+
+typedef void (*ZtExitWatcher)();
+
+// `callback` runs when the process ends, whoever ends it.
+#ifdef ZT_EXIT_WATCH_EXPORT
+__declspec(dllexport)
+#else
+__declspec(dllimport)
+#endif
+void ZtWatchExit(ZtExitWatcher callback);
+
+}

@@ -1,0 +1,93 @@
+#include "plugin_output.h"
+
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "console.h"
+#include "crash_guard.h"
+
+namespace workbench {
+namespace {
+
+constexpr char kPrefix[] = "[plug-in output] ";
+// A line this long is shown before its end arrives.
+constexpr std::size_t kLongestLine = 1 << 16;
+
+struct Capture {
+  HANDLE read = nullptr;
+  std::timed_mutex mutex;  // one writer of the lines at a time
+  std::string pending;
+};
+
+Capture& TheCapture() {
+  static Capture* capture = new Capture;
+  return *capture;
+}
+
+// Whole lines of `pending` are shown; with `all`, the rest too.
+void ShowLines(Capture& c, bool all) {
+  std::size_t at = 0;
+  for (std::size_t end; (end = c.pending.find('\n', at)) != std::string::npos; at = end + 1) {
+    std::string line = c.pending.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    Say(kPrefix + GbkFromAnsi(line));
+  }
+  c.pending.erase(0, at);
+  if ((all || c.pending.size() >= kLongestLine) && !c.pending.empty()) {
+    Say(kPrefix + GbkFromAnsi(c.pending));
+    c.pending.clear();
+  }
+}
+
+void Forward() {
+  NoteWorkbenchThread();
+  Capture& c = TheCapture();
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(c.read, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    std::lock_guard<std::timed_mutex> lock(c.mutex);
+    c.pending.append(buffer, got);
+    ShowLines(c, false);
+  }
+}
+
+}  // namespace
+
+void CapturePluginOutput() {
+  KeepStandardHandles();
+  Capture& c = TheCapture();
+  HANDLE write = nullptr;
+  if (!CreatePipe(&c.read, &write, nullptr, 0)) return;
+  int fd = _open_osfhandle(reinterpret_cast<intptr_t>(write), _O_BINARY);
+  if (fd < 0) return;
+  _dup2(fd, 1);
+  _dup2(fd, 2);
+  SetStdHandle(STD_OUTPUT_HANDLE, write);
+  SetStdHandle(STD_ERROR_HANDLE, write);
+  std::thread(Forward).detach();
+}
+
+void FlushPluginOutput() {
+  Capture& c = TheCapture();
+  if (!c.read) return;
+  // The reading thread may be just past a read: let it show that first. As
+  // the process ends it may have been stopped holding the lock.
+  Sleep(50);
+  std::unique_lock<std::timed_mutex> lock(c.mutex, std::chrono::milliseconds(200));
+  char buffer[4096];
+  DWORD available = 0;
+  DWORD got = 0;
+  while (PeekNamedPipe(c.read, nullptr, 0, nullptr, &available, nullptr) && available > 0 &&
+         ReadFile(c.read, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    c.pending.append(buffer, got);
+  }
+  ShowLines(c, true);
+}
+
+}  // namespace workbench

@@ -1,0 +1,13 @@
+// A text file a person wrote, read whole for the workbench.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace workbench {
+
+// The file at a GBK path, read as UTF-8 (a BOM is skipped) and handed back
+// in GBK, without its last line break; nullopt when it cannot be read.
+std::optional<std::string> ReadUtf8File(const std::string& gbkPath);
+
+}  // namespace workbench
