@@ -11,6 +11,7 @@ endif()
 set(ZT_SDK_LIBRARIES zt_hostapi zt_boundary_core zt_text)
 add_library(zt_sdk INTERFACE)
 target_link_libraries(zt_sdk INTERFACE ${ZT_SDK_LIBRARIES})
+target_compile_features(zt_sdk INTERFACE cxx_std_17)
 set_target_properties(zt_sdk PROPERTIES EXPORT_NAME sdk)
 add_library(zt::sdk ALIAS zt_sdk)
 
@@ -51,17 +52,30 @@ install(TARGETS ${closure} zt_sdk EXPORT ZtPluginSdkTargets
   ARCHIVE DESTINATION lib COMPONENT sdk)
 install(EXPORT ZtPluginSdkTargets NAMESPACE zt:: DESTINATION ${ZT_SDK_PACKAGE_DIR}
   COMPONENT sdk)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/text ${PROJECT_SOURCE_DIR}/src/hostapi
-  DESTINATION include COMPONENT sdk FILES_MATCHING PATTERN "*.h" PATTERN "*.inc")
-# From the boundary only what a plug-in of its own uses: the six entry
-# points it implements, the registration builder and the fault report.
-install(FILES
-    ${PROJECT_SOURCE_DIR}/src/boundary/exports.h
-    ${PROJECT_SOURCE_DIR}/src/boundary/fatal_fault.h
-    ${PROJECT_SOURCE_DIR}/src/boundary/permission_table.h
-    ${PROJECT_SOURCE_DIR}/src/boundary/plugin_info_builder.h
-    ${PROJECT_SOURCE_DIR}/src/boundary/plugin_state.h
-  DESTINATION include/boundary COMPONENT sdk)
+# Only the headers a plug-in includes, and those they include: the client,
+# its kinds, cells and records, the text operations, and from the boundary
+# the six entry points a plug-in implements and the registration builder.
+set(ZT_SDK_HEADERS
+  text/bytes.h
+  text/text.h
+  hostapi/argument_kinds.h
+  hostapi/cells.h
+  hostapi/host_call.h
+  hostapi/local_operations.inc
+  hostapi/result_kinds.h
+  hostapi/text_arg.h
+  hostapi/text_code_parser.h
+  boundary/exports.h
+  boundary/permission_table.h
+  boundary/plugin_info_builder.h)
+set(ZT_SDK_GENERATED_HEADERS hostapi/catalogue.h hostapi/host_api_client.h hostapi/records.h)
+foreach(header ${ZT_SDK_HEADERS})
+  get_filename_component(dir ${header} DIRECTORY)
+  install(FILES ${PROJECT_SOURCE_DIR}/src/${header} DESTINATION include/${dir} COMPONENT sdk)
+endforeach()
+foreach(header ${ZT_SDK_GENERATED_HEADERS})
+  install(FILES ${ZT_GENERATED_DIR}/${header} DESTINATION include/hostapi COMPONENT sdk)
+endforeach()
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/sdk-config.cmake.in
   ${CMAKE_BINARY_DIR}/ZtPluginSdkConfig.cmake INSTALL_DESTINATION ${ZT_SDK_PACKAGE_DIR})
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/ZtPluginSdkConfigVersion.cmake
@@ -70,5 +84,8 @@ install(FILES
     ${CMAKE_BINARY_DIR}/ZtPluginSdkConfig.cmake
     ${CMAKE_BINARY_DIR}/ZtPluginSdkConfigVersion.cmake
     ${CMAKE_CURRENT_LIST_DIR}/sdk-plugin.cmake
+    ${CMAKE_CURRENT_LIST_DIR}/mingw-i686.cmake
     ${PROJECT_SOURCE_DIR}/res/exports.def.in
   DESTINATION ${ZT_SDK_PACKAGE_DIR} COMPONENT sdk)
+install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh DESTINATION ${ZT_SDK_PACKAGE_DIR}
+  COMPONENT sdk)

@@ -16,9 +16,10 @@ if(MODE STREQUAL "package")
   set(prefix ${WORK_DIR}/prefix)
   file(REMOVE_RECURSE ${prefix} ${build})
   run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --component sdk)
-  # The cross toolchain searches packages below its root only; the
-  # package's own directory is taken as given.
-  set(sdk -DZtPluginSdk_DIR=${prefix}/lib/cmake/ZtPluginSdk)
+  # Only the prefix and the toolchain installed with the SDK, as a project
+  # outside this tree would have them.
+  set(sdk -DCMAKE_PREFIX_PATH=${prefix})
+  set(TOOLCHAIN ${prefix}/lib/cmake/ZtPluginSdk/mingw-i686.cmake)
 elseif(MODE STREQUAL "subdirectory")
   set(sdk -DZT_SDK_SOURCE_DIR=${SOURCE_DIR})
 else()
