@@ -4,6 +4,7 @@
 #include <array>
 
 #include "boundary/permission_table.h"
+#include "hostapi/catalogue_entries.h"
 #include "hostapi/preprocessor.h"
 
 namespace workbench {
@@ -164,6 +165,11 @@ bool IsKnownApi(std::string_view name) {
                      [name](const CatalogueApi& op) { return name == op.name; }) ||
          std::any_of(permissions.begin(), permissions.end(),
                      [name](const char* permission) { return name == permission; });
+}
+
+bool ListInferred(std::string_view name) {
+  return std::any_of(std::begin(zt::kCatalogue), std::end(zt::kCatalogue),
+                     [name](const zt::CatalogueEntry& e) { return e.inferred && name == e.name; });
 }
 
 const ServedApi* FindServedApi(std::string_view name) {

@@ -31,6 +31,10 @@ const std::vector<std::string>& UncoveredLocalOperations();
 // host's permission list (领取红包 is one that the client does not wrap).
 bool IsKnownApi(std::string_view name);
 
+// Whether the client's argument list for this API was read from its name
+// rather than fixed by the host contract.
+bool ListInferred(std::string_view name);
+
 // Stack words an argument of this kind takes.
 int Words(ArgKind kind);
 // Argument words the host function takes off the stack, the key included.
