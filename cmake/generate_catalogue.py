@@ -308,6 +308,7 @@ namespace zt {
 struct CatalogueEntry {
   const char* name;       // the host API's name, GBK
   const char* arguments;  // the caller's argument kinds after the key
+  const char* hostArguments;  // the same in the order the host receives them
   const char* result;     // the result kind; "" for a local operation
   const char* note;       // what the kinds do not say
   bool local;             // does work of its own; arguments and result are its own
@@ -325,9 +326,11 @@ def entries_source(ops):
     rows = []
     for op in ops:
         arguments = ", ".join(p.doc for p in op.params)
+        host = ", ".join(p.doc for p in op.host_params())
         result = "" if op.local else op.result
         flags = ", ".join("true" if b else "false" for b in (op.local, op.inferred, op.permission))
-        rows.append(f"    {{{gbk_literal(op.name)}, {c_string(arguments)}, {c_string(result)}, "
+        rows.append(f"    {{{gbk_literal(op.name)}, {c_string(arguments)}, {c_string(host)}, "
+                    f"{c_string(result)}, "
                     f"{c_string(op.note)}, {flags}}},\n")
     return f"""{GENERATED}#include "hostapi/catalogue_entries.h"
 

@@ -30,11 +30,12 @@ while(pending)
   endif()
 endwhile()
 
-foreach(library ${closure})
+# zt::<name> for zt_<name>, with headers from the source and build trees
+# here and from include/ once installed.
+function(zt_sdk_export library)
   string(REGEX REPLACE "^zt_" "" name ${library})
   set_target_properties(${library} PROPERTIES EXPORT_NAME ${name})
   add_library(zt::${name} ALIAS ${library})
-  # Headers come from the source tree here and from include/ once installed.
   get_target_property(dirs ${library} INTERFACE_INCLUDE_DIRECTORIES)
   if(dirs)
     set(wrapped "")
@@ -44,6 +45,10 @@ foreach(library ${closure})
     set_target_properties(${library} PROPERTIES
       INTERFACE_INCLUDE_DIRECTORIES "${wrapped};$<INSTALL_INTERFACE:include>")
   endif()
+endfunction()
+
+foreach(library ${closure})
+  zt_sdk_export(${library})
 endforeach()
 
 include(CMakePackageConfigHelpers)
@@ -85,7 +90,27 @@ install(FILES
     ${CMAKE_BINARY_DIR}/ZtPluginSdkConfigVersion.cmake
     ${CMAKE_CURRENT_LIST_DIR}/sdk-plugin.cmake
     ${CMAKE_CURRENT_LIST_DIR}/mingw-i686.cmake
+    ${CMAKE_CURRENT_LIST_DIR}/sdk-testkit.cmake
     ${PROJECT_SOURCE_DIR}/res/exports.def.in
   DESTINATION ${ZT_SDK_PACKAGE_DIR} COMPONENT sdk)
 install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh DESTINATION ${ZT_SDK_PACKAGE_DIR}
   COMPONENT sdk)
+
+# The test kit, installed as the component "testkit": the libraries given
+# (the kit, the test host it builds on, the operations' descriptions) and
+# the headers of the test host. Called where the kit is defined.
+function(zt_sdk_install_testkit)
+  foreach(library ${ARGN})
+    zt_sdk_export(${library})
+  endforeach()
+  install(TARGETS ${ARGN} EXPORT ZtPluginSdkTestkitTargets ARCHIVE DESTINATION lib
+    COMPONENT testkit)
+  install(EXPORT ZtPluginSdkTestkitTargets NAMESPACE zt:: DESTINATION ${ZT_SDK_PACKAGE_DIR}
+    COMPONENT testkit)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/tools/testhost/testhost DESTINATION include
+    COMPONENT testkit FILES_MATCHING PATTERN "*.h")
+  install(FILES ${ZT_GENERATED_DIR}/hostapi/catalogue_entries.h DESTINATION include/hostapi
+    COMPONENT testkit)
+endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/sdk-testkit.cmake)

@@ -1,8 +1,9 @@
 # Builds a plug-in as a project of its own against the SDK, then has the
 # workbench load and register the DLL. MODE says which and how:
 #   subdirectory  examples/hello_plugin against the SDK's source tree
-#   package       examples/hello_plugin against the SDK installed from
-#                 BUILD_DIR, found through CMAKE_PREFIX_PATH alone
+#   package       examples/hello_plugin against the SDK and its test kit
+#                 installed from BUILD_DIR, found through CMAKE_PREFIX_PATH
+#                 alone; the example's own tests then run under Wine
 #   readme        the plug-in and CMakeLists.txt the README shows, likewise
 cmake_minimum_required(VERSION 3.20)
 
@@ -44,6 +45,9 @@ if(MODE STREQUAL "package" OR MODE STREQUAL "readme")
   set(prefix ${WORK_DIR}/prefix-${MODE})
   file(REMOVE_RECURSE ${prefix} ${build})
   run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --component sdk)
+  if(MODE STREQUAL "package")
+    run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --component testkit)
+  endif()
   # Only the prefix and the toolchain installed with the SDK, as a project
   # outside this tree would have them.
   set(sdk -DCMAKE_PREFIX_PATH=${prefix})
@@ -86,4 +90,16 @@ foreach(pattern ${expected})
 endforeach()
 if(output MATCHES "error:")
   message(FATAL_ERROR "the workbench found errors")
+endif()
+
+if(MODE STREQUAL "package")
+  # Under the Wine prefix of the example's build, as its toolchain has it.
+  set(ENV{ZT_WINEPREFIX} ${build}/wineprefix)
+  execute_process(COMMAND ctest --test-dir ${build} --output-on-failure
+    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  execute_process(COMMAND ${prefix}/lib/cmake/ZtPluginSdk/wine-run.sh --stop)
+  message("${out}")
+  if(NOT code EQUAL 0 OR NOT out MATCHES "100% tests passed, 0 tests failed out of [1-9]")
+    message(FATAL_ERROR "the example's own tests did not pass")
+  endif()
 endif()
