@@ -4,7 +4,8 @@
 #   package       examples/hello_plugin against the SDK and its test kit
 #                 installed from BUILD_DIR, found through CMAKE_PREFIX_PATH
 #                 alone; the example's own tests then run under Wine
-#   readme        the plug-in and CMakeLists.txt the README shows, likewise
+#   readme        the plug-in, CMakeLists.txt and tests the README shows,
+#                 likewise
 cmake_minimum_required(VERSION 3.20)
 
 function(run)
@@ -45,9 +46,7 @@ if(MODE STREQUAL "package" OR MODE STREQUAL "readme")
   set(prefix ${WORK_DIR}/prefix-${MODE})
   file(REMOVE_RECURSE ${prefix} ${build})
   run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --component sdk)
-  if(MODE STREQUAL "package")
-    run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --component testkit)
-  endif()
+  run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --component testkit)
   # Only the prefix and the toolchain installed with the SDK, as a project
   # outside this tree would have them.
   set(sdk -DCMAKE_PREFIX_PATH=${prefix})
@@ -59,13 +58,15 @@ else()
 endif()
 if(MODE STREQUAL "readme")
   readme_blocks(block)
-  if(NOT block_COUNT EQUAL 2)
-    message(FATAL_ERROR "the README marks ${block_COUNT} blocks, not the plug-in and its CMakeLists.txt")
+  if(NOT block_COUNT EQUAL 4)
+    message(FATAL_ERROR "the README marks ${block_COUNT} blocks, not the plug-in, its "
+                        "CMakeLists.txt, the lines for its tests and the tests")
   endif()
   set(source ${WORK_DIR}/readme-source)
   file(REMOVE_RECURSE ${source})
   file(WRITE ${source}/my_plugin.cpp "${block_1}")
-  file(WRITE ${source}/CMakeLists.txt "${block_2}")
+  file(WRITE ${source}/CMakeLists.txt "${block_2}${block_3}")
+  file(WRITE ${source}/my_plugin_test.cpp "${block_4}")
   set(dll_name "我的插件")
   set(expected "appname: \"我的插件\"" "useproaddres: 0x[0-9A-F]+ = _AppStart"
                "PmDealFunc: 0x[0-9A-F]+ = _OnPluginMessage" "permissions: 1 requested")
@@ -92,7 +93,7 @@ if(output MATCHES "error:")
   message(FATAL_ERROR "the workbench found errors")
 endif()
 
-if(MODE STREQUAL "package")
+if(MODE STREQUAL "package" OR MODE STREQUAL "readme")
   # Under the Wine prefix of the example's build, as its toolchain has it.
   set(ENV{ZT_WINEPREFIX} ${build}/wineprefix)
   execute_process(COMMAND ctest --test-dir ${build} --output-on-failure
@@ -100,6 +101,6 @@ if(MODE STREQUAL "package")
   execute_process(COMMAND ${prefix}/lib/cmake/ZtPluginSdk/wine-run.sh --stop)
   message("${out}")
   if(NOT code EQUAL 0 OR NOT out MATCHES "100% tests passed, 0 tests failed out of [1-9]")
-    message(FATAL_ERROR "the example's own tests did not pass")
+    message(FATAL_ERROR "the plug-in's own tests did not pass")
   endif()
 endif()
