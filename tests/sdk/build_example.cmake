@@ -67,6 +67,8 @@ if(MODE STREQUAL "readme")
   file(WRITE ${source}/my_plugin.cpp "${block_1}")
   file(WRITE ${source}/CMakeLists.txt "${block_2}${block_3}")
   file(WRITE ${source}/my_plugin_test.cpp "${block_4}")
+  # A project that asks for less than C++17 still gets what the SDK needs.
+  list(APPEND sdk -DCMAKE_CXX_STANDARD=14)
   set(dll_name "我的插件")
   set(expected "appname: \"我的插件\"" "useproaddres: 0x[0-9A-F]+ = _AppStart"
                "PmDealFunc: 0x[0-9A-F]+ = _OnPluginMessage" "permissions: 1 requested")
