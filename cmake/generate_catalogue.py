@@ -17,6 +17,10 @@ import argparse
 import os
 import re
 import sys
+import textwrap
+import unicodedata
+
+WIDTH = 100  # columns of the generated header
 
 SCALARS = {
     # kind: (C++ parameter, macro word, words the host receives, left out)
@@ -223,17 +227,39 @@ def comment(op):
     return text
 
 
+def cols(text):
+    """Columns `text` takes in an editor: two for a wide character."""
+    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
+
+
+def wrapped(head, items, tail, indent):
+    """head + items joined by ", " + tail, broken after commas to fit WIDTH."""
+    line = head + ", ".join(items) + tail
+    if cols(line) <= WIDTH:
+        return line + "\n"
+    lines, current = [], head
+    for i, item in enumerate(items):
+        piece = item + (", " if i + 1 < len(items) else tail)
+        if current.strip() and cols(current) + cols(piece.rstrip()) > WIDTH:
+            lines.append(current.rstrip())
+            current = indent
+        current += piece
+    lines.append(current)
+    return "\n".join(lines) + "\n"
+
+
 def declaration(op):
     value, result = RESULTS[op.result][:2]
-    params = ", ".join(
-        f"{p.ctype} {p.name}" + (f" = {p.cpp_default}" if p.cpp_default is not None else "")
-        for p in op.params)
-    args = "".join(f", {p.host}" for p in op.host_params())
+    params = [f"{p.ctype} {p.name}" + (f" = {p.cpp_default}" if p.cpp_default is not None else "")
+              for p in op.params]
+    args = [f"Api::{op.name}"] + [p.host for p in op.host_params()]
     keyword = "" if op.result == "none" else "return "
-    return (f"  {comment(op)}\n"
-            f"  {value} {op.name}({params}) const {{\n"
-            f"    {keyword}CallApi<{result}>(Api::{op.name}{args});\n"
-            f"  }}\n")
+    text = textwrap.fill(comment(op)[3:], WIDTH - 5, initial_indent="  // ",
+                         subsequent_indent="  // ", break_long_words=False)
+    return (text + "\n" +
+            wrapped(f"  {value} {op.name}(", params, ") const {", "      ") +
+            wrapped(f"    {keyword}CallApi<{result}>(", args, ");", "        ") +
+            "  }\n")
 
 
 def client_header(ops, template):
