@@ -9,6 +9,12 @@ set(CMAKE_CXX_COMPILER ${ZT_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${ZT_MINGW_PREFIX}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${ZT_MINGW_PREFIX})
+# Installed with the SDK (PREFIX/lib/cmake/ZtPluginSdk), this file also lets
+# packages be found below PREFIX, so -DCMAKE_PREFIX_PATH=PREFIX finds the SDK.
+get_filename_component(ZT_SDK_PREFIX "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
+if(EXISTS "${ZT_SDK_PREFIX}/lib/cmake/ZtPluginSdk/ZtPluginSdkConfig.cmake")
+  list(APPEND CMAKE_FIND_ROOT_PATH "${ZT_SDK_PREFIX}")
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -11,6 +11,7 @@ endif()
 set(ZT_SDK_LIBRARIES zt_hostapi zt_contract zt_base zt_text)
 add_library(zt_sdk INTERFACE)
 target_link_libraries(zt_sdk INTERFACE ${ZT_SDK_LIBRARIES})
+target_compile_features(zt_sdk INTERFACE cxx_std_17)
 set_target_properties(zt_sdk PROPERTIES EXPORT_NAME sdk)
 add_library(zt::sdk ALIAS zt_sdk)
 
@@ -29,11 +30,12 @@ while(pending)
   endif()
 endwhile()
 
-foreach(library ${closure})
+# zt::<name> for zt_<name>, with headers from the source and build trees
+# here and from include/ once installed.
+function(zt_sdk_export library)
   string(REGEX REPLACE "^zt_" "" name ${library})
   set_target_properties(${library} PROPERTIES EXPORT_NAME ${name})
   add_library(zt::${name} ALIAS ${library})
-  # Headers come from the source tree here and from include/ once installed.
   get_target_property(dirs ${library} INTERFACE_INCLUDE_DIRECTORIES)
   if(dirs)
     set(wrapped "")
@@ -43,6 +45,10 @@ foreach(library ${closure})
     set_target_properties(${library} PROPERTIES
       INTERFACE_INCLUDE_DIRECTORIES "${wrapped};$<INSTALL_INTERFACE:include>")
   endif()
+endfunction()
+
+foreach(library ${closure})
+  zt_sdk_export(${library})
 endforeach()
 
 include(CMakePackageConfigHelpers)
@@ -51,15 +57,31 @@ install(TARGETS ${closure} zt_sdk EXPORT ZtPluginSdkTargets
   ARCHIVE DESTINATION lib COMPONENT sdk)
 install(EXPORT ZtPluginSdkTargets NAMESPACE zt:: DESTINATION ${ZT_SDK_PACKAGE_DIR}
   COMPONENT sdk)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/text ${PROJECT_SOURCE_DIR}/src/contract
-    ${PROJECT_SOURCE_DIR}/src/hostapi
-  DESTINATION include COMPONENT sdk FILES_MATCHING PATTERN "*.h" PATTERN "*.inc")
-# From the base layer only what a plug-in of its own uses: the fault report
-# and the process-wide slots the registration builder fills.
-install(FILES
-    ${PROJECT_SOURCE_DIR}/src/base/fatal_fault.h
-    ${PROJECT_SOURCE_DIR}/src/base/plugin_state.h
-  DESTINATION include/base COMPONENT sdk)
+# Only the headers a plug-in includes, and those they include: the client,
+# its kinds, cells and records, the text operations, and from the contract
+# the six entry points a plug-in implements and the registration builder.
+set(ZT_SDK_HEADERS
+  text/bytes.h
+  text/text.h
+  hostapi/argument_kinds.h
+  hostapi/cells.h
+  hostapi/host_call.h
+  hostapi/local_operations.inc
+  hostapi/result_kinds.h
+  hostapi/text_arg.h
+  hostapi/text_code_parser.h
+  contract/exports.h
+  contract/plugin_message.h
+  contract/permission_table.h
+  contract/plugin_info_builder.h)
+set(ZT_SDK_GENERATED_HEADERS hostapi/catalogue.h hostapi/host_api_client.h hostapi/records.h)
+foreach(header ${ZT_SDK_HEADERS})
+  get_filename_component(dir ${header} DIRECTORY)
+  install(FILES ${PROJECT_SOURCE_DIR}/src/${header} DESTINATION include/${dir} COMPONENT sdk)
+endforeach()
+foreach(header ${ZT_SDK_GENERATED_HEADERS})
+  install(FILES ${ZT_GENERATED_DIR}/${header} DESTINATION include/hostapi COMPONENT sdk)
+endforeach()
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/sdk-config.cmake.in
   ${CMAKE_BINARY_DIR}/ZtPluginSdkConfig.cmake INSTALL_DESTINATION ${ZT_SDK_PACKAGE_DIR})
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/ZtPluginSdkConfigVersion.cmake
@@ -68,5 +90,28 @@ install(FILES
     ${CMAKE_BINARY_DIR}/ZtPluginSdkConfig.cmake
     ${CMAKE_BINARY_DIR}/ZtPluginSdkConfigVersion.cmake
     ${CMAKE_CURRENT_LIST_DIR}/sdk-plugin.cmake
+    ${CMAKE_CURRENT_LIST_DIR}/mingw-i686.cmake
+    ${CMAKE_CURRENT_LIST_DIR}/sdk-testkit.cmake
     ${PROJECT_SOURCE_DIR}/res/exports.def.in
   DESTINATION ${ZT_SDK_PACKAGE_DIR} COMPONENT sdk)
+install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh DESTINATION ${ZT_SDK_PACKAGE_DIR}
+  COMPONENT sdk)
+
+# The test kit, installed as the component "testkit": the libraries given
+# (the kit, the test host it builds on, the operations' descriptions) and
+# the headers of the test host. Called where the kit is defined.
+function(zt_sdk_install_testkit)
+  foreach(library ${ARGN})
+    zt_sdk_export(${library})
+  endforeach()
+  install(TARGETS ${ARGN} EXPORT ZtPluginSdkTestkitTargets ARCHIVE DESTINATION lib
+    COMPONENT testkit)
+  install(EXPORT ZtPluginSdkTestkitTargets NAMESPACE zt:: DESTINATION ${ZT_SDK_PACKAGE_DIR}
+    COMPONENT testkit)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/tools/testhost/testhost DESTINATION include
+    COMPONENT testkit FILES_MATCHING PATTERN "*.h")
+  install(FILES ${ZT_GENERATED_DIR}/hostapi/catalogue_entries.h DESTINATION include/hostapi
+    COMPONENT testkit)
+endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/sdk-testkit.cmake)

@@ -2,12 +2,10 @@
 // greets the host's log when it is enabled, and makes outgoing messages
 // polite: every 你 becomes 您. It has no settings window; asked for one, it
 // says so in the log.
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "contract/exports.h"
-#include "contract/permission_table.h"
 #include "contract/plugin_info_builder.h"
 #include "hostapi/host_api_client.h"
 #include "text/text.h"
@@ -20,13 +18,6 @@ zt::HostApiClient client;
 // Texts handed to the host stay valid until the same export runs again.
 std::string registration;
 std::string lastMessage;
-
-// The builder asks for permissions by their 1-based place in the host's list.
-int32_t PermissionIndex(const std::string& api) {
-  const auto& names = zt::kPermissionNames;
-  auto it = std::find(names.begin(), names.end(), api);
-  return it == names.end() ? 0 : static_cast<int32_t>(it - names.begin()) + 1;
-}
 
 }  // namespace
 
@@ -44,8 +35,8 @@ const char* __stdcall ZtInitialize(const char* apiTable, const char* pluginKey) 
   builder.Set_unitproaddres(zt::EntryAddress(&ZtAppUnload));
   builder.Set_setproaddres(zt::EntryAddress(&ZtControlPanel));
   builder.Set_PmDealFunc(zt::EntryAddress(&ZtOnPluginMessage));
-  builder.AddPermissions({PermissionIndex("输出日志"), PermissionIndex("取框架QQ")},
-                         "示例：写日志与取框架QQ");
+  // A name the host's list lacks is refused; an empty record says so.
+  if (!builder.AddPermissions({"输出日志", "取框架QQ"}, "示例：写日志与取框架QQ")) return "";
   registration = builder.Render();
   return registration.c_str();
 }

@@ -71,6 +71,25 @@ void PluginInfoBuilder::AddPermissions(const std::vector<int32_t>& indices,
   for (int32_t index : indices) AddPermission(index, reason);
 }
 
+bool PluginInfoBuilder::AddPermissions(std::initializer_list<std::string_view> names,
+                                       std::string_view reason) {
+  std::vector<int32_t> indices;
+  for (std::string_view name : names) {
+    std::optional<int32_t> index = PermissionIndex(name);
+    if (!index) return false;
+    indices.push_back(*index);
+  }
+  AddPermissions(indices, reason);
+  return true;
+}
+
+std::optional<int32_t> PluginInfoBuilder::PermissionIndex(std::string_view name) {
+  for (int32_t i = 0; i < kPermissionCount; ++i) {
+    if (name == kPermissionNames[i]) return i + 1;
+  }
+  return std::nullopt;
+}
+
 void PluginInfoBuilder::RequestAllPermissions(std::string_view reason) {
   for (int32_t i = 1; i <= kPermissionCount; ++i) AddPermission(i, reason);
 }

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +60,14 @@ class PluginInfoBuilder {
   // once escaped and trimmed, adds nothing.
   void AddPermission(int32_t index, std::string_view reason);
   void AddPermissions(const std::vector<int32_t>& indices, std::string_view reason);
+  // The same by the host APIs' names (GBK, as in kPermissionNames). A name
+  // the host's list does not hold is the caller's error: nothing is added
+  // and the answer is false.
+  [[nodiscard]] bool AddPermissions(std::initializer_list<std::string_view> names,
+                                    std::string_view reason);
+  // The 1-based position of the permission `name`; none for a name the
+  // host's list does not hold.
+  static std::optional<int32_t> PermissionIndex(std::string_view name);
   void RequestAllPermissions(std::string_view reason);
 
   std::string Render() const;

@@ -7,39 +7,47 @@
 namespace zt {
 
 HostApiClient::HostApiClient(std::string pluginKey, std::string apiTable)
-    : pluginKey_(std::move(pluginKey)), apiTable_(std::move(apiTable)) {}
+    : pluginKey_(std::move(pluginKey)),
+      apiTable_(std::make_shared<const std::string>(std::move(apiTable))) {}
 
 void HostApiClient::Destroy() {
   std::string().swap(pluginKey_);
-  std::string().swap(apiTable_);
-  ForgetAddresses();
+  std::atomic_store(&apiTable_, std::make_shared<const std::string>());
+  Retire();
 }
 
-HostApiClient HostApiClient::Copy() const { return HostApiClient(pluginKey_, apiTable_); }
+HostApiClient HostApiClient::Copy() const {
+  return HostApiClient(pluginKey_, *std::atomic_load(&apiTable_));
+}
 
 uint32_t HostApiClient::FindApiAddress(std::string_view name) const {
-  return zt::FindApiAddress(apiTable_, name);
+  return zt::FindApiAddress(*std::atomic_load(&apiTable_), name);
 }
 
 void HostApiClient::Initialize(TextArg pluginKey, TextArg apiTable) {
   pluginKey_ = pluginKey.CStr();
-  apiTable_ = apiTable.CStr();
-  ForgetAddresses();
+  std::atomic_store(&apiTable_, std::make_shared<const std::string>(apiTable.CStr()));
+  Retire();
 }
 
-uint32_t HostApiClient::Address(Api api) const {
-  std::size_t i = ApiIndex(api);
-  if (known_[i].load(std::memory_order_acquire)) {
-    return addresses_[i].load(std::memory_order_relaxed);
-  }
-  uint32_t address = FindApiAddress(ApiName(api));
-  addresses_[i].store(address, std::memory_order_relaxed);
-  known_[i].store(true, std::memory_order_release);
-  return address;
+uint32_t HostApiClient::LookUp(Api api) const {
+  uint32_t generation = generation_.load();
+  std::shared_ptr<const std::string> table = std::atomic_load(&apiTable_);
+  uint32_t found = zt::FindApiAddress(*table, ApiName(api));
+  uint32_t entry = found == 0 ? kMissing : found;
+  std::atomic<uint32_t>& slot = cache_[ApiIndex(api)];
+  slot.store(entry);
+  // Initialize ran meanwhile and may have cleared the cache before this
+  // store: take back what may have come from the old table.
+  if (generation_.load() != generation) slot.compare_exchange_strong(entry, kNotLookedUp);
+  return entry;
 }
 
-void HostApiClient::ForgetAddresses() {
-  for (auto& known : known_) known.store(false, std::memory_order_relaxed);
+// After the table is replaced, so that a lookup that still reads the old
+// one sees the generation change when it has stored its answer.
+void HostApiClient::Retire() {
+  generation_.fetch_add(1);
+  for (std::atomic<uint32_t>& slot : cache_) slot.store(kNotLookedUp);
 }
 
 namespace {

@@ -65,30 +65,3 @@
   M(n, k, (__VA_ARGS__)) S() ZT_EACH_14(M, S, ZT_INC(n), __VA_ARGS__)
 #define ZT_EACH_16(M, S, n, k, ...) \
   M(n, k, (__VA_ARGS__)) S() ZT_EACH_15(M, S, ZT_INC(n), __VA_ARGS__)
-
-// Boolean 0/1 tokens.
-#define ZT_AND(a, b) ZT_CAT(ZT_AND_, ZT_CAT(a, b))
-#define ZT_AND_00 0
-#define ZT_AND_01 0
-#define ZT_AND_10 0
-#define ZT_AND_11 1
-
-// 1 when P(k) is 1 for every element k of the list (also when it is empty).
-#define ZT_ALL(P, ...) ZT_CAT(ZT_ALL_, ZT_NARGS(__VA_ARGS__))(P, __VA_ARGS__)
-#define ZT_ALL_0(P, ...) 1
-#define ZT_ALL_1(P, k) P(k)
-#define ZT_ALL_2(P, k, ...) ZT_AND(P(k), ZT_ALL_1(P, __VA_ARGS__))
-#define ZT_ALL_3(P, k, ...) ZT_AND(P(k), ZT_ALL_2(P, __VA_ARGS__))
-#define ZT_ALL_4(P, k, ...) ZT_AND(P(k), ZT_ALL_3(P, __VA_ARGS__))
-#define ZT_ALL_5(P, k, ...) ZT_AND(P(k), ZT_ALL_4(P, __VA_ARGS__))
-#define ZT_ALL_6(P, k, ...) ZT_AND(P(k), ZT_ALL_5(P, __VA_ARGS__))
-#define ZT_ALL_7(P, k, ...) ZT_AND(P(k), ZT_ALL_6(P, __VA_ARGS__))
-#define ZT_ALL_8(P, k, ...) ZT_AND(P(k), ZT_ALL_7(P, __VA_ARGS__))
-#define ZT_ALL_9(P, k, ...) ZT_AND(P(k), ZT_ALL_8(P, __VA_ARGS__))
-#define ZT_ALL_10(P, k, ...) ZT_AND(P(k), ZT_ALL_9(P, __VA_ARGS__))
-#define ZT_ALL_11(P, k, ...) ZT_AND(P(k), ZT_ALL_10(P, __VA_ARGS__))
-#define ZT_ALL_12(P, k, ...) ZT_AND(P(k), ZT_ALL_11(P, __VA_ARGS__))
-#define ZT_ALL_13(P, k, ...) ZT_AND(P(k), ZT_ALL_12(P, __VA_ARGS__))
-#define ZT_ALL_14(P, k, ...) ZT_AND(P(k), ZT_ALL_13(P, __VA_ARGS__))
-#define ZT_ALL_15(P, k, ...) ZT_AND(P(k), ZT_ALL_14(P, __VA_ARGS__))
-#define ZT_ALL_16(P, k, ...) ZT_AND(P(k), ZT_ALL_15(P, __VA_ARGS__))

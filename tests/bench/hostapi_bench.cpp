@@ -1,7 +1,7 @@
 // The cost of one operation call through the client against a direct call
 // of the same host function through a typed pointer, with the operation's
 // entry first and last in a table of every host API. Not a test: it prints
-// the ratios and the targets (client at most 5 times the direct call, last
+// the ratios and the targets (client at most 1.5 times the direct call, last
 // entry within 20% of the first) and fails only when an answer differs from
 // what a fresh search of the table gives.
 //
@@ -149,13 +149,13 @@ int main() {
   double firstRatio = atFirst[1] / atFirst[0];
   double lastRatio = atLast[1] / atLast[0];
   double placement = atLast[1] / atFirst[1];
-  std::printf("\nint32 op (请求ssoseq), client / direct: first %.2f, last %.2f (target: at most 5)\n",
+  std::printf("\nint32 op (请求ssoseq), client / direct: first %.2f, last %.2f (target: at most 1.5)\n",
               firstRatio, lastRatio);
   std::printf("int32 op, client last / client first: %.2f (target: 0.80 to 1.20)\n", placement);
   std::printf("text op (取插件数据目录), client / direct + copy: first %.2f, last %.2f\n",
               atFirst[5] / atFirst[4], atLast[5] / atLast[4]);
   std::printf("answers differing from a fresh search: %d\n", mismatches);
-  bool met = firstRatio <= 5 && lastRatio <= 5 && placement >= 0.8 && placement <= 1.2;
+  bool met = firstRatio <= 1.5 && lastRatio <= 1.5 && placement >= 0.8 && placement <= 1.2;
   std::printf("targets %s\n", met ? "met" : "missed");
   return mismatches == 0 ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "hostapi/catalogue_entries.h"
 #include "hostapi/kind_macros.h"
 #include "kind_samples.h"
 

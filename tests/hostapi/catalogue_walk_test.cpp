@@ -17,6 +17,7 @@
 
 #include "catalogue_host.h"
 #include "hostapi/host_api_client.h"
+#include "hostapi/kind_macros.h"
 #include "kind_samples.h"
 #include "stack_probe.h"
 

@@ -13,12 +13,11 @@
 
 namespace zt {
 // The host's layouts, as far as this test's host is concerned.
-#define ZT_DEFINE_TEST_RECORD(R) \
-  struct R {                     \
-    uint32_t words[4];           \
+#define ZT_RECORD_KIND(R) \
+  struct R {              \
+    uint32_t words[4];    \
   };
-ZT_RECORD_KINDS(ZT_DEFINE_TEST_RECORD)
-#undef ZT_DEFINE_TEST_RECORD
+#include "hostapi/record_kinds.inc"
 }  // namespace zt
 
 namespace zttest {

@@ -11,7 +11,8 @@
 
 #include "guarded_text.h"
 #include "hostapi/api_lookup.h"
-#include "hostapi/catalogue.h"
+#include "contract/permission_table.h"
+#include "hostapi/catalogue_entries.h"
 
 namespace zttest {
 namespace {
@@ -130,6 +131,17 @@ TEST(Catalogue, NamesEveryOperationOnceInGbk) {
     EXPECT_EQ(*entry.result == '\0', entry.local) << entry.name;
   }
   EXPECT_STREQ(zt::ApiName(zt::Api::取插件数据目录), "\xC8\xA1\xB2\xE5\xBC\xFE\xCA\xFD\xBE\xDD\xC4\xBF\xC2\xBC");
+}
+
+// The reference's permission column against the names the record asks for:
+// every operation marked with a permission has one of its name, and every
+// permission but one names an operation.
+TEST(Catalogue, PermissionMarksMatchTheRecordsPermissionNames) {
+  std::set<std::string> permissions(zt::kPermissionNames.begin(), zt::kPermissionNames.end());
+  for (const zt::CatalogueEntry& entry : zt::kCatalogue) {
+    EXPECT_EQ(entry.permission, permissions.erase(entry.name) == 1) << entry.name;
+  }
+  EXPECT_EQ(permissions, std::set<std::string>{"领取红包"});
 }
 
 }  // namespace

@@ -220,6 +220,26 @@ TEST_F(Builder, AddPermissionsAddsInListOrderSkippingBadIndices) {
             Member("添加好友", "r") + "," + Member("输出日志", "r") + "," + Member("添加好友", "r"));
 }
 
+TEST_F(Builder, PermissionsByNameAreThoseOfTheirPlaceInTheHostsList) {
+  PluginInfoBuilder byName, byIndex;
+  ASSERT_TRUE(byName.AddPermissions({"添加好友", "输出日志", "上传QQ封面", "领取红包"}, "r"));
+  byIndex.AddPermissions({5, 1, 372, *PluginInfoBuilder::PermissionIndex("领取红包")}, "r");
+  EXPECT_EQ(byName.Render(), byIndex.Render());
+  EXPECT_EQ(PluginInfoBuilder::PermissionIndex("输出日志"), 1);
+  EXPECT_EQ(PluginInfoBuilder::PermissionIndex("上传QQ封面"), 372);
+}
+
+TEST_F(Builder, AnUnknownPermissionNameAddsNothingAndSaysSo) {
+  // Names the host's list lacks: misspelt, a prefix, an operation that
+  // needs no permission, the empty name.
+  for (const char* unknown : {"输出日子", "输出", "取插件数据目录", ""}) {
+    EXPECT_EQ(PluginInfoBuilder::PermissionIndex(unknown), std::nullopt) << unknown;
+    PluginInfoBuilder b;
+    EXPECT_FALSE(b.AddPermissions({"输出日志", unknown}, "r")) << unknown;
+    EXPECT_EQ(Members(b.Render()), "") << unknown;
+  }
+}
+
 TEST_F(Builder, RenderLeavesTheBuilderAndCopyIsDeep) {
   PluginInfoBuilder b;
   b.Set_author("me");

@@ -1,6 +1,11 @@
-# Builds examples/hello_plugin as a project of its own against the SDK, by
-# MODE "subdirectory" (the SDK's source tree) or "package" (the SDK installed
-# from BUILD_DIR), then has the workbench load and register the DLL.
+# Builds a plug-in as a project of its own against the SDK, then has the
+# workbench load and register the DLL. MODE says which and how:
+#   subdirectory  examples/hello_plugin against the SDK's source tree
+#   package       examples/hello_plugin against the SDK and its test kit
+#                 installed from BUILD_DIR, found through CMAKE_PREFIX_PATH
+#                 alone; the example's own tests then run under Wine
+#   readme        the plug-in, CMakeLists.txt and tests the README shows,
+#                 likewise
 cmake_minimum_required(VERSION 3.20)
 
 function(run)
@@ -11,25 +16,69 @@ function(run)
   set(output "${out}" PARENT_SCOPE)
 endfunction()
 
+# The text of the fenced blocks of README.md that follow the marker, in
+# order, as `<out>_1`, `<out>_2`, ... and their number as `<out>_COUNT`
+# (code holds semicolons, so no CMake list).
+function(readme_blocks out)
+  file(READ ${SOURCE_DIR}/README.md readme)
+  set(marker "<!-- the tests build this block as it stands -->\n```[a-z]*\n")
+  set(count 0)
+  while(readme MATCHES "${marker}")
+    string(FIND "${readme}" "<!-- the tests build this block" at)
+    string(SUBSTRING "${readme}" ${at} -1 readme)
+    string(REGEX REPLACE "^${marker}" "" readme "${readme}")
+    string(FIND "${readme}" "\n```" end)
+    math(EXPR end "${end} + 1")
+    math(EXPR count "${count} + 1")
+    string(SUBSTRING "${readme}" 0 ${end} block)
+    set(${out}_${count} "${block}" PARENT_SCOPE)
+    string(SUBSTRING "${readme}" ${end} -1 readme)
+  endwhile()
+  set(${out}_COUNT ${count} PARENT_SCOPE)
+endfunction()
+
 set(build ${WORK_DIR}/${MODE})
-if(MODE STREQUAL "package")
-  set(prefix ${WORK_DIR}/prefix)
+set(source ${SOURCE_DIR}/examples/hello_plugin)
+set(dll_name "Z_示例插件")
+set(expected "appname: \"Z_示例插件\"" "PmDealFunc: 0x[0-9A-F]+ = _OnPluginMessage"
+             "permissions: 2 requested")
+if(MODE STREQUAL "package" OR MODE STREQUAL "readme")
+  set(prefix ${WORK_DIR}/prefix-${MODE})
   file(REMOVE_RECURSE ${prefix} ${build})
   run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --component sdk)
-  # The cross toolchain searches packages below its root only; the
-  # package's own directory is taken as given.
-  set(sdk -DZtPluginSdk_DIR=${prefix}/lib/cmake/ZtPluginSdk)
+  run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --component testkit)
+  # Only the prefix and the toolchain installed with the SDK, as a project
+  # outside this tree would have them.
+  set(sdk -DCMAKE_PREFIX_PATH=${prefix})
+  set(TOOLCHAIN ${prefix}/lib/cmake/ZtPluginSdk/mingw-i686.cmake)
 elseif(MODE STREQUAL "subdirectory")
   set(sdk -DZT_SDK_SOURCE_DIR=${SOURCE_DIR})
 else()
-  message(FATAL_ERROR "MODE is subdirectory or package, not '${MODE}'")
+  message(FATAL_ERROR "MODE is subdirectory, package or readme, not '${MODE}'")
+endif()
+if(MODE STREQUAL "readme")
+  readme_blocks(block)
+  if(NOT block_COUNT EQUAL 4)
+    message(FATAL_ERROR "the README marks ${block_COUNT} blocks, not the plug-in, its "
+                        "CMakeLists.txt, the lines for its tests and the tests")
+  endif()
+  set(source ${WORK_DIR}/readme-source)
+  file(REMOVE_RECURSE ${source})
+  file(WRITE ${source}/my_plugin.cpp "${block_1}")
+  file(WRITE ${source}/CMakeLists.txt "${block_2}${block_3}")
+  file(WRITE ${source}/my_plugin_test.cpp "${block_4}")
+  # A project that asks for less than C++17 still gets what the SDK needs.
+  list(APPEND sdk -DCMAKE_CXX_STANDARD=14)
+  set(dll_name "我的插件")
+  set(expected "appname: \"我的插件\"" "useproaddres: 0x[0-9A-F]+ = _AppStart"
+               "PmDealFunc: 0x[0-9A-F]+ = _OnPluginMessage" "permissions: 1 requested")
 endif()
 
-run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples/hello_plugin -B ${build} -G Ninja
+run(${CMAKE_COMMAND} -S ${source} -B ${build} -G Ninja
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} ${sdk})
 run(${CMAKE_COMMAND} --build ${build})
 
-set(dll "${build}/Z_示例插件.dll")
+set(dll "${build}/${dll_name}.dll")
 if(NOT EXISTS ${dll})
   message(FATAL_ERROR "the build made no ${dll}")
 endif()
@@ -37,12 +86,23 @@ string(REPLACE "/" "\\" windows_dll "Z:${dll}")
 string(REPLACE "/" "\\" windows_data "Z:${build}/data")
 run(${EMULATOR} ${WORKBENCH} --plugin ${windows_dll} --data-dir ${windows_data} register)
 message("${output}")
-foreach(expected "appname: \"Z_示例插件\"" "PmDealFunc: 0x[0-9A-F]+ = _OnPluginMessage"
-                 "permissions: 2 requested")
-  if(NOT output MATCHES "${expected}")
-    message(FATAL_ERROR "the workbench did not show: ${expected}")
+foreach(pattern ${expected})
+  if(NOT output MATCHES "${pattern}")
+    message(FATAL_ERROR "the workbench did not show: ${pattern}")
   endif()
 endforeach()
 if(output MATCHES "error:")
   message(FATAL_ERROR "the workbench found errors")
+endif()
+
+if(MODE STREQUAL "package" OR MODE STREQUAL "readme")
+  # Under the Wine prefix of the example's build, as its toolchain has it.
+  set(ENV{ZT_WINEPREFIX} ${build}/wineprefix)
+  execute_process(COMMAND ctest --test-dir ${build} --output-on-failure
+    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  execute_process(COMMAND ${prefix}/lib/cmake/ZtPluginSdk/wine-run.sh --stop)
+  message("${out}")
+  if(NOT code EQUAL 0 OR NOT out MATCHES "100% tests passed, 0 tests failed out of [1-9]")
+    message(FATAL_ERROR "the plug-in's own tests did not pass")
+  endif()
 endif()

@@ -79,8 +79,10 @@ CASES = {
                                    [r'error: no host API is named "没有这个接口"']),
     "command_without_its_argument": Case(["-e", "send-file"], 2,
                                          [r"error: /send-file needs PATH\n"]),
-    "apis_all_served": Case(["apis"], 0, [r"上传频道文件\(int64, text, int64, int64, int32, "
-                                          r"int32, int32\) -> text", r"\n394 of 394 host APIs"],
+    "apis_all_served": Case(["apis"], 0, [r"发送群消息\(int64, int64, text, flag\) -> text \[inferred\]",
+                                          r"上传频道文件\(int64, text, int64, int64, int32, "
+                                          r"int32, int32\) -> text \[fixed\]",
+                                          r"\n394 of 394 host APIs"],
                             reject=[r"warning: not served"]),
 
     # Bad input: each says what is wrong and exits non-zero.

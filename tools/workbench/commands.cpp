@@ -94,7 +94,8 @@ bool Apis(Context& c, const std::string& filter) {
     if (!filter.empty() && text::Find(api.name, filter) < 0) continue;
     std::string kinds;
     for (ArgKind kind : api.args) kinds += std::string(kinds.empty() ? "" : ", ") + KindName(kind);
-    Say(api.name + "(" + kinds + ") -> " + KindName(api.result) + ", answers " +
+    Say(api.name + "(" + kinds + ") -> " + KindName(api.result) +
+        (ListInferred(api.name) ? " [inferred]" : " [fixed]") + ", answers " +
         c.host.AnswerShown(api));
     ++shown;
   }

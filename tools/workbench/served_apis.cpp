@@ -4,6 +4,7 @@
 #include <array>
 
 #include "contract/permission_table.h"
+#include "hostapi/catalogue_entries.h"
 #include "hostapi/preprocessor.h"
 
 namespace workbench {
@@ -168,6 +169,11 @@ bool NeedsPermission(std::string_view name) {
   const auto& permissions = zt::kPermissionNames;
   return std::any_of(permissions.begin(), permissions.end(),
                      [name](const char* permission) { return name == permission; });
+}
+
+bool ListInferred(std::string_view name) {
+  return std::any_of(std::begin(zt::kCatalogue), std::end(zt::kCatalogue),
+                     [name](const zt::CatalogueEntry& e) { return e.inferred && name == e.name; });
 }
 
 const ServedApi* FindServedApi(std::string_view name) {

@@ -34,6 +34,9 @@ bool IsKnownApi(std::string_view name);
 // An API of the host's permission list: a plug-in must request it in its
 // registration record before calling it.
 bool NeedsPermission(std::string_view name);
+// Whether the client's argument list for this API was read from its name
+// rather than fixed by the host contract.
+bool ListInferred(std::string_view name);
 
 // Stack words an argument of this kind takes.
 int Words(ArgKind kind);

@@ -1,0 +1,56 @@
+// The example's own tests, on the SDK's test kit: the DLL as the host loads
+// it, registered against a fake host that records what the plug-in asks.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testhost/plugin_under_test.h"
+
+namespace {
+
+class HelloPlugin : public ::testing::Test {
+ protected:
+  zthost::PluginUnderTest plugin{ZT_TESTED_PLUGIN};
+};
+
+TEST_F(HelloPlugin, RegistersWithItsNameAndTwoPermissions) {
+  ASSERT_TRUE(plugin.Loaded()) << "load error " << plugin.LoadError();
+  std::string record = plugin.Register();
+  EXPECT_NE(record.find("\"appname\":\"Z_示例插件\""), std::string::npos) << record;
+  EXPECT_NE(record.find("\"needapilist\":{\"输出日志\":{"), std::string::npos) << record;
+  EXPECT_NE(record.find("\"取框架QQ\":{"), std::string::npos) << record;
+}
+
+TEST_F(HelloPlugin, GreetsTheLogWithItsDataDirectoryAndTheHostsAccount) {
+  plugin.Answer("取插件数据目录", std::string("C:\\数据"));
+  plugin.Answer("取框架QQ", std::string("10001"));
+  plugin.Register("钥匙");
+  EXPECT_EQ(plugin.Start(), 0);
+  auto logs = plugin.CallsTo("输出日志");
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(logs[0].key, "钥匙");
+  EXPECT_EQ(logs[0].Text(0), "示例插件已启动：C:\\数据/（框架QQ：10001）");
+  // Colours left out: the client's defaults.
+  EXPECT_EQ(logs[0].Int32(1), 0x8000);
+  EXPECT_EQ(logs[0].Int32(2), 0xFFFFFF);
+}
+
+TEST_F(HelloPlugin, MakesMessagesPoliteAndLeavesOthersAlone) {
+  plugin.Register();
+  const struct {
+    const char* body;
+    const char* sent;
+  } cases[] = {{"你好", "您好"}, {"你们你", "您们您"}, {"早上好", "早上好"}, {"", ""}};
+  for (const auto& c : cases) EXPECT_EQ(plugin.Send(c.body), std::string(c.sent)) << c.body;
+}
+
+TEST_F(HelloPlugin, HasNoSettingsWindowAndSaysSoInRed) {
+  plugin.Register();
+  EXPECT_EQ(plugin.ControlPanel(), 0);
+  auto logs = plugin.CallsTo("输出日志");
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(logs[0].Text(0), "示例插件没有设置窗口");
+  EXPECT_EQ(logs[0].Int32(1), 0x0000FF);
+}
+
+}  // namespace

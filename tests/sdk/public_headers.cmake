@@ -1,0 +1,44 @@
+# Installs the SDK into PREFIX and checks every header a plug-in gets: each
+# compiles on its own as strict C++17 without a warning, together they leave
+# no macro of ours defined, and no parameter goes by a placeholder name.
+cmake_minimum_required(VERSION 3.20)
+
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} --component sdk
+  RESULT_VARIABLE code OUTPUT_QUIET)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the install failed")
+endif()
+
+set(flags -std=c++17 -pedantic -Wall -Wextra -Werror -finput-charset=UTF-8 -I${PREFIX}/include)
+file(GLOB_RECURSE headers RELATIVE ${PREFIX}/include ${PREFIX}/include/*.h)
+if(NOT headers)
+  message(FATAL_ERROR "no headers installed")
+endif()
+set(all "")
+foreach(header ${headers})
+  file(WRITE ${WORK}/one.cpp "#include \"${header}\"\n")
+  string(APPEND all "#include \"${header}\"\n")
+  execute_process(COMMAND ${COMPILER} ${flags} -fsyntax-only ${WORK}/one.cpp
+    RESULT_VARIABLE code ERROR_VARIABLE errors)
+  if(NOT code EQUAL 0)
+    message(SEND_ERROR "${header} does not compile cleanly on its own:\n${errors}")
+  endif()
+  file(READ ${PREFIX}/include/${header} text)
+  if(text MATCHES "[(,] *[A-Za-z_:<>*&]+ a[0-9]+[,)=]")
+    message(SEND_ERROR "${header} names a parameter a1, a2, ...")
+  endif()
+endforeach()
+
+file(WRITE ${WORK}/all.cpp "${all}")
+execute_process(COMMAND ${COMPILER} ${flags} -E -dM ${WORK}/all.cpp
+  RESULT_VARIABLE code OUTPUT_VARIABLE macros ERROR_VARIABLE errors)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the headers do not preprocess together:\n${errors}")
+endif()
+string(REGEX MATCHALL "#define ZT_[A-Za-z0-9_]*" ours "${macros}")
+if(ours)
+  message(SEND_ERROR "macros left defined by the headers: ${ours}")
+endif()
+list(LENGTH headers count)
+message("${count} headers checked")
