@@ -14,7 +14,7 @@ constexpr char kKey[] = "内容";
 // Built at every access: the data directory may change with each _AppStart.
 // Before the first one it is absent and the bare name resolves in the
 // Windows directory.
-std::string TailPath() { return DataDirectory.value_or(std::string()) + kTailFile; }
+std::string TailPath() { return DataDirectory.Value().value_or(std::string()) + kTailFile; }
 
 }  // namespace
 
