@@ -2,6 +2,7 @@
 
 #include "boundary/plugin_state.h"
 #include "tail/tail_form.h"
+#include "text/files.h"
 #include "text/profile.h"
 
 namespace zt {
@@ -26,6 +27,26 @@ std::string LoadWholeTail() {
 
 void SaveTail(const std::string& tail) {
   WriteProfile(TailPath(), kSection, std::string(kKey), ToStoredForm(tail));
+}
+
+bool SaveTailIntact(const std::string& tail) {
+  const std::string path = TailPath();
+  const bool existed = FileExists(path);
+  const Bytes before = existed ? ReadWholeFile(path) : Bytes();
+  const std::string stored = ToStoredForm(tail);
+  WriteProfile(path, kSection, std::string(kKey), stored);
+  if (ReadWholeProfile(path, kSection, kKey) == ProfileValueAsRead(stored)) return true;
+  if (existed) {
+    WriteWholeFile(path, {ByteView(before)});
+  } else {
+    RemoveFile(path);
+  }
+  return false;
+}
+
+void CreateTailKeyIfMissing() {
+  const std::string path = TailPath();
+  if (!HasProfileKey(path, kSection, kKey)) SaveTail(std::string());
 }
 
 }  // namespace zt

@@ -20,4 +20,14 @@ std::string LoadWholeTail();
 // file then keeps what it held.
 void SaveTail(const std::string& tail);
 
+// Saves the tail and reads it back. When the profile service did not store
+// it intact (Wine garbles or drops values of 32767 characters or more, and
+// still reports success), the file is put back byte for byte as it was and
+// the result is false.
+bool SaveTailIntact(const std::string& tail);
+
+// Writes the empty tail when the file holds no tail key yet, as on first
+// use; a stored value, however long, is left alone.
+void CreateTailKeyIfMissing();
+
 }  // namespace zt
