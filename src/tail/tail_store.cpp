@@ -30,18 +30,19 @@ void SaveTail(const std::string& tail) {
 }
 
 bool SaveTailIntact(const std::string& tail) {
+  // The write goes to a copy beside the file, which replaces the file only
+  // once it reads back right: the hook never sees a damaged value, and a
+  // failed save leaves the file untouched.
   const std::string path = TailPath();
-  const bool existed = FileExists(path);
-  const Bytes before = existed ? ReadWholeFile(path) : Bytes();
+  const std::string draft = path + ".saving";
+  const bool ready = FileExists(path) ? CopyFileOver(path, draft)
+                                      : (RemoveFile(draft) || !FileExists(draft));
   const std::string stored = ToStoredForm(tail);
-  WriteProfile(path, kSection, std::string(kKey), stored);
-  if (ReadWholeProfile(path, kSection, kKey) == ProfileValueAsRead(stored)) return true;
-  if (existed) {
-    WriteWholeFile(path, {ByteView(before)});
-  } else {
-    RemoveFile(path);
-  }
-  return false;
+  const bool kept = ready && WriteProfile(draft, kSection, std::string(kKey), stored) &&
+                    ReadWholeProfile(draft, kSection, kKey) == ProfileValueAsRead(stored) &&
+                    MoveFileOver(draft, path);
+  if (!kept) RemoveFile(draft);
+  return kept;
 }
 
 void CreateTailKeyIfMissing() {

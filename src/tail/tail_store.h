@@ -20,10 +20,10 @@ std::string LoadWholeTail();
 // file then keeps what it held.
 void SaveTail(const std::string& tail);
 
-// Saves the tail and reads it back. When the profile service did not store
-// it intact (Wine garbles or drops values of 32767 characters or more, and
-// still reports success), the file is put back byte for byte as it was and
-// the result is false.
+// Saves the tail and reads it back before it counts. When the profile service
+// did not store it intact (Wine garbles or drops values of 32767 characters
+// or more, and still reports success) or the file cannot be replaced, the
+// file keeps its content byte for byte and the result is false.
 bool SaveTailIntact(const std::string& tail);
 
 // Writes the empty tail when the file holds no tail key yet, as on first
