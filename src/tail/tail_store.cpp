@@ -33,7 +33,7 @@ bool SaveTailIntact(const std::string& tail) {
   // The write goes to a copy beside the file, which replaces the file only
   // once it reads back right: the hook never sees a damaged value, and a
   // failed save leaves the file untouched.
-  const std::string path = TailPath();
+  const std::string path = ProfileFilePath(TailPath());
   const std::string draft = path + ".saving";
   const bool ready = FileExists(path) ? CopyFileOver(path, draft)
                                       : (RemoveFile(draft) || !FileExists(draft));

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "text/text.h"
+
 namespace zt {
 namespace {
 
@@ -49,6 +51,16 @@ std::string ReadProfile(std::string_view file, std::string_view section, std::st
 std::string ReadWholeProfile(std::string_view file, std::string_view section,
                              std::string_view key) {
   return Read(file, section, key, std::nullopt, std::nullopt);
+}
+
+std::string ProfileFilePath(const std::string& file) {
+  for (std::string_view separator : {"\\", "/", ":"}) {
+    if (text::Find(file, separator) != -1) return file;
+  }
+  char windows[MAX_PATH] = {};
+  const UINT n = GetWindowsDirectoryA(windows, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return file;
+  return std::string(windows, n) + "\\" + file;
 }
 
 bool HasProfileKey(const std::string& file, const std::string& section, const std::string& key) {

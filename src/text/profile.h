@@ -25,6 +25,10 @@ std::string ReadProfile(std::string_view file, std::string_view section, std::st
 std::string ReadWholeProfile(std::string_view file, std::string_view section,
                              std::string_view key);
 
+// The file the profile service means by `file`: a name without a directory
+// lies in the Windows directory, not in the current one.
+std::string ProfileFilePath(const std::string& file);
+
 // Whether `section` of `file` holds `key` at all, with any value, the empty
 // one included; false when the file cannot be read.
 bool HasProfileKey(const std::string& file, const std::string& section, const std::string& key);

@@ -9,7 +9,7 @@ namespace zt {
 namespace {
 
 constexpr char kUnsavedText[] =
-    "尾巴内容太长，无法完整保存。文件仍保留原来的内容，这次的修改没有保存。";
+    "尾巴内容无法完整保存：文件仍保留原来的内容，这次的修改没有保存。";
 
 constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
