@@ -25,11 +25,6 @@ BoxCloser::BoxCloser(DWORD panelThread)
         while (!stop_) {
           HWND box = zttest::FindVisibleDialogOfThread(panelThread);
           if (box) {
-            HWND label = FindWindowExA(box, nullptr, "Static", nullptr);
-            while (label && GetWindowTextLengthA(label) == 0) {
-              label = FindWindowExA(box, label, "Static", nullptr);
-            }
-            lastText_ = label ? WindowText(label) : std::string();
             ++closed_;
             PostMessageA(box, WM_COMMAND, IDOK, 0);
             WaitUntil([box] { return !IsWindow(box) || !IsWindowVisible(box); });

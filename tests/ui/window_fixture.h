@@ -48,12 +48,10 @@ class BoxCloser {
   BoxCloser(const BoxCloser&) = delete;
   BoxCloser& operator=(const BoxCloser&) = delete;
   int Closed() const { return closed_; }
-  const std::string& LastText() const { return lastText_; }
 
  private:
   std::atomic<bool> stop_{false};
   std::atomic<int> closed_{0};
-  std::string lastText_;
   std::thread thread_;
 };
 
