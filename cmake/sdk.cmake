@@ -61,6 +61,7 @@ install(FILES
     ${PROJECT_SOURCE_DIR}/src/boundary/permission_table.h
     ${PROJECT_SOURCE_DIR}/src/boundary/plugin_info_builder.h
     ${PROJECT_SOURCE_DIR}/src/boundary/plugin_state.h
+    ${PROJECT_SOURCE_DIR}/src/boundary/shared_text.h
   DESTINATION include/boundary COMPONENT sdk)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/sdk-config.cmake.in
   ${CMAKE_BINARY_DIR}/ZtPluginSdkConfig.cmake INSTALL_DESTINATION ${ZT_SDK_PACKAGE_DIR})
