@@ -13,7 +13,7 @@ std::string LoadTail();
 
 // The same tail, never cut. The ordinary load stops where the profile read
 // does (10239 bytes); the settings window saves what it shows, so showing a
-// cut tail would cut the file as soon as the window opens.
+// cut tail would cut the file at the first keystroke.
 std::string LoadWholeTail();
 
 // Saves the tail given in display form. A failed write is not reported; the
