@@ -2,7 +2,7 @@
 
 namespace zt {
 
-std::optional<std::string> DataDirectory;
+SharedText DataDirectory;
 std::optional<std::string> LastTail;
 std::optional<std::string> LastHookResult;
 std::optional<std::string> LastRegistration;

@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "base/shared_text.h"
+
 namespace zt {
 
-extern std::optional<std::string> DataDirectory;     // set by _AppStart
+extern SharedText DataDirectory;                     // set by _AppStart, read by the hook
 extern std::optional<std::string> LastTail;          // set by each hook call
 extern std::optional<std::string> LastHookResult;    // returned by the hook
 extern std::optional<std::string> LastRegistration;  // returned by 初始化

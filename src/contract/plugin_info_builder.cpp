@@ -4,6 +4,7 @@
 #include "base/fatal_fault.h"
 #include "contract/permission_table.h"
 #include "base/plugin_state.h"
+#include "text/json_escape.h"
 
 namespace zt {
 
@@ -25,17 +26,24 @@ constexpr int32_t kSitePermissionNames = 114;
 }  // namespace
 
 void PluginInfoBuilder::CleanName(std::string& name) {
-  for (char c : std::string_view("/\\:*?\"<>|'\r\n")) {
-    name = text::ReplaceAll(name, std::string_view(&c, 1), "");
+  constexpr std::string_view kRemoved = "/\\:*?\"<>|'\r\n";
+  std::string cleaned;
+  cleaned.reserve(name.size());
+  // One walk: a lead byte without its trail byte goes too, since dropping a
+  // character after it could pair it with the next byte and free a trail byte
+  // "|" or "\\" as a character of its own.
+  for (std::size_t i = 0; i < name.size();) {
+    const std::size_t w = text::CharWidth(name, i);
+    const bool removed = w == 1 && (kRemoved.find(name[i]) != std::string_view::npos ||
+                                    text::IsLoneLeadByte(name, i));
+    if (!removed) cleaned.append(name, i, w);
+    i += w;
   }
+  name = std::move(cleaned);
 }
 
 std::string PluginInfoBuilder::EscapeText(std::string_view value) {
-  // Backslashes first, so the ones inserted after them stay single.
-  std::string escaped = text::ReplaceAll(value, "\\", "\\\\");
-  escaped = text::ReplaceAll(escaped, "\"", "\\\"");
-  escaped = text::ReplaceAll(escaped, "\r", "\\r");
-  return text::ReplaceAll(escaped, "\n", "\\n");
+  return text::JsonEscape(value);
 }
 
 void PluginInfoBuilder::Set_appname(std::string_view name) {
@@ -96,7 +104,10 @@ void PluginInfoBuilder::RequestAllPermissions(std::string_view reason) {
 
 std::string PluginInfoBuilder::Render() const {
   text::TextBuilder json;
-  json.Append("{\"sdkv\":\"5.1.7\",\"appname\":\"", PluginName.value_or(std::string()), "\"");
+  // CleanName has taken quotes, backslashes and line breaks out of the name,
+  // but not tabs or a lone lead byte.
+  json.Append("{\"sdkv\":\"5.1.7\",\"appname\":\"",
+              text::JsonEscape(PluginName.value_or(std::string())), "\"");
   for (int32_t k = 1; k <= kTextCount + kIntCount; ++k) {
     const char* key = CheckedEntry(kKeyNames, k, kSiteKeyNames);
     if (k <= kTextCount) {

@@ -31,9 +31,10 @@ class PluginInfoBuilder {
 
   PluginInfoBuilder Copy() const { return *this; }
 
-  // Removes / \ : * ? " < > | ' CR LF, character-wise.
+  // Removes / \ : * ? " < > | ' CR LF, character-wise, and lead bytes
+  // without their trail byte.
   static void CleanName(std::string& name);
-  // Backslash, double quote, CR and LF escaped as in a JSON string.
+  // The text as the inside of a JSON string (text::JsonEscape).
   static std::string EscapeText(std::string_view value);
 
   // Stores the cleaned name as PluginName, keeps it for the fault report and

@@ -12,7 +12,7 @@ void AppendItem(text::TextBuilder& out, std::string_view key, std::string_view v
 }  // namespace
 
 std::string AppendCodeAttributes(std::string_view code, const CodeAttributes& attributes) {
-  if (code.empty() || code.back() != ']') return std::string(code);
+  if (text::LastChar(code) != "]") return std::string(code);
   text::TextBuilder out;
   out.Append(code.substr(0, code.size() - 1));
   if (attributes.wide) AppendItem(out, "wide", text::ToText(*attributes.wide));

@@ -20,8 +20,8 @@ struct CodeAttributes {
 };
 
 // The code with ",key=value" items inserted before its final "]". A code
-// that is empty or does not end in "]" (an error text of the host) comes back
-// unchanged.
+// whose last character is not "]" (an error text of the host, which may end
+// in a character whose trail byte is 0x5D) comes back unchanged.
 std::string AppendCodeAttributes(std::string_view code, const CodeAttributes& attributes);
 
 }  // namespace zt

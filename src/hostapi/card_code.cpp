@@ -5,7 +5,7 @@
 namespace zt {
 
 std::string InsertForceSend(std::string_view code, bool forceSend) {
-  if (code.empty() || code.back() != ']') return std::string(code);
+  if (text::LastChar(code) != "]") return std::string(code);
   const int comma = text::Find(code, ",val=");
   if (comma == -1) return std::string(code);
   text::TextBuilder out;

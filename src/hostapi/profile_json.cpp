@@ -1,6 +1,6 @@
 #include "hostapi/profile_json.h"
 
-#include "contract/plugin_info_builder.h"
+#include "text/json_escape.h"
 #include "text/text.h"
 
 namespace zt {
@@ -15,7 +15,7 @@ std::string BoundedNumber(int32_t value, int32_t high) {
 class ItemWriter {
  public:
   void Text(const char* key, const std::optional<std::string>& value) {
-    if (value) Item(key, PluginInfoBuilder::EscapeText(*value));
+    if (value) Item(key, text::JsonEscape(*value));
   }
   void Number(const char* key, const std::optional<int32_t>& value, int32_t high) {
     if (value) Item(key, BoundedNumber(*value, high));

@@ -32,7 +32,14 @@ MessageCopy CopyMessage(const PluginMessage& m) {
 std::optional<std::string> WithTail(const std::optional<std::string>& body,
                                     const std::string& tail) {
   if (tail.empty()) return body;
-  return body.value_or(std::string()) + "\r\n" + tail;
+  constexpr std::string_view kLineBreak = "\r\n";
+  const std::string_view text = body ? std::string_view(*body) : std::string_view();
+  // Exactly what it will hold: appending piece by piece would double the
+  // buffer, and for a huge body that is the allocation that fails.
+  std::string result;
+  result.reserve(text.size() + kLineBreak.size() + tail.size());
+  result.append(text).append(kLineBreak).append(tail);
+  return result;
 }
 
 }  // namespace

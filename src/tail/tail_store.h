@@ -13,11 +13,21 @@ std::string LoadTail();
 
 // The same tail, never cut. The ordinary load stops where the profile read
 // does (10239 bytes); the settings window saves what it shows, so showing a
-// cut tail would cut the file as soon as the window opens.
+// cut tail would cut the file at the first keystroke.
 std::string LoadWholeTail();
 
 // Saves the tail given in display form. A failed write is not reported; the
 // file then keeps what it held.
 void SaveTail(const std::string& tail);
+
+// Saves the tail and reads it back before it counts. When the profile service
+// did not store it intact (Wine garbles or drops values of 32767 characters
+// or more, and still reports success) or the file cannot be replaced, the
+// file keeps its content byte for byte and the result is false.
+bool SaveTailIntact(const std::string& tail);
+
+// Writes the empty tail when the file holds no tail key yet, as on first
+// use; a stored value, however long, is left alone.
+void CreateTailKeyIfMissing();
 
 }  // namespace zt

@@ -19,6 +19,14 @@ bool RemoveFile(const std::string& path);
 // Creates one directory level; the parent must exist.
 bool MakeDirectory(const std::string& path);
 
+// Copies the file over `to`, which is replaced when it exists; the copy is
+// left writable whatever the original's attributes.
+bool CopyFileOver(const std::string& from, const std::string& to);
+
+// Renames `from` to `to` in one step, replacing `to`: a reader of `to` sees
+// the old file or the new one, never a part of either.
+bool MoveFileOver(const std::string& from, const std::string& to);
+
 // The whole file; empty when the path is empty or the file cannot be read.
 Bytes ReadWholeFile(const std::string& path);
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "text/text.h"
+
 namespace zt {
 namespace {
 
@@ -49,6 +51,47 @@ std::string ReadProfile(std::string_view file, std::string_view section, std::st
 std::string ReadWholeProfile(std::string_view file, std::string_view section,
                              std::string_view key) {
   return Read(file, section, key, std::nullopt, std::nullopt);
+}
+
+std::string ProfileFilePath(const std::string& file) {
+  for (std::string_view separator : {"\\", "/", ":"}) {
+    if (text::Find(file, separator) != -1) return file;
+  }
+  char windows[MAX_PATH] = {};
+  const UINT n = GetWindowsDirectoryA(windows, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return file;
+  return std::string(windows, n) + "\\" + file;
+}
+
+bool HasProfileKey(const std::string& file, const std::string& section, const std::string& key) {
+  // The key names come zero-separated, the list ends with two zeros; a list
+  // that filled the buffer may be cut, so it grows until it fits.
+  std::vector<char> names(4096, '\0');
+  DWORD got = 0;
+  for (;;) {
+    got = GetPrivateProfileStringA(section.c_str(), nullptr, "", names.data(),
+                                   static_cast<DWORD>(names.size()), file.c_str());
+    if (got + 2 < names.size()) break;
+    names.assign(names.size() * 2, '\0');
+  }
+  for (std::size_t i = 0; i < got;) {
+    const std::size_t n = strnlen(names.data() + i, got - i);
+    if (lstrcmpiA(std::string(names.data() + i, n).c_str(), key.c_str()) == 0) return true;
+    i += n + 1;
+  }
+  return false;
+}
+
+std::string ProfileValueAsRead(std::string_view value) {
+  constexpr std::string_view kBlanks = " \t";
+  const std::size_t first = value.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  value = value.substr(first, value.find_last_not_of(kBlanks) - first + 1);
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return std::string(value);
 }
 
 bool WriteProfile(const std::string& file, const std::string& section,

@@ -25,6 +25,18 @@ std::string ReadProfile(std::string_view file, std::string_view section, std::st
 std::string ReadWholeProfile(std::string_view file, std::string_view section,
                              std::string_view key);
 
+// The file the profile service means by `file`: a name without a directory
+// lies in the Windows directory, not in the current one.
+std::string ProfileFilePath(const std::string& file);
+
+// Whether `section` of `file` holds `key` at all, with any value, the empty
+// one included; false when the file cannot be read.
+bool HasProfileKey(const std::string& file, const std::string& section, const std::string& key);
+
+// What a read gives for a value written as `value`: the platform drops the
+// blanks around it and one pair of quotes enclosing all of it.
+std::string ProfileValueAsRead(std::string_view value);
+
 // Writes `value` as `key` in `section` of `file`, nothing trimmed, in the
 // ANSI code page. The file and the section are created when missing (the
 // directory is not); an empty value keeps the key with nothing after "=".

@@ -3,8 +3,11 @@
 //
 // A text is a std::string holding GBK bytes; an absent text (null at the C
 // boundary) and the empty text are the same value. Positions are 1-based and
-// count bytes. "Character-wise" means a byte >= 0x80 takes the next byte with
-// it, so a trail byte (0x5C, 0x7D, ...) never starts a match.
+// count bytes. "Character-wise" means a lead byte (0x81 to 0xFE) takes the
+// next byte with it when that byte can be a trail byte (0x40 to 0x7E, 0x80 to
+// 0xFE), so a trail byte (0x5C, 0x7D, ...) never starts a match. Any other
+// byte is a character of its own: 0x80 is the euro sign of code page 936, and
+// a lead byte before a quote, a control character or the end stands alone.
 #pragma once
 
 #include <cstdint>
@@ -14,13 +17,28 @@
 
 namespace text {
 
-inline bool IsLeadByte(unsigned char c) { return c >= 0x80; }
-
-// Width of the character starting at byte index i (0-based): 1 or 2, or 1 for
-// a lead byte standing last.
-inline std::size_t CharWidth(std::string_view t, std::size_t i) {
-  return (IsLeadByte(static_cast<unsigned char>(t[i])) && i + 1 < t.size()) ? 2 : 1;
+inline bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+inline bool IsTrailByte(unsigned char c) {
+  return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFE);
 }
+
+// Width of the character starting at byte index i (0-based): 2 for a lead
+// byte with its trail byte, else 1.
+inline std::size_t CharWidth(std::string_view t, std::size_t i) {
+  return (IsLeadByte(static_cast<unsigned char>(t[i])) && i + 1 < t.size() &&
+          IsTrailByte(static_cast<unsigned char>(t[i + 1])))
+             ? 2
+             : 1;
+}
+
+// A lead byte without its trail byte: not a character of code page 936.
+inline bool IsLoneLeadByte(std::string_view t, std::size_t i) {
+  return IsLeadByte(static_cast<unsigned char>(t[i])) && CharWidth(t, i) == 1;
+}
+
+// The last character of t, found by walking from the start (a trail byte
+// 0x5D is no "]"); empty for the empty text.
+std::string_view LastChar(std::string_view t);
 
 // Copy of a possibly-null C text; null gives the empty text.
 std::string FromC(const char* p);
@@ -46,7 +64,8 @@ std::string ReplaceAll(std::string_view t, std::string_view p,
                        std::optional<int> start = std::nullopt,
                        std::optional<int> count = std::nullopt, bool caseSensitive = true);
 
-// Removes ASCII spaces and full-width spaces (A1 A1) at both ends.
+// Removes ASCII spaces and full-width spaces (A1 A1) at both ends, and lead
+// bytes without their trail byte among the blanks at the end.
 std::string Trim(std::string_view t);
 
 std::string CharFromCode(int code);

@@ -22,13 +22,13 @@ std::string Trim(std::string_view t) {
     if (w == 0) break;
     begin += w;
   }
-  // The end of the last character that is not a blank; a lead byte standing
-  // last, without its trail byte, never counts.
+  // The end of the last character that is neither a blank nor a lead byte
+  // without its trail byte: such a byte would otherwise stand last, and a
+  // second trim would cut it.
   std::size_t end = begin;
   for (std::size_t i = begin; i < t.size();) {
     std::size_t w = CharWidth(t, i);
-    if (w == 1 && IsLeadByte(static_cast<unsigned char>(t[i]))) break;
-    if (BlankWidth(t, i) == 0) end = i + w;
+    if (BlankWidth(t, i) == 0 && !IsLoneLeadByte(t, i)) end = i + w;
     i += w;
   }
   return std::string(t.substr(begin, end - begin));

@@ -1,11 +1,15 @@
 #include "ui/settings_form.h"
 
 #include "tail/tail_store.h"
+#include "text/message_box.h"
 #include "ui/settings_layout.h"
 
 namespace zt {
 
 namespace {
+
+constexpr char kUnsavedText[] =
+    "尾巴内容无法完整保存：文件仍保留原来的内容，这次的修改没有保存。";
 
 constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
@@ -54,7 +58,12 @@ void SettingsForm::CreateControls(HINSTANCE module, const MakerNames& maker) {
                         design.width, design.height, window_, nullptr, module, nullptr);
     const GdiFont& font = fonts_.emplace_back(design.font);
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.Handle()), FALSE);
-    if (design.kind == ControlKind::EditBox) editBox_ = control;
+    if (design.kind == ControlKind::EditBox) {
+      editBox_ = control;
+      // The platform's default limit (30,000 characters under Wine) would cut
+      // a longer stored tail, and the next keystroke would save it cut.
+      SendMessageA(editBox_, EM_SETLIMITTEXT, 0, 0);
+    }
   }
 }
 
@@ -66,7 +75,9 @@ void SettingsForm::FillFromStore() {
   filling_ = true;
   SetWindowTextA(editBox_, LoadWholeTail().c_str());
   filling_ = false;
-  SaveBoxText();
+  // Opening writes nothing but the empty key of a first use: writing the
+  // stored value back could only lose it.
+  CreateTailKeyIfMissing();
 }
 
 void SettingsForm::Show() {
@@ -82,7 +93,13 @@ std::string SettingsForm::BoxText() const {
   return text;
 }
 
-void SettingsForm::SaveBoxText() { SaveTail(BoxText()); }
+void SettingsForm::SaveBoxText() {
+  if (SaveTailIntact(BoxText()) || toldUnsaved_) return;
+  // Once per window: each further keystroke fails the same way.
+  toldUnsaved_ = true;
+  ShowMessageBox(kUnsavedText, MB_OK | MB_ICONWARNING, std::string(kSettingsWindow.title),
+                 window_);
+}
 
 LRESULT CALLBACK SettingsForm::Procedure(HWND window, UINT message, WPARAM wParam,
                                          LPARAM lParam) {

@@ -28,8 +28,8 @@ class SettingsForm {
   // True from creation until the window is destroyed.
   const bool& Open() const { return open_; }
 
-  // The created event: shows the stored tail and saves it once, as any other
-  // change of the box would.
+  // The created event: shows the stored tail, whole, and writes only the
+  // empty key of a first use.
   void FillFromStore();
   void Show();
 
@@ -44,6 +44,7 @@ class SettingsForm {
   std::vector<GdiFont> fonts_;  // outlive the controls: destroyed after the window
   bool open_ = false;
   bool filling_ = false;
+  bool toldUnsaved_ = false;  // the user was told a save could not be kept
 };
 
 }  // namespace zt

@@ -1,6 +1,6 @@
 // force_send inserted into arbitrary card codes: before the "val=" of the
-// first ",val=" that starts at a character, only when the code ends in "]",
-// and nothing else changed.
+// first ",val=" that starts at a character, only when the code's last
+// character is "]" (a trail byte 0x5D is none), and nothing else changed.
 #include "fuzz_input.h"
 #include "gbk_reference.h"
 #include "hostapi/card_code.h"
@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   std::string expected = code;
   const int comma = ref::Find(code, ",val=", std::nullopt, false);
-  if (!code.empty() && code.back() == ']' && comma != -1) {
+  const std::vector<ref::Char> chars = ref::Chars(code);
+  if (!chars.empty() && chars.back().bytes == "]" && comma != -1) {
     expected.insert(static_cast<std::size_t>(comma),
                     forceSend ? "force_send=true," : "force_send=false,");
   }

@@ -1,7 +1,8 @@
-// EscapeText and CleanName on arbitrary texts, and the registration JSON built
+// EscapeText and CleanName on arbitrary bytes, and the registration JSON built
 // from arbitrary identity texts and permission reasons: every escaped text
-// must read back, inside a JSON string, as the original, and every rendered
-// record must read as one well-formed object carrying exactly what was set.
+// must read back with a strict JSON reader, as GBK, inside a JSON string, as
+// the original, and every rendered record must read as one well-formed object
+// carrying exactly what was set.
 #include <array>
 #include <vector>
 
@@ -18,20 +19,42 @@ using zt::PluginInfoBuilder;
 std::string RefEscape(std::string_view t) {
   std::string out;
   for (const ref::Char& c : ref::Chars(t)) {
+    const unsigned char b = static_cast<unsigned char>(c.bytes[0]);
+    char u[8];
     if (c.bytes == "\\") out += "\\\\";
     else if (c.bytes == "\"") out += "\\\"";
     else if (c.bytes == "\r") out += "\\r";
     else if (c.bytes == "\n") out += "\\n";
+    else if (c.bytes == "\t") out += "\\t";
+    else if (b < 0x20) {
+      std::snprintf(u, sizeof u, "\\u%04x", b);
+      out += u;
+    }
+    else if (ref::LoneLeadByte(c)) out += "\\ufffd";
     else out += c.bytes;
   }
+  return out;
+}
+
+// The blanks a permission reason loses: spaces and full-width spaces at both
+// ends, character-wise. A lone lead byte at the end is escaped before the
+// trim, so it stays.
+std::string TrimBlanks(std::string_view t) {
+  std::vector<ref::Char> chars = ref::Chars(t);
+  while (!chars.empty() && ref::IsBlank(chars.back())) chars.pop_back();
+  std::size_t first = 0;
+  while (first < chars.size() && ref::IsBlank(chars[first])) ++first;
+  std::string out;
+  for (std::size_t k = first; k < chars.size(); ++k) out += chars[k].bytes;
   return out;
 }
 
 std::string RefClean(std::string_view t) {
   std::string out;
   for (const ref::Char& c : ref::Chars(t)) {
-    if (c.bytes.size() == 1 && std::string_view("/\\:*?\"<>|'\r\n").find(c.bytes[0]) !=
-                                   std::string_view::npos) {
+    if (ref::LoneLeadByte(c) ||
+        (c.bytes.size() == 1 &&
+         std::string_view("/\\:*?\"<>|'\r\n").find(c.bytes[0]) != std::string_view::npos)) {
       continue;
     }
     out += c.bytes;
@@ -39,24 +62,13 @@ std::string RefClean(std::string_view t) {
   return out;
 }
 
-// A text that ends in a lead byte without its trail byte is not GBK: read
-// character-wise it would swallow the closing quote. No text of the plug-in's
-// is like that, so such inputs lose their last byte.
-std::string GbkText(FuzzedDataProvider& in, std::size_t maxLength = 48) {
-  std::string t = fuzz::Text(in, maxLength);
-  if (ref::EndsInLoneLeadByte(t)) t.pop_back();
-  return t;
-}
-
 void EscapeAndClean(FuzzedDataProvider& in) {
   const std::string t = fuzz::Text(in);
   const std::string escaped = PluginInfoBuilder::EscapeText(t);
   FUZZ_CHECK_EQ_TEXT(escaped, RefEscape(t));
-  if (!ref::EndsInLoneLeadByte(t)) {
-    std::optional<std::string> back = fuzz::JsonReader("\"" + escaped + "\"").ReadStringLiteral();
-    FUZZ_CHECK(back.has_value());
-    FUZZ_CHECK_EQ_TEXT(*back, t);
-  }
+  std::optional<std::string> back = fuzz::JsonReader("\"" + escaped + "\"").ReadStringLiteral();
+  FUZZ_CHECK(back.has_value());
+  FUZZ_CHECK_EQ_TEXT(*back, ref::AsRead(t));
   std::string cleaned = t;
   PluginInfoBuilder::CleanName(cleaned);
   FUZZ_CHECK_EQ_TEXT(cleaned, RefClean(t));
@@ -76,8 +88,9 @@ void CheckString(const fuzz::JsonValue& v, const std::string& expected) {
 }
 
 void RenderedRecord(FuzzedDataProvider& in) {
-  const std::string name = GbkText(in);
-  const std::array<std::string, 3> texts = {GbkText(in), GbkText(in), GbkText(in)};
+  const std::string name = fuzz::Text(in, 48);
+  const std::array<std::string, 3> texts = {fuzz::Text(in, 48), fuzz::Text(in, 48),
+                                            fuzz::Text(in, 48)};
   std::array<int32_t, PluginInfoBuilder::kIntCount> ints{};
   for (int32_t& v : ints) v = in.ConsumeBool() ? in.ConsumeIntegral<int32_t>() : 0;
   std::vector<Permission> permissions(in.ConsumeIntegralInRange(0, 4));
@@ -113,12 +126,12 @@ void RenderedRecord(FuzzedDataProvider& in) {
   FUZZ_CHECK(members[0].first == "sdkv");
   CheckString(*members[0].second, "5.1.7");
   FUZZ_CHECK(members[1].first == "appname");
-  CheckString(*members[1].second, RefClean(name));
+  CheckString(*members[1].second, ref::AsRead(RefClean(name)));
   for (std::size_t k = 0; k < PluginInfoBuilder::kKeyNames.size(); ++k) {
     const auto& [key, value] = members[2 + k];
     FUZZ_CHECK(key == PluginInfoBuilder::kKeyNames[k]);
     if (k < texts.size()) {
-      CheckString(*value, texts[k]);
+      CheckString(*value, ref::AsRead(texts[k]));
     } else {
       FUZZ_CHECK(value->kind == fuzz::JsonValue::Kind::kNumber);
       FUZZ_CHECK(value->text == std::to_string(ints[k - texts.size()]));
@@ -131,13 +144,13 @@ void RenderedRecord(FuzzedDataProvider& in) {
 
   std::size_t g = 0;
   for (const Permission& p : permissions) {
-    const std::string reason = ref::Trim(p.reason);
+    const std::string reason = TrimBlanks(p.reason);
     if (p.index < 1 || p.index > zt::kPermissionCount || reason.empty()) continue;
     FUZZ_CHECK(g < granted.size());
     FUZZ_CHECK(granted[g].first == zt::kPermissionNames[static_cast<std::size_t>(p.index) - 1]);
     const auto& desc = granted[g].second->members;
     FUZZ_CHECK(desc.size() == 1 && desc[0].first == "desc");
-    CheckString(*desc[0].second, reason);
+    CheckString(*desc[0].second, ref::AsRead(reason));
     ++g;
   }
   FUZZ_CHECK(g == granted.size());

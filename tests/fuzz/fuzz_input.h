@@ -13,10 +13,11 @@ namespace fuzz {
 
 // Bytes that the operations under test treat specially: blanks, line breaks,
 // escapes, quotes, JSON punctuation, digits and signs, letters of both cases,
-// lead bytes (A1, A3, B6) and trail bytes that look like ASCII. Drawing from
-// these makes matches frequent instead of rare.
+// lead bytes (A1, A3, B6), trail bytes that look like ASCII, the one-byte
+// euro sign 0x80, 0xFF and another control character. Drawing from these
+// makes matches frequent instead of rare.
 inline constexpr std::string_view kAlphabet =
-    " \t\r\n\\n\"':,{}#/|aAbB09+-\xA1\xA3\xB6\x5C\xAB\xEE\xB0\x81\xFE";
+    " \t\r\n\\n\"':,{}#/|aAbB09+-\xA1\xA3\xB6\x5C\xAB\xEE\xB0\x81\xFE\x80\xFF\x01]";
 
 // A text of up to maxLength bytes: raw bytes, or bytes mapped onto kAlphabet.
 // No zero bytes: texts cross the boundary zero-terminated.

@@ -17,12 +17,21 @@ struct Char {
   std::string bytes;
 };
 
-// A byte of 0x80 or more takes the next byte with it, unless it stands last.
+inline bool InRange(char c, unsigned low, unsigned high) {
+  const unsigned u = static_cast<unsigned char>(c);
+  return u >= low && u <= high;
+}
+
+// A lead byte 81..FE takes the next byte with it when that one is a trail
+// byte, 40..7E or 80..FE; every other byte, 80 and FF among them, is one
+// character.
 inline std::vector<Char> Chars(std::string_view t, std::size_t from = 0) {
   std::vector<Char> chars;
   std::size_t i = from;
   while (i < t.size()) {
-    std::size_t w = (static_cast<unsigned char>(t[i]) >= 0x80 && i + 1 < t.size()) ? 2 : 1;
+    const bool pair = InRange(t[i], 0x81, 0xFE) && i + 1 < t.size() &&
+                      (InRange(t[i + 1], 0x40, 0x7E) || InRange(t[i + 1], 0x80, 0xFE));
+    std::size_t w = pair ? 2 : 1;
     chars.push_back({i, std::string(t.substr(i, w))});
     i += w;
   }
@@ -30,12 +39,16 @@ inline std::vector<Char> Chars(std::string_view t, std::size_t from = 0) {
 }
 
 inline bool LoneLeadByte(const Char& c) {
-  return c.bytes.size() == 1 && static_cast<unsigned char>(c.bytes[0]) >= 0x80;
+  return c.bytes.size() == 1 && InRange(c.bytes[0], 0x81, 0xFE);
 }
 
-inline bool EndsInLoneLeadByte(std::string_view t) {
-  std::vector<Char> chars = Chars(t);
-  return !chars.empty() && LoneLeadByte(chars.back());
+// What a JSON reader gives back for a text's string: the text, each lone lead
+// byte standing for the replacement character, written as kReplacement.
+inline constexpr std::string_view kReplacement = "<U+FFFD>";
+inline std::string AsRead(std::string_view t) {
+  std::string out;
+  for (const Char& c : Chars(t)) out += LoneLeadByte(c) ? std::string(kReplacement) : c.bytes;
+  return out;
 }
 
 inline char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -110,8 +123,7 @@ inline bool IsBlank(const Char& c) { return c.bytes == " " || c.bytes == "\xA1\x
 
 inline std::string Trim(std::string_view t) {
   std::vector<Char> chars = Chars(t);
-  if (!chars.empty() && LoneLeadByte(chars.back())) chars.pop_back();
-  while (!chars.empty() && IsBlank(chars.back())) chars.pop_back();
+  while (!chars.empty() && (IsBlank(chars.back()) || LoneLeadByte(chars.back()))) chars.pop_back();
   std::size_t first = 0;
   while (first < chars.size() && IsBlank(chars[first])) ++first;
   std::string out;

@@ -1,6 +1,7 @@
-// The profile-change JSON for 修改资料 from arbitrary fields: it must read as
-// {"info":{...}} holding exactly the fields passed, in their order, each text
-// read back as it was given and each number within its range.
+// The profile-change JSON for 修改资料 from arbitrary fields: read with a
+// strict JSON reader, as GBK, it must be {"info":{...}} holding exactly the
+// fields passed, in their order, each text read back as it was given and each
+// number within its range.
 #include <vector>
 
 #include "fuzz_input.h"
@@ -40,11 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (const Field& f : kFields) {
     if (in.ConsumeBool()) continue;
     if (f.text) {
-      // A text ending in a lone lead byte is not GBK (see escape_fuzz).
-      std::string t = fuzz::Text(in, 32);
-      if (ref::EndsInLoneLeadByte(t)) t.pop_back();
+      const std::string t = fuzz::Text(in, 32);
       change.*f.text = t;
-      expected.emplace_back(f.key, t);
+      expected.emplace_back(f.key, ref::AsRead(t));
     } else {
       const int32_t n = fuzz::Number(in, f.high);
       change.*f.number = n;

@@ -40,6 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string stored = zt::ToStoredForm(tail);
   for (const ref::Char& c : ref::Chars(stored)) FUZZ_CHECK(!IsBreakChar(c));
 
+  // A lead byte without its trail byte is no GBK text, and the edit box never
+  // holds one: before a line break it pairs with the stored backslash. Only
+  // GBK tails come back as the rule says.
+  for (const ref::Char& c : ref::Chars(tail)) {
+    if (ref::LoneLeadByte(c)) return 0;
+  }
   const std::string loaded = zt::ToDisplayForm(stored);
   FUZZ_CHECK_EQ_TEXT(loaded, RefRoundTrip(tail));
   // Saving what was loaded writes the same line again (the settings window

@@ -102,7 +102,8 @@ TEST(FindApiAddress, ReadsTheFirstMemberOfTheWholeQuotedName) {
       // B6 5C is one character whose trail byte is a backslash.
       {"backslash trail byte in the name", "{\"\xB6\x5C\":7,\"b\":1}", "\xB6\x5C", 7},
       {"a backslash escapes nothing", "{\"a\\\":3}", "a\\", 3},
-      {"a lead byte swallows the quote", "{\"x\":1,\x81\"a\":2}", "a", 0},
+      {"a lead byte before a quote stands alone", "{\"x\":1,\x81\"a\":2}", "a", 2},
+      {"the euro sign 0x80 before a quote", "{\"x\":1,\"\x80\":3}", "\x80", 3},
   };
   for (const LookupRow& row : rows) {
     GuardedText table(row.table);

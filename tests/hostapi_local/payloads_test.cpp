@@ -200,6 +200,11 @@ TEST(AttributeSuffix, IsInsertedBeforeTheFinalBracketInTheKeysOrder) {
       {"上传失败", [&](const zt::HostApiClient& c) { return c.上传群图片(1, 2, false, b, 5); },
        "上传失败"},
       {"", [&](const zt::HostApiClient& c) { return c.上传好友图片(1, 2, false, b, 5); }, ""},
+      // 閉 is E9 5D: its trail byte is no closing bracket.
+      {"上傳失敗：連線已關閉", [&](const zt::HostApiClient& c) { return c.上传好友图片(1, 2, false, b); },
+       "上傳失敗：連線已關閉"},
+      {"[pic=閉]", [&](const zt::HostApiClient& c) { return c.上传好友图片(1, 2, false, b); },
+       "[pic=閉,wide=0,high=0,cartoon=false,str=]"},
       {"[Voice=x]", [&](const zt::HostApiClient& c) { return c.上传好友语音(1, 2, 0, "", b); },
        "[Voice=x,time=0]"},
       {"[Voice=x]",

@@ -59,6 +59,16 @@ TEST(ProfileChange, SendsTheFieldsPassedAsOneJsonText) {
                         "A\"B\\C", std::nullopt, std::nullopt, std::nullopt, "一\r\n二");
        },
        "{\"info\":{\"公司\":\"A\\\"B\\\\C\",\"个人说明\":\"一\\r\\n二\"}}"},
+      // The euro sign 0x80 is one byte: the quote and the line break after it
+      // are escaped.
+      {"euro sign", [](const zt::HostApiClient& c) { return c.修改资料(kAccount, "价格10\x80\"特价\""); },
+       "{\"info\":{\"昵称\":\"价格10\x80\\\"特价\\\"\"}}"},
+      {"euro sign, line break", [](const zt::HostApiClient& c) { return c.修改资料(kAccount, "\x80\r\n"); },
+       "{\"info\":{\"昵称\":\"\x80\\r\\n\"}}"},
+      // A lead byte without its trail byte cannot shield what follows.
+      {"lone lead bytes, tab",
+       [](const zt::HostApiClient& c) { return c.修改资料(kAccount, "\xB6\"\t\xB6"); },
+       "{\"info\":{\"昵称\":\"\\ufffd\\\"\\t\\ufffd\"}}"},
       // A double-byte character whose trail byte is 0x5C, which is no backslash.
       {"trail byte 0x5C", [](const zt::HostApiClient& c) { return c.修改资料(kAccount, "\x81\x5C"); },
        "{\"info\":{\"昵称\":\"\x81\x5C\"}}"},
@@ -195,6 +205,7 @@ TEST(CardCode, InsertsForceSendBeforeTheFirstVal) {
       {"[card,val=1] ", true, "[card,val=1] "},
       {"card,val=1", true, "card,val=1"},
       {"", true, ""},
+      {"[card,val=閉", true, "[card,val=閉"},  // 閉 is E9 5D: no closing bracket
   };
   for (const CardCase& c : cases) {
     LocalHost host;

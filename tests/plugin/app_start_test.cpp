@@ -100,7 +100,7 @@ TEST(AppStart, KeepsTheAnswerWithASlashAppended) {
     }
     zt::DataDirectory = "旧的";
     zt::StartPlugin();
-    EXPECT_EQ(zt::DataDirectory, std::string(row.kept));
+    EXPECT_EQ(zt::DataDirectory.Value(), std::string(row.kept));
     zt::DestroyApiClient();
   }
 }

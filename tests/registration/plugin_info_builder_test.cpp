@@ -100,7 +100,7 @@ TEST_F(Builder, TextSettersEscapeAndReplace) {
   b.Set_describe("line1\r\nline2\t\xB6\\");
   const std::string json = b.Render();
   EXPECT_NE(json.find("\"author\":\"a\\\\b\",\"appv\":\"2.0 \\\"beta\\\"\","
-                      "\"describe\":\"line1\\r\\nline2\t\xB6\\\","),
+                      "\"describe\":\"line1\\r\\nline2\\t\xB6\\\","),
             std::string::npos)
       << json;
 }
@@ -113,7 +113,8 @@ TEST_F(Builder, EscapeTextDoublesBackslashesFirst) {
       {"\\\"", "\\\\\\\""},  // backslash quote -> \\ \"
       {"\r\n", "\\r\\n"},
       {"\\n", "\\\\n"},
-      {"\t\x01", "\t\x01"},
+      {"\t\x01", "\\t\\u0001"},
+      {"\x80\"\x80\\", "\x80\\\"\x80\\\\"},  // the euro sign is one byte
       {"\xB6\\", "\xB6\\"},  // 5C as a trail byte stays single
       {"\xD6\xD0\"", "\xD6\xD0\\\""},
   };
@@ -133,6 +134,10 @@ TEST_F(Builder, SetAppnameCleansStoresAndInstallsTheReport) {
       {"/\\:*?\"<>|'\r\n", std::nullopt},
       {"", std::nullopt},
       {"\xB6\\\xB6|", "\xB6\\\xB6|"},  // 5C and 7C as trail bytes stay
+      {"\x80/\x80\\\x80:", "\x80\x80\x80"},  // the euro sign is one byte
+      // A lead byte before a removed character goes too: kept, it would pair
+      // with the next lead byte and free the trail byte "|".
+      {"\xAB/\xAB\xAB|", "\xAB\xAB"},
       {" name ", " name "},
   };
   for (const auto& c : cases) {
@@ -159,6 +164,15 @@ TEST_F(Builder, AppnameIsTheLatestNameOfAnyBuilder) {
   for (const PluginInfoBuilder* b : {&first, &second, &fresh}) {
     EXPECT_EQ(b->Render().rfind("{\"sdkv\":\"5.1.7\",\"appname\":\"two\",", 0), 0u);
   }
+}
+
+// CleanName leaves control characters such as a tab in the name; the record
+// must still be well formed.
+TEST_F(Builder, AppnameIsEscapedInTheRecordButStoredAsCleaned) {
+  PluginInfoBuilder b;
+  b.Set_appname("a\tb\x01");
+  EXPECT_EQ(zt::PluginName, "a\tb\x01");
+  EXPECT_EQ(b.Render().rfind("{\"sdkv\":\"5.1.7\",\"appname\":\"a\\tb\\u0001\",", 0), 0u);
 }
 
 TEST_F(Builder, CleanNameWorksInPlace) {
@@ -190,7 +204,7 @@ TEST_F(Builder, ReasonIsEscapedThenTrimmed) {
       {"", std::nullopt},
       {"  " + fullWidthSpace + " " + fullWidthSpace, std::nullopt},
       {" " + fullWidthSpace + "word  ", "word"},
-      {"\t", "\t"},
+      {"\t", "\\t"},
       {"say \"hi\"", "say \\\"hi\\\""},
       {"a\r\nb", "a\\r\\nb"},
       {"\r\n", "\\r\\n"},  // escaped before trimming, so nothing is trimmed away

@@ -3,6 +3,9 @@
 // through _OnPluginMessage. Results are compared byte for byte.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -112,6 +115,19 @@ TEST_F(Hook, WithATailNullAndEmptyBodiesGetTheTailAfterALineBreak) {
   EXPECT_EQ(Send(nullptr), Result("\r\n尾"));
   EXPECT_EQ(Send(""), Result("\r\n尾"));
   EXPECT_EQ(Send("你好\r\n尾"), Result("你好\r\n尾\r\n尾"));
+}
+
+// The result's block holds body, CR LF and tail and no more: a buffer grown by
+// appends would be about twice the body, which for a huge body is the
+// allocation that fails. Both sides share the C runtime's heap.
+TEST_F(Hook, TheResultIsAllocatedAtItsExactLength) {
+  SaveTail("尾巴");
+  const std::string body(1 << 20, 'b');
+  const char* r = plugin_.Deliver(body.c_str());
+  ASSERT_NE(r, nullptr);
+  const std::size_t length = body.size() + 2 + 4;
+  ASSERT_EQ(std::strlen(r), length);
+  EXPECT_LE(_msize(const_cast<char*>(r)), length + 16);
 }
 
 TEST_F(Hook, TheFirstThreeTextsDoNotMatter) {

@@ -22,6 +22,8 @@ const FormCase kRoundTrips[] = {
     {"backslash before a line break", "a\\\r\nb", "a\\\\nb"},
     {"GBK trail byte 0x5C before n", "\xB6\x5Cn", "\xB6\x5Cn"},
     {"trail byte 0x5C before a line break", "\xB6\x5C\r\n", "\xB6\x5C\\n"},
+    {"the euro sign 0x80 before a line break", "谢谢\x80\r\n再见", "谢谢\x80\\n再见"},
+    {"the euro sign 0x80 before backslash n", "\x80\\", "\x80\\"},
     {"empty", "", ""},
 };
 
@@ -49,6 +51,8 @@ TEST(TailForm, LoneLineBreaksAreStoredAsLineBreaksSoNothingAfterThemIsLost) {
       {"CR CR LF", "a\r\r\nb", "a\\n\\nb"},
       {"lone breaks at the ends", "\ra\n", "\\na\\n"},
       {"after a double-byte character", "尾\n巴\r", "尾\\n巴\\n"},
+      {"after the euro sign 0x80", "\x80\r\x80\n", "\x80\\n\x80\\n"},
+      {"after a lead byte without its trail byte", "\xB6\r\n\xB6\n", "\xB6\\n\xB6\\n"},
   };
   for (const FormCase& c : cases) {
     const std::string stored = zt::ToStoredForm(c.display);

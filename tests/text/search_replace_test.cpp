@@ -46,6 +46,12 @@ TEST(ReplaceAll, Cases) {
       {"lead byte standing last is one character", "ab\xB6", "\xB6", "!", {}, {}, true, "ab!"},
       {"double-byte pattern", "\xD6\xD0\xCE\xC4\xD6\xD0", "\xD6\xD0", "-", {}, {}, true,
        "-\xCE\xC4-"},
+      {"the euro sign 0x80 is one byte: the CR LF after it is found", "\x80\r\n", "\r\n", "|",
+       {}, {}, true, "\x80|"},
+      {"a lead byte before CR stands alone", "\xB6\r\n", "\r\n", "|", {}, {}, true, "\xB6|"},
+      {"a lead byte before a quote stands alone", "\xB6\"", "\"", "", {}, {}, true, "\xB6"},
+      {"0x40 is a trail byte", "\xB6@", "@", "", {}, {}, true, "\xB6@"},
+      {"0xFF is no trail byte", "\xB6\xFF", "\xFF", "", {}, {}, true, "\xB6"},
       {"pattern straddling two characters is not found", "\xD6\xD0\xCE\xC4", "\xD0\xCE", "-", {},
        {}, true, "\xD6\xD0\xCE\xC4"},
   };
@@ -81,6 +87,8 @@ TEST(Find, Cases) {
       {"backslash as trail byte is skipped", kTrail5C + "x\\", "\\", {}, false, 4},
       {"backslash n after a trail 5C is not found", kTrail5C + "n", "\\n", {}, false, -1},
       {"double-byte character", "a\xD6\xD0\xCE\xC4", "\xCE\xC4", {}, false, 4},
+      {"backslash after the euro sign 0x80", "\x80\\", "\\", {}, false, 2},
+      {"quote after a lone lead byte", "\xFE\"", "\"", {}, false, 2},
   };
   for (const FindCase& c : cases) {
     EXPECT_EQ(text::Find(c.t, c.p, c.start, c.ignoreCase), c.expected) << c.name;
@@ -100,6 +108,7 @@ TEST(FindFromEnd, Cases) {
       {"empty pattern in the empty text", "", "", {}, false, -1},
       {"ignore case", "xAbAB", "ab", {}, true, 4},
       {"exact case", "xAbAB", "ab", {}, false, -1},
+      {"backslash after the euro sign 0x80", "a\\\x80\\", "\\", {}, false, 4},
   };
   for (const FindCase& c : cases) {
     EXPECT_EQ(text::FindFromEnd(c.t, c.p, c.start, c.ignoreCase), c.expected) << c.name;

@@ -54,6 +54,11 @@ TEST(Trim, RemovesOnlySpacesAndFullWidthSpaces) {
       {"\xB0\xA1\xA1", "\xB0\xA1"},
       {"ab \xB6", "ab"},
       {"\xB6", ""},
+      // A lead byte before a blank stands alone: it is cut with the blanks at
+      // the end, and kept inside.
+      {"a\xB6 \xB6 ", "a"},
+      {"a\xB6 b", "a\xB6 b"},
+      {"a\x80", "a\x80"},
       {kZhongWen, kZhongWen},
   };
   for (const auto& c : cases) {

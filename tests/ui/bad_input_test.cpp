@@ -44,6 +44,29 @@ TEST_F(BadInputTest, OverlongTailIsShownWholeAndOpeningKeepsIt) {
   }
 }
 
+// Under Wine a profile write of 32,767 characters or more reports success
+// and garbles or drops the value. Opening must not write it back, and a
+// change the service cannot keep leaves the file as it was.
+TEST_F(BadInputTest, ATailTooLongForTheProfileServiceIsNeverDestroyed) {
+  std::string stored;
+  while (stored.size() < 80000) stored += "落款助手\\nw" + std::to_string(stored.size());
+  data_.WriteStoredValue(stored);
+  const std::string before = data_.FileBytes();
+
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  BoxCloser closer(panel_->ThreadId());
+  EXPECT_EQ(data_.FileBytes(), before) << "opening wrote the stored tail";
+  // Each stored backslash n shows as CR LF, two bytes for two.
+  EXPECT_EQ(WindowText(box_).size(), stored.size()) << "the box shows the whole tail";
+  MoveCaretToEnd(box_);
+  Type(box_, L"!?");
+  EXPECT_TRUE(data_.FileBytes() == before) << "a change the profile service cannot keep";
+  EXPECT_EQ(closer.Closed(), 1);
+  const std::string sent = Send("m");
+  EXPECT_EQ(sent.substr(0, 13), "m\r\n落款助手\r\n") << "the next message still has the tail";
+  EXPECT_LE(sent.size(), 3 + 10239u) << "the hook reads at most 10,239 bytes";
+}
+
 TEST_F(BadInputTest, TrailByteBackslashesAreNeitherEscapesNorLineBreaks) {
   const std::string stored = kTrailBackslash + "n" + kTrailBackslash + "\\n" + kTrailBackslash;
   data_.WriteStoredValue(stored);
@@ -82,11 +105,13 @@ TEST_F(BadInputTest, UnwritableFileStillShowsTheTailAndKeepsWhatIsTyped) {
   ASSERT_TRUE(held.Held());
 
   ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  BoxCloser closer(panel_->ThreadId());
   EXPECT_EQ(WindowText(box_), "谢谢");
   MoveCaretToEnd(box_);
   Type(box_, L"再");
   EXPECT_EQ(WindowText(box_), "谢谢再") << "the box keeps what the store could not take";
   EXPECT_EQ(data_.FileBytes(), before);
+  EXPECT_EQ(closer.Closed(), 1) << "the user is told the change was not saved";
 
   held.Release();
   Type(box_, L"见");
@@ -96,9 +121,11 @@ TEST_F(BadInputTest, UnwritableFileStillShowsTheTailAndKeepsWhatIsTyped) {
 TEST_F(BadInputTest, MissingDataDirectoryGivesAnEmptyBoxThatStillTakesInput) {
   RemoveDirectoryA(data_.Path().c_str());
   ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  BoxCloser closer(panel_->ThreadId());
   EXPECT_EQ(WindowText(box_), "");
-  Type(box_, L"尾");
-  EXPECT_EQ(WindowText(box_), "尾");
+  Type(box_, L"尾巴");
+  EXPECT_EQ(WindowText(box_), "尾巴");
+  EXPECT_EQ(closer.Closed(), 1) << "told once, not at every keystroke";
   EXPECT_EQ(GetFileAttributesA(data_.Path().c_str()), INVALID_FILE_ATTRIBUTES)
       << "a save creates no directory";
 }

@@ -1,5 +1,7 @@
 #include "window_fixture.h"
 
+#include "support/dialogs.h"
+
 namespace uitest {
 
 void WindowTest::SetUp() {
@@ -16,6 +18,24 @@ void WindowTest::OpenPanel() {
   window_ = panel_->WaitForWindow();
   ASSERT_NE(window_, nullptr);
   box_ = EditBoxOf(window_);
+}
+
+BoxCloser::BoxCloser(DWORD panelThread)
+    : thread_([this, panelThread] {
+        while (!stop_) {
+          HWND box = zttest::FindVisibleDialogOfThread(panelThread);
+          if (box) {
+            ++closed_;
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+            WaitUntil([box] { return !IsWindow(box) || !IsWindowVisible(box); });
+          }
+          Sleep(5);
+        }
+      }) {}
+
+BoxCloser::~BoxCloser() {
+  stop_ = true;
+  thread_.join();
 }
 
 HWND EditBoxOf(HWND window) { return FindWindowExA(window, nullptr, "Edit", nullptr); }

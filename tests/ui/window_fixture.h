@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "panel_thread.h"
 #include "support/window_text.h"
@@ -35,6 +37,22 @@ class WindowTest : public ::testing::Test {
   std::optional<PanelThread> panel_;
   HWND window_ = nullptr;
   HWND box_ = nullptr;
+};
+
+// Presses OK on every message box the panel thread shows while it lives,
+// and counts them: a box blocks the keystroke that raised it until then.
+class BoxCloser {
+ public:
+  explicit BoxCloser(DWORD panelThread);
+  ~BoxCloser();
+  BoxCloser(const BoxCloser&) = delete;
+  BoxCloser& operator=(const BoxCloser&) = delete;
+  int Closed() const { return closed_; }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::atomic<int> closed_{0};
+  std::thread thread_;
 };
 
 // The window's edit box, the one child of class Edit.
