@@ -37,7 +37,8 @@ ChildStyle StyleOf(const ControlDesign& design) {
 
 }  // namespace
 
-SettingsForm::SettingsForm(HINSTANCE module, const MakerNames& maker) {
+SettingsForm::SettingsForm(HINSTANCE module, const MakerNames& maker)
+    : title_(maker.pluginName) {
   fonts_.reserve(kSettingsControls.size());
   const int left = (GetSystemMetrics(SM_CXSCREEN) - kSettingsWindow.width) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - kSettingsWindow.height) / 2;
@@ -97,7 +98,7 @@ void SettingsForm::SaveBoxText() {
   if (SaveTailIntact(BoxText()) || toldUnsaved_) return;
   // Once per window: each further keystroke fails the same way.
   toldUnsaved_ = true;
-  ShowMessageBox(kUnsavedText, MB_OK | MB_ICONWARNING, std::string(kSettingsWindow.title),
+  ShowMessageBox(kUnsavedText, MB_OK | MB_ICONWARNING, title_,
                  window_);
 }
 

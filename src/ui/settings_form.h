@@ -44,6 +44,7 @@ class SettingsForm {
   std::vector<GdiFont> fonts_;  // outlive the controls: destroyed after the window
   bool open_ = false;
   bool filling_ = false;
+  std::string title_;  // the warning box bears the window's title
   bool toldUnsaved_ = false;  // the user was told a save could not be kept
 };
 
