@@ -8,7 +8,8 @@
 #   clang-gbk-launcher.sh SOURCE_ROOT MIRROR COMPILER ARGS...
 #
 # Every file under SOURCE_ROOT (sources, headers, included tables) is copied
-# to MIRROR when it is newer than its copy; -I SOURCE_ROOT and the source
+# to MIRROR when it is newer than its copy, and a copy whose original is gone
+# is removed; -I SOURCE_ROOT and the source
 # file are redirected to MIRROR, and the dependency file is written back in
 # terms of SOURCE_ROOT so that editing an original still triggers the rebuild.
 set -euo pipefail
@@ -29,6 +30,11 @@ mkdir -p "$mirror"
         python3 "$here/gbk_literals.py" "$f" "$copy.tmp"
         mv "$copy.tmp" "$copy"
       fi
+    done
+  # A copy whose original is gone would still shadow the generated headers.
+  (cd "$mirror" && find . -type f ! -name '*.tmp' -print0) |
+    while IFS= read -r -d '' f; do
+      [ -e "$root/${f#./}" ] || rm -f "$mirror/${f#./}"
     done
 ) 9>"$mirror.lock"
 
