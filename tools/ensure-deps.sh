@@ -9,6 +9,7 @@
 #   --native      the native compiler (sanitizer build, tools/sanitize.sh)
 #   --fuzz        clang and the libFuzzer runtime of that clang (tools/fuzz.sh)
 #   --ffmpeg-path prints where --test keeps ffmpeg.exe, and nothing else
+# ZT_SKIP_DEPS=1 checks and installs nothing.
 # Another apt or dpkg holding the package lock is waited for, at most
 # ZT_APT_LOCK_WAIT seconds (default 600).
 set -euo pipefail
@@ -40,6 +41,8 @@ done
 if [ "$wine" = 1 ]; then
   packages+=(wine wine32 xvfb fonts-wqy-microhei locales)
 fi
+# For machines whose tools are installed some other way.
+if [ "${ZT_SKIP_DEPS:-0}" = 1 ]; then exit 0; fi
 
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 

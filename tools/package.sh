@@ -6,5 +6,5 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZT_BUILD_DIR:-$root/build}"
 
 "$root/tools/configure-cross.sh" "$build"
-cmake --build "$build" --target zt_plugin zt_release_guides >/dev/null
+"$root/tools/build-cross.sh" "$build" zt_plugin zt_release_guides
 cpack --config "$build/CPackConfig.cmake" -B "$build/packages" | grep -o '/.*\.zip'
