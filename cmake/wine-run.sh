@@ -61,7 +61,7 @@ start_xvfb() {
 stop_session() {
   wineserver -k 2>/dev/null || true
   if own_xvfb; then kill "$(cat "$xvfb_pid")" 2>/dev/null || true; fi
-  rm -f "$xvfb_pid" "$display_file" "$keeper_pid" "$keep_file"
+  rm -f "$xvfb_pid" "$display_file" "$keeper_pid" "$WINEPREFIX/.keeper.ready" "$keep_file"
 }
 
 # A failed boot leaves no mark, so the next run boots again.
@@ -97,10 +97,18 @@ start_session() {
   # ends its desktop and services whenever the last program exits and starts
   # them again (about 20 s with a window) for the next one, attached to that
   # program's pipes.
+  # The program waits until they are up: one started before would start them
+  # itself.
   if [ -n "${ZT_WINE_KEEPER:-}" ] && [ -f "$ZT_WINE_KEEPER" ] && ! alive "$keeper_pid"; then
-    setsid wine "$ZT_WINE_KEEPER" </dev/null >/dev/null 2>&1 8>&- 9>&- &
+    local ready="$WINEPREFIX/.keeper.ready"
+    rm -f "$ready"
+    setsid wine "$ZT_WINE_KEEPER" "Z:${ready//\//\\}" </dev/null >/dev/null 2>&1 8>&- 9>&- &
     echo $! >"$keeper_pid"
-    sleep 1
+    for _ in $(seq 600); do
+      [ -f "$ready" ] && break
+      alive "$keeper_pid" || { echo "wine-run.sh: the Wine keeper ended at its start" >&2; return 1; }
+      sleep 0.1
+    done
   fi
   if [ "${ZT_WINE_KEEP:-0}" = 1 ]; then touch "$keep_file"; fi
 }

@@ -19,7 +19,7 @@ from pathlib import Path
 
 WINE_RUN = WORKBENCH = KEEPER = BOOTED = ""
 # What the runner keeps about a running session; a copy starts without it.
-SESSION_FILES = {".xvfb.pid", ".display", ".keeper.pid", ".keep", ".lock", ".users", ".reaper",
+SESSION_FILES = {".xvfb.pid", ".display", ".keeper.pid", ".keeper.ready", ".keep", ".lock", ".users", ".reaper",
                  "wineserver"}
 ANSWER_SECONDS = 120
 
