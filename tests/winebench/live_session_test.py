@@ -36,6 +36,15 @@ def alive(pid):
     return stat.rsplit(")", 1)[1].split()[0] != "Z"
 
 
+def link_if_there(source, target):
+    """A file the running tests' Wine replaced meanwhile (its registry is
+    saved through a temporary file) is left out."""
+    try:
+        os.link(source, target)
+    except FileNotFoundError:
+        pass
+
+
 def wait_for(predicate, seconds):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
@@ -98,10 +107,17 @@ class LiveSession(unittest.TestCase):
         self.assertEqual(boot.returncode, 0, boot.stderr)
         copy = self.root / name
         # Links stay links: the prefix's drive Z: is the root of this machine.
-        shutil.copytree(BOOTED, copy, symlinks=True, copy_function=os.link,
-                        ignore=lambda folder, names: [n for n in names if Path(folder) == Path(BOOTED)
-                                                      and n in SESSION_FILES])
+        shutil.copytree(BOOTED, copy, symlinks=True, copy_function=link_if_there,
+                        ignore=self.not_copied)
         return copy
+
+    @staticmethod
+    def not_copied(folder, names):
+        """The session's own files, and what the tests running meanwhile put
+        in their temporary directory and take away again."""
+        if Path(folder).name == "Temp":
+            return names
+        return [n for n in names if Path(folder) == Path(BOOTED) and n in SESSION_FILES]
 
     def env(self, prefix):
         env = dict(os.environ, ZT_WINEPREFIX=str(self.root / prefix), ZT_WINE_KEEPER=KEEPER,
