@@ -1,62 +1,161 @@
 #!/usr/bin/env bash
 # Runs one Windows program under Wine the way the tests need it: a prefix of
-# its own, ANSI code page 936, a persistent wine server and a virtual X
-# display. Server and display are started on first use and left running; stop
-# them with `cmake/wine-run.sh --stop`; `--display` prints the display used.
+# its own, ANSI code page 936, and a session of that prefix: a wine server
+# and a virtual X display (an Xvfb started here, or ZT_DISPLAY when given).
+# The first run starts the session; runs side by side share it; it ends
+# ZT_WINE_LINGER seconds (default 10) after the last run of the prefix ends,
+# so a test run does not boot Wine for every program. With ZT_WINE_KEEP=1 it
+# stays up until `--stop`.
+#   cmake/wine-run.sh PROGRAM [ARG]...
+#   cmake/wine-run.sh --display   starts the session and prints its display
+#   cmake/wine-run.sh --stop      ends the prefix's session now
 set -euo pipefail
 
 : "${ZT_WINEPREFIX:=${HOME:-/tmp}/.cache/z-tail-wine}"
-# One display per prefix, so builds side by side never share windows.
-: "${ZT_DISPLAY:=:$((100 + $(printf '%s' "$ZT_WINEPREFIX" | cksum | cut -d' ' -f1) % 400))}"
 export WINEPREFIX="$ZT_WINEPREFIX" WINEARCH=win32 WINEDEBUG="${WINEDEBUG:--all}"
-export LC_ALL=zh_CN.UTF-8 DISPLAY="$ZT_DISPLAY"
+export LC_ALL=zh_CN.UTF-8
 # No Gecko or Mono prompts: they would block wineboot on a fresh prefix.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
-
-if [ "${1:-}" = "--display" ]; then
-  echo "$DISPLAY"
-  exit 0
-fi
-
-if [ "${1:-}" = "--stop" ]; then
-  wineserver -k 2>/dev/null || true
-  if [ -f "$WINEPREFIX/.keeper.pid" ]; then
-    kill "$(cat "$WINEPREFIX/.keeper.pid")" 2>/dev/null || true
-    rm -f "$WINEPREFIX/.keeper.pid"
-  fi
-  if [ -f "$WINEPREFIX/.xvfb.pid" ]; then
-    kill "$(cat "$WINEPREFIX/.xvfb.pid")" 2>/dev/null || true
-    rm -f "$WINEPREFIX/.xvfb.pid"
-  fi
-  exit 0
-fi
+boot_tries=3
 
 mkdir -p "$WINEPREFIX"
-(
-  flock 9
-  n="${DISPLAY#:}"
-  if ! [ -e "/tmp/.X11-unix/X$n" ] || ! xdpyinfo >/dev/null 2>&1; then
-    setsid Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 9>&- &
-    echo $! >"$WINEPREFIX/.xvfb.pid"
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xvfb_pid="$WINEPREFIX/.xvfb.pid"
+display_file="$WINEPREFIX/.display"
+keeper_pid="$WINEPREFIX/.keeper.pid"
+keep_file="$WINEPREFIX/.keep"
+
+alive() { [ -f "$1" ] && kill -0 "$(cat "$1")" 2>/dev/null; }
+
+# Only an Xvfb this script started for this prefix is reused or stopped, known
+# by a mark in its environment: a server that merely answers on a number, or
+# has the recorded pid, may be anybody's, with anybody's windows.
+own_xvfb() {
+  alive "$xvfb_pid" && [ -f "$display_file" ] &&
+    tr '\0' '\n' 2>/dev/null <"/proc/$(cat "$xvfb_pid")/environ" | grep -qxF "ZT_XVFB_OF=$WINEPREFIX" &&
+    [ -e "/tmp/.X11-unix/X$(cat "$display_file")" ]
+}
+
+# Xvfb picks a free display itself (-displayfd), so two sessions never race
+# for one number.
+start_xvfb() {
+  local answer pid
+  answer="$(mktemp "$WINEPREFIX/.displayfd.XXXXXX")"
+  ZT_XVFB_OF="$WINEPREFIX" setsid Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp \
+    7>"$answer" </dev/null >/dev/null 2>&1 8>&- 9>&- &
+  pid=$!
+  for _ in $(seq 200); do
+    grep -qx '[0-9][0-9]*' "$answer" && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if ! grep -qx '[0-9][0-9]*' "$answer"; then
+    rm -f "$answer"
+    kill "$pid" 2>/dev/null || true
+    echo "wine-run.sh: Xvfb did not start" >&2
+    return 1
+  fi
+  echo "$pid" >"$xvfb_pid"
+  mv "$answer" "$display_file"
+}
+
+stop_session() {
+  wineserver -k 2>/dev/null || true
+  if own_xvfb; then kill "$(cat "$xvfb_pid")" 2>/dev/null || true; fi
+  rm -f "$xvfb_pid" "$display_file" "$keeper_pid" "$WINEPREFIX/.keeper.ready" "$keep_file"
+}
+
+# A failed boot leaves no mark, so the next run boots again.
+boot() {
+  [ -f "$WINEPREFIX/.booted" ] && return 0
+  for _ in $(seq "$boot_tries"); do
+    if wineboot -i </dev/null >/dev/null 2>&1 8>&- 9>&-; then
+      touch "$WINEPREFIX/.booted"
+      return 0
+    fi
+    wineserver -k 2>/dev/null || true
+    setsid wineserver -p </dev/null >/dev/null 2>&1 8>&- 9>&- || true
+  done
+  echo "wine-run.sh: wineboot failed $boot_tries times for this prefix" >&2
+  return 1
+}
+
+start_session() {
+  if [ -n "${ZT_DISPLAY:-}" ]; then
+    export DISPLAY="$ZT_DISPLAY"
+  else
+    if ! own_xvfb; then
+      # A server still attached to a display that is gone is of no use.
+      wineserver -k 2>/dev/null || true
+      start_xvfb
+    fi
+    export DISPLAY=":$(cat "$display_file")"
   fi
   # Detached from our pipes: ctest would otherwise wait on the server.
-  setsid wineserver -p </dev/null >/dev/null 2>&1 9>&- || true
-  if ! [ -f "$WINEPREFIX/.booted" ]; then
-    wineboot -i </dev/null >/dev/null 2>&1 9>&- || true
-    touch "$WINEPREFIX/.booted"
-  fi
+  setsid wineserver -p </dev/null >/dev/null 2>&1 8>&- 9>&- || true
+  boot
   # One Windows process that lives as long as the server: without it Wine
   # ends its desktop and services whenever the last program exits and starts
   # them again (about 20 s with a window) for the next one, attached to that
   # program's pipes.
-  keeper="$WINEPREFIX/.keeper.pid"
-  if [ -n "${ZT_WINE_KEEPER:-}" ] && [ -f "$ZT_WINE_KEEPER" ] &&
-     ! { [ -f "$keeper" ] && kill -0 "$(cat "$keeper")" 2>/dev/null; }; then
-    setsid wine "$ZT_WINE_KEEPER" </dev/null >/dev/null 2>&1 9>&- &
-    echo $! >"$keeper"
-    sleep 1
+  # The program waits until they are up: one started before would start them
+  # itself.
+  if [ -n "${ZT_WINE_KEEPER:-}" ] && [ -f "$ZT_WINE_KEEPER" ] && ! alive "$keeper_pid"; then
+    local ready="$WINEPREFIX/.keeper.ready"
+    rm -f "$ready"
+    setsid wine "$ZT_WINE_KEEPER" "Z:${ready//\//\\}" </dev/null >/dev/null 2>&1 8>&- 9>&- &
+    echo $! >"$keeper_pid"
+    for _ in $(seq 600); do
+      [ -f "$ready" ] && break
+      alive "$keeper_pid" || { echo "wine-run.sh: the Wine keeper ended at its start" >&2; return 1; }
+      sleep 0.1
+    done
   fi
-) 9>"$WINEPREFIX/.lock"
+  if [ "${ZT_WINE_KEEP:-0}" = 1 ]; then touch "$keep_file"; fi
+}
 
+# One reaper per prefix waits for the last run to leave and ends the session
+# once nobody came back in time.
+reap() {
+  exec 7>"$WINEPREFIX/.reaper"
+  flock -xn 7 || return 0
+  exec 8>"$WINEPREFIX/.users"
+  while :; do
+    flock -x 8
+    flock -u 8
+    sleep "${ZT_WINE_LINGER:-10}"
+    if flock -xn 8; then
+      [ -f "$keep_file" ] || stop_session
+      flock -u 7
+      return 0
+    fi
+  done
+}
+
+case "${1:-}" in
+  --stop) stop_session; exit 0 ;;
+  --reap) reap; exit 0 ;;
+  "") echo "usage: wine-run.sh PROGRAM [ARG]... | --display | --stop" >&2; exit 2 ;;
+esac
+
+# Every run holds the prefix's user lock shared from its start to its end:
+# the program inherits it, and so does what it starts.
+exec 8>"$WINEPREFIX/.users"
+flock -s 8
+(
+  flock 9
+  start_session
+) 9>"$WINEPREFIX/.lock"
+if [ -n "${ZT_DISPLAY:-}" ]; then
+  export DISPLAY="$ZT_DISPLAY"
+else
+  export DISPLAY=":$(cat "$display_file")"
+fi
+if ! [ -f "$keep_file" ]; then
+  setsid bash "$0" --reap </dev/null >/dev/null 2>&1 8>&- &
+fi
+
+if [ "$1" = "--display" ]; then
+  echo "$DISPLAY"
+  exit 0
+fi
 exec wine "$@"

@@ -11,8 +11,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZT_BUILD_DIR:-$root/build}-fuzz"
 seconds="${1:-15}"
 
+. "$root/tools/logged-step.sh"
+
 bash "$root/tools/ensure-deps.sh" --fuzz
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DZT_SANITIZE=ON -DZT_FUZZ=ON -DZT_FUZZ_SECONDS="$seconds" >/dev/null
+logged_step "$build/configure.log" \
+  cmake -S "$root" --preset fuzz -B "$build" -DZT_FUZZ_SECONDS="$seconds"
 cmake --build "$build" --target zt_fuzzers
 ctest --test-dir "$build" -L fuzz -j"$(nproc)" --output-on-failure

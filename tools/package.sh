@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the plug-in and makes the release archive: the DLL, its version and
-# the user guide, in build/packages/.
+# the user guide, in build/packages/. Prints the archive's path.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZT_BUILD_DIR:-$root/build}"
+. "$root/tools/logged-step.sh"
 
 "$root/tools/configure-cross.sh" "$build"
-cmake --build "$build" --target zt_plugin zt_release_guides >/dev/null
-cpack --config "$build/CPackConfig.cmake" -B "$build/packages" | grep -o '/.*\.zip'
+"$root/tools/build-cross.sh" "$build" zt_plugin zt_release_guides
+logged_step "$build/package.log" cpack --config "$build/CPackConfig.cmake" -B "$build/packages"
+grep -o '/.*\.zip' "$build/package.log"

@@ -7,10 +7,14 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZT_BUILD_DIR:-$root/build}"
 
-"$root/tools/configure-cross.sh" "$build"
-cmake --build "$build" >/dev/null
+"$root/tools/configure-cross.sh" "$build" --wine
+"$root/tools/build-cross.sh" "$build"
 
-export ZT_WINEPREFIX="$build/wineprefix" ZT_WINE_KEEPER="$build/bin/wine_keeper.exe"
+# A Wine session of its own, apart from the tests' (build/wineprefix): a test
+# run beside it neither sees its windows nor stops its server. It ends a few
+# seconds after the workbench does (ZT_WINE_KEEP=1 keeps it for a faster
+# next start).
+export ZT_WINEPREFIX="$build/workbench-wineprefix" ZT_WINE_KEEPER="$build/bin/wine_keeper.exe"
 # The settings window goes to your display; without one it opens on a
 # virtual display that nobody sees.
 if [ -n "${DISPLAY:-}" ]; then

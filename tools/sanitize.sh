@@ -6,8 +6,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZT_BUILD_DIR:-$root/build}-sanitize"
 
+. "$root/tools/logged-step.sh"
+
 bash "$root/tools/ensure-deps.sh" --native
-CC=gcc CXX=g++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DZT_SANITIZE=ON >/dev/null
+logged_step "$build/configure.log" cmake -S "$root" --preset sanitize -B "$build"
 cmake --build "$build"
 ctest --test-dir "$build" -j"$(nproc)" --output-on-failure

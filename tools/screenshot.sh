@@ -9,15 +9,15 @@ build="${ZT_BUILD_DIR:-$root/build}"
 out="$(realpath -m "${1:-$root/docs/settings-window.png}")"
 
 "$root/tools/configure-cross.sh" "$build" --screenshot
-cmake --build "$build" --target settings_screenshot >/dev/null
+"$root/tools/build-cross.sh" "$build" settings_screenshot
 
 # A prefix of its own, away from the tests' windows; wine-run.sh starts its
-# display and server, and this is the display it picks for that prefix.
-export ZT_WINEPREFIX="$build/screenshot-wineprefix"
-DISPLAY="$("$root/cmake/wine-run.sh" --display)"
-export DISPLAY
+# display and server, kept until this script stops them.
+export ZT_WINEPREFIX="$build/screenshot-wineprefix" ZT_WINE_KEEP=1
 work="$(mktemp -d)"
 trap '"$root/cmake/wine-run.sh" --stop; rm -rf "$work"' EXIT
+DISPLAY="$("$root/cmake/wine-run.sh" --display)"
+export DISPLAY
 
 # Wine draws the caption buttons with its Marlett font, which a fresh prefix
 # does not pick up from the fonts-wine package by itself.

@@ -7,11 +7,17 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZT_BUILD_DIR:-$root/build}"
 
-"$root/tools/configure-cross.sh" "$build"
-cmake --build "$build"
+"$root/tools/configure-cross.sh" "$build" --test
+"$root/tools/build-cross.sh" "$build"
 
-export ZT_WINEPREFIX="$build/wineprefix" ZT_WINE_KEEPER="$build/bin/wine_keeper.exe"
-trap '"$root/cmake/wine-run.sh" --stop' EXIT
+# The voice test runs the real ffmpeg that ensure-deps.sh fetched, named the
+# way the Windows program sees it (Wine's drive Z: is the root).
+if [ -z "${ZT_WINDOWS_FFMPEG:-}" ]; then
+  ffmpeg="$(bash "$root/tools/ensure-deps.sh" --ffmpeg-path)"
+  export ZT_WINDOWS_FFMPEG="Z:${ffmpeg//\//\\}"
+fi
+# The tests' Wine session (build/wineprefix, see the toolchain file) ends by
+# itself after the last test, and never touches the workbench's.
 ctest --test-dir "$build" -j"$(nproc)" --output-on-failure "$@"
 
 bash "$root/tools/sanitize.sh"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "local_host.h"
 #include "support/temp_directory.h"
 #include "testhost/plugin_library.h"
+#include "text/handle.h"
 #include "text/run_directory.h"
 
 namespace {
@@ -409,9 +411,9 @@ TEST(VoiceOperations, LookForTheToolsBelowTheRunDirectory) {
   EXPECT_FALSE(zttest::PathExists(zt::RunDirectory() + "\\main"));
 }
 
-// One second of a 440 Hz tone, 16-bit mono at 8000 Hz.
-std::string ToneWav() {
-  const uint32_t rate = 8000, samples = 8000;
+// A 440 Hz tone of `seconds`, 16-bit mono at 8000 Hz.
+std::string ToneWav(uint32_t seconds) {
+  const uint32_t rate = 8000, samples = rate * seconds;
   const double pi = 3.14159265358979323846;
   auto le = [](uint32_t v, int bytes) {
     std::string s;
@@ -426,13 +428,53 @@ std::string ToneWav() {
          le(rate, 4) + le(rate * 2, 4) + le(2, 2) + le(16, 2) + "data" + le(data.size(), 4) + data;
 }
 
+// The duration in seconds that ffmpeg reads from a media file: the
+// "Duration: 00:00:01.02" of its report on standard error (kept in `report`),
+// or -1 when there is none.
+double DurationBy(const std::string& ffmpeg, const std::string& media, const std::string& report) {
+  {
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    zt::Handle out(CreateFileA(report.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!out.Valid()) return -1;
+    STARTUPINFOA start{};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdOutput = start.hStdError = out.Get();
+    PROCESS_INFORMATION started{};
+    std::string line = "\"" + ffmpeg + "\" -hide_banner -i \"" + media + "\"";
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                        nullptr, &start, &started)) {
+      return -1;
+    }
+    zt::Handle process(started.hProcess), thread(started.hThread);
+    if (WaitForSingleObject(process.Get(), 60000) != WAIT_OBJECT_0) {
+      TerminateProcess(process.Get(), 1);
+      return -1;
+    }
+  }
+  const std::string text = zttest::GetFile(report);
+  const std::size_t at = text.find("Duration: ");
+  unsigned hours = 0, minutes = 0;
+  double seconds = 0;
+  if (at == std::string::npos ||
+      std::sscanf(text.c_str() + at, "Duration: %u:%u:%lf", &hours, &minutes, &seconds) != 3) {
+    return -1;
+  }
+  return hours * 3600.0 + minutes * 60.0 + seconds;
+}
+
 // Only where a Windows build of ffmpeg is at hand (ZT_WINDOWS_FFMPEG names
-// it); Debian's ffmpeg is a Linux program that Wine cannot start.
+// it; tools/test.sh fetches one); Debian's ffmpeg is a Linux program that
+// Wine cannot start.
 TEST_F(VoiceTest, ARealFfmpegTurnsAWavIntoAmrAndTheAmrIntoMp3) {
   const char* ffmpeg = std::getenv("ZT_WINDOWS_FFMPEG");
   if (!ffmpeg || !zttest::PathExists(ffmpeg)) GTEST_SKIP() << "no Windows ffmpeg (ZT_WINDOWS_FFMPEG)";
   ASSERT_TRUE(CopyFileA(ffmpeg, (Corn() + "\\ffmpeg.exe").c_str(), FALSE));
-  const Bytes amr = Convert(zt::AmrEncoding(), Input("tone.wav", ToneWav()), 60000);
+  // Long enough that MP3's encoder delay and last-frame padding (about a
+  // quarter second at 8000 Hz) stay well within the margin.
+  const uint32_t seconds = 5;
+  const Bytes amr = Convert(zt::AmrEncoding(), Input("tone.wav", ToneWav(seconds)), 60000);
   ASSERT_GE(amr.size(), 6u);
   EXPECT_EQ(Text(amr).substr(0, 6), "#!AMR\n");
 
@@ -443,6 +485,10 @@ TEST_F(VoiceTest, ARealFfmpegTurnsAWavIntoAmrAndTheAmrIntoMp3) {
   EXPECT_TRUE(Text(mp3).substr(0, 3) == "ID3" || frame);
   EXPECT_TRUE(ToolCalls().empty()) << "the stand-in silk decoder ran";
   EXPECT_TRUE(Entries(Work()).empty());
+
+  const std::string heard = Input("tone.mp3", Text(mp3));
+  const std::string report = R() + "\\ffmpeg report.txt";
+  EXPECT_NEAR(DurationBy(ffmpeg, heard, report), seconds, 0.1 * seconds) << zttest::GetFile(report);
 }
 
 }  // namespace

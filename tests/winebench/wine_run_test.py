@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""The Wine runner's session handling, with stand-ins for wine, wineserver
+and wineboot on PATH and a real Xvfb: each prefix gets a display of its own,
+a server it did not start is never taken over, a failed boot is retried and
+never marked as done, and the session ends after its last run unless kept.
+
+usage: wine_run_test.py WINE_RUN_SH
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+WINE_RUN = ""
+
+# `wine hold FILE` prints its display and waits for FILE; any other program
+# prints its display and ends.
+FAKE_WINE = """#!/bin/bash
+echo "display=$DISPLAY"
+if [ "$1" = hold ]; then while ! [ -e "$2" ]; do sleep 0.05; done; fi
+"""
+FAKE_WINESERVER = """#!/bin/bash
+echo "$1" >>"$WINEPREFIX/server.log"
+"""
+# Fails as often as FAKE_BOOT_FAILURES says, counting in the prefix.
+FAKE_WINEBOOT = """#!/bin/bash
+n=$(( $(cat "$WINEPREFIX/boots" 2>/dev/null || echo 0) + 1 ))
+echo "$n" >"$WINEPREFIX/boots"
+[ "$n" -gt "${FAKE_BOOT_FAILURES:-0}" ]
+"""
+
+
+def wait_for(predicate, seconds=10):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if predicate():
+            return True
+        time.sleep(0.05)
+    return predicate()
+
+
+def alive(pid):
+    # A zombie has ended too.
+    try:
+        stat = Path(f"/proc/{pid}/stat").read_text()
+    except FileNotFoundError:
+        return False
+    return stat.rsplit(")", 1)[1].split()[0] != "Z"
+
+
+class WineRun(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory(prefix="wine-run-test-")
+        self.root = Path(self.dir.name)
+        tools = self.root / "tools"
+        tools.mkdir()
+        for name, body in (("wine", FAKE_WINE), ("wineserver", FAKE_WINESERVER),
+                           ("wineboot", FAKE_WINEBOOT)):
+            (tools / name).write_text(body)
+            (tools / name).chmod(0o755)
+        self.env = dict(os.environ, PATH=f"{tools}:{os.environ['PATH']}", ZT_WINE_LINGER="0")
+        for name in ("ZT_DISPLAY", "ZT_WINE_KEEP", "ZT_WINE_KEEPER", "DISPLAY"):
+            self.env.pop(name, None)
+        self.servers = []
+        self.runs = []
+
+    def tearDown(self):
+        (self.root / "release").touch()
+        for run in self.runs:
+            run.kill()
+            run.wait()
+            run.stdout.close()
+        for prefix in self.root.glob("prefix-*"):
+            self.run_in(prefix.name, "--stop")
+        for server in self.servers:
+            server.kill()
+            server.wait()
+        self.dir.cleanup()
+
+    def prefix(self, name):
+        return self.root / name
+
+    def run_in(self, prefix, *args, **env):
+        return subprocess.run(["bash", WINE_RUN, *args], capture_output=True, text=True,
+                              env=dict(self.env, ZT_WINEPREFIX=str(self.prefix(prefix)), **env),
+                              timeout=60)
+
+    def start_in(self, prefix, *args):
+        run = subprocess.Popen(["bash", WINE_RUN, *args], stdout=subprocess.PIPE, text=True,
+                               env=dict(self.env, ZT_WINEPREFIX=str(self.prefix(prefix))))
+        self.runs.append(run)
+        return run
+
+    def xvfb_of(self, prefix):
+        return int((self.prefix(prefix) / ".xvfb.pid").read_text())
+
+    def foreign_server(self):
+        """An X server this runner did not start, on a number of its own."""
+        answer = self.root / "foreign-display"
+        with open(answer, "w") as f:
+            server = subprocess.Popen(["Xvfb", "-displayfd", str(f.fileno()), "-nolisten", "tcp"],
+                                      pass_fds=(f.fileno(),), stderr=subprocess.DEVNULL)
+        self.servers.append(server)
+        self.assertTrue(wait_for(lambda: answer.read_text().strip().isdigit()))
+        return server, answer.read_text().strip()
+
+    def test_runs_side_by_side_have_a_display_each_and_share_their_prefix_s(self):
+        a1 = self.start_in("prefix-a", "hold", str(self.root / "release"))
+        b = self.start_in("prefix-b", "hold", str(self.root / "release"))
+        a2 = self.start_in("prefix-a", "hold", str(self.root / "release"))
+        displays = [p.stdout.readline().strip() for p in (a1, b, a2)]
+        self.assertEqual(displays[0], displays[2])
+        self.assertNotEqual(displays[0], displays[1])
+        for prefix, display in (("prefix-a", displays[0]), ("prefix-b", displays[1])):
+            self.assertEqual(display, "display=:" + (self.prefix(prefix) / ".display").read_text().strip())
+            self.assertTrue(alive(self.xvfb_of(prefix)))
+        self.assertNotEqual(self.xvfb_of("prefix-a"), self.xvfb_of("prefix-b"))
+
+        servers = [self.xvfb_of("prefix-a"), self.xvfb_of("prefix-b")]
+        (self.root / "release").touch()
+        for p in (a1, b, a2):
+            self.assertEqual(p.wait(timeout=30), 0)
+        self.assertTrue(wait_for(lambda: not any(alive(s) for s in servers)),
+                        "the sessions outlived their last run")
+        self.assertIn("-k", (self.prefix("prefix-a") / "server.log").read_text().split())
+
+    def test_a_server_it_did_not_start_is_neither_used_nor_stopped(self):
+        server, number = self.foreign_server()
+        # Left by an earlier session that died, its number since taken by another.
+        prefix = self.prefix("prefix-stale")
+        prefix.mkdir()
+        (prefix / ".display").write_text(number + "\n")
+        (prefix / ".xvfb.pid").write_text(f"{server.pid}\n")
+
+        self.assertEqual(self.run_in("prefix-stale", "--stop").returncode, 0)
+        self.assertTrue(alive(server.pid))
+        (prefix / ".display").write_text(number + "\n")
+        (prefix / ".xvfb.pid").write_text(f"{server.pid}\n")
+        run = self.run_in("prefix-stale", "cmd", ZT_WINE_KEEP="1")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertNotIn(f"display=:{number}\n", run.stdout)
+        self.assertNotEqual(self.xvfb_of("prefix-stale"), server.pid)
+        self.assertTrue(alive(server.pid))
+
+    def test_a_failed_boot_is_tried_again_and_never_marked_as_done(self):
+        cases = [  # failing boots before one succeeds, run's exit code, boots tried, booted
+            (1, 0, 2, True),
+            (9, 1, 3, False),
+        ]
+        for failures, code, tries, booted in cases:
+            with self.subTest(failures=failures):
+                name = f"prefix-boot-{failures}"
+                run = self.run_in(name, "cmd", FAKE_BOOT_FAILURES=str(failures))
+                self.assertEqual(run.returncode, code, run.stderr)
+                self.assertEqual(int((self.prefix(name) / "boots").read_text()), tries)
+                self.assertEqual((self.prefix(name) / ".booted").exists(), booted)
+        again = self.run_in("prefix-boot-9", "cmd")
+        self.assertEqual(again.returncode, 0, again.stderr)
+        self.assertTrue((self.prefix("prefix-boot-9") / ".booted").exists())
+
+    def test_a_kept_session_stays_until_stopped(self):
+        run = self.run_in("prefix-kept", "cmd", ZT_WINE_KEEP="1")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        server = self.xvfb_of("prefix-kept")
+        time.sleep(1)
+        self.assertTrue(alive(server))
+        self.assertEqual(self.run_in("prefix-kept", "--stop").returncode, 0)
+        self.assertTrue(wait_for(lambda: not alive(server)))
+
+
+if __name__ == "__main__":
+    WINE_RUN = sys.argv.pop(1)
+    unittest.main()
