@@ -315,7 +315,7 @@ CASES = {
                               steps=[("expect", r"_AppStart -> 0"),
                                      ("expect", r"\n> $"),
                                      ("say", "/settings"),
-                                     ("expect", r"_ControlPanel: "),
+                                     ("expect", r"_ControlPanel: .*\n\(settings open\) > $"),
                                      ("window", "type", "新尾巴"),
                                      ("say", "你好"),
                                      ("expect", r'_OnPluginMessage -> "你好\\r\\n新尾巴"'),

@@ -16,6 +16,10 @@ namespace {
 
 constexpr UINT kLineMessage = WM_APP + 1;
 constexpr UINT kEndMessage = WM_APP + 2;
+// Posted with the line's number before a line runs outside the settings
+// window: the modal loop of a window that line opens dispatches it, so the
+// prompt shows at once.
+constexpr UINT kSettingsPromptMessage = WM_APP + 3;
 constexpr wchar_t kWindowClass[] = L"ZtWorkbenchPrompt";
 // A terminal passes on at most this many bytes of a typed line and drops
 // the rest.
@@ -42,6 +46,8 @@ struct Prompt {
   Session& session;
   StandIns& host;
   bool interactive;
+  HWND window = nullptr;
+  WPARAM linesRun = 0;
   bool inputEnded = false;
   int failures = 0;
 
@@ -70,6 +76,8 @@ struct Prompt {
       Input().lines.pop_front();
     }
     WarnIfCut(line);
+    ++linesRun;
+    if (!session.InsideSettings()) PostMessageW(window, kSettingsPromptMessage, linesRun, 0);
     Outcome outcome = RunLine(session, host, line.gbk, true);
     if (outcome == Outcome::Quit) {
       PostQuitMessage(0);
@@ -84,6 +92,11 @@ struct Prompt {
     ShowPrompt();
   }
 
+  // Only for the line that is running: a later line has shown its own.
+  void OnSettingsPrompt(WPARAM line) const {
+    if (line == linesRun && session.InsideSettings()) ShowPrompt();
+  }
+
   void OnEnd() {
     inputEnded = true;
     if (interactive) Say("");
@@ -96,6 +109,10 @@ Prompt* current = nullptr;
 LRESULT CALLBACK PromptProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (current && message == kLineMessage) {
     current->OnLine();
+    return 0;
+  }
+  if (current && message == kSettingsPromptMessage) {
+    current->OnSettingsPrompt(wParam);
     return 0;
   }
   if (current && message == kEndMessage) {
@@ -129,6 +146,7 @@ int RunPrompt(Session& session, StandIns& host, bool interactive) {
   Prompt prompt{session, host, interactive || reader.FromConsole()};
   current = &prompt;
   HWND window = CreatePromptWindow();
+  prompt.window = window;
   if (!session.Reach(Stage::Started)) ++prompt.failures;
   if (prompt.interactive) {
     ShowBanner(session);
