@@ -304,6 +304,14 @@ CASES = {
                             stdin=["x" * 5000, "/quit"], typed=True, needs=Z),
     "long_line_piped": Case(plugin(Z), 0, [r'_OnPluginMessage -> "x{5000}"\n'],
                             reject=[r"warning: this line"], stdin=["x" * 5000, "/quit"], needs=Z),
+    # Paths a person gives are meant from where the workbench started, also
+    # after the plug-in has moved the process's current directory.
+    "relative_paths": Case(["--plugin", "{bin_from_work}\\" + Z,
+                            "-e", "send-file data-dir\\long-body.txt", "-e", "unload",
+                            "-e", "load", "-e", "send-file data-dir\\long-body.txt"], 0,
+                           [r'_OnPluginMessage -> "第一行\\n(长){7000}"\n', r"unloaded .*\n",
+                            r"loaded .*Z_落款助手\.dll", r'_OnPluginMessage -> "第一行'],
+                           needs=Z),
     "send_file": Case(plugin(Z) + ["send-file", "{data}\\long-body.txt"], 0,
                       [r'_OnPluginMessage -> "第一行\\n(长){7000}"\n'],
                       needs=Z),
@@ -352,7 +360,9 @@ def run(name, args):
     if case.tail is not None:
         with open(os.path.join(data, TAIL_FILE), "wb") as f:
             f.write(("[配置]\r\n内容=" + case.tail + "\r\n").encode("gbk"))
-    fill = {"bin": windows_path(args.bin), "data": windows_path(data)}
+    work = os.path.dirname(data)
+    fill = {"bin": windows_path(args.bin), "data": windows_path(data),
+            "bin_from_work": os.path.relpath(args.bin, work).replace("/", "\\")}
     command = [a.format(**fill) for a in case.args]
     if "--data-dir" not in command:
         command = ["--data-dir", fill["data"]] + command
@@ -364,7 +374,7 @@ def run(name, args):
     elif case.typed:
         code, output, failures = type_in(case, args, command)
     else:
-        code, output = run_once(case, args, command)
+        code, output = run_once(case, args, command, work)
         failures = []
     if key_file:
         failures += key_pieces_shown(key_file, output)
@@ -383,14 +393,14 @@ def key_pieces_shown(key_file, output):
     return [f"a piece of the key is shown: {p}" for p in sorted(pieces) if p in shown]
 
 
-def run_once(case, args, command):
+def run_once(case, args, command, work):
     stdin = "".join(line + "\n" for line in case.stdin) if case.stdin is not None else ""
     # Output into a file, not a pipe: Wine's helper processes inherit the
     # handle and would keep a pipe open for seconds after the workbench ends.
     with tempfile.TemporaryFile() as out:
         result = subprocess.run(args.emulator + [args.workbench] + command,
                                 input=stdin.encode(), stdout=out, stderr=subprocess.STDOUT,
-                                timeout=50)
+                                cwd=work, timeout=50)
         out.seek(0)
         return result.returncode, out.read().decode("utf-8", errors="replace")
 

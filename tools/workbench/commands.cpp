@@ -4,6 +4,7 @@
 #include "exit_codes.h"
 #include "text/text.h"
 #include "text_file.h"
+#include "user_path.h"
 
 namespace workbench {
 namespace {
@@ -53,7 +54,7 @@ bool Help(Context&, const std::string&) {
 }
 
 bool Load(Context& c, const std::string& args) {
-  return c.session.Load(args.empty() ? c.session.PluginPath() : args);
+  return c.session.Load(args.empty() ? c.session.PluginPath() : FromStartDirectory(args));
 }
 
 bool Exports(Context& c, const std::string&) {
@@ -74,7 +75,7 @@ bool Send(Context& c, const std::string& args) { return c.session.Send(args); }
 
 // A long body whole: a terminal cuts a typed line at 4,095 bytes.
 bool SendFile(Context& c, const std::string& path) {
-  std::optional<std::string> body = ReadUtf8File(path);
+  std::optional<std::string> body = ReadUtf8File(FromStartDirectory(path));
   if (!body) {
     Complain("cannot read the file " + Quoted(path));
     return false;

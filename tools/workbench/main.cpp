@@ -18,6 +18,7 @@
 #include "prompt.h"
 #include "session.h"
 #include "stand_ins.h"
+#include "user_path.h"
 
 namespace {
 
@@ -122,7 +123,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options) {
     command = arg;
   }
   if (!command.empty()) options.lines.push_back(command);
-  if (options.pluginPath.empty()) options.pluginPath = DefaultPluginPath();
+  options.pluginPath =
+      options.pluginPath.empty() ? DefaultPluginPath() : FromStartDirectory(options.pluginPath);
   return true;
 }
 
@@ -168,6 +170,7 @@ int Run() {
 }  // namespace
 
 int main() {
+  NoteStartDirectory();
   InstallCrashGuard();
   CapturePluginOutput();
   int code = Run();
