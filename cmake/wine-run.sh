@@ -12,7 +12,8 @@
 set -euo pipefail
 
 : "${ZT_WINEPREFIX:=${HOME:-/tmp}/.cache/z-tail-wine}"
-export WINEPREFIX="$ZT_WINEPREFIX" WINEARCH=win32 WINEDEBUG="${WINEDEBUG:--all}"
+# Wine takes only an absolute prefix; a person may name it from here.
+export WINEPREFIX="$(realpath -m "$ZT_WINEPREFIX")" WINEARCH=win32 WINEDEBUG="${WINEDEBUG:--all}"
 export LC_ALL=zh_CN.UTF-8
 # No Gecko or Mono prompts: they would block wineboot on a fresh prefix.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"

@@ -22,7 +22,9 @@ FAKE_WINE = """#!/bin/bash
 echo "display=$DISPLAY"
 if [ "$1" = hold ]; then while ! [ -e "$2" ]; do sleep 0.05; done; fi
 """
+# Refuses a relative prefix, as Wine's own does.
 FAKE_WINESERVER = """#!/bin/bash
+case "$WINEPREFIX" in /*) ;; *) echo "not an absolute path" >&2; exit 1;; esac
 echo "$1" >>"$WINEPREFIX/server.log"
 """
 # Fails as often as FAKE_BOOT_FAILURES says, counting in the prefix.
@@ -86,6 +88,12 @@ class WineRun(unittest.TestCase):
     def run_in(self, prefix, *args, **env):
         return subprocess.run(["bash", WINE_RUN, *args], capture_output=True, text=True,
                               env=dict(self.env, ZT_WINEPREFIX=str(self.prefix(prefix)), **env),
+                              timeout=60)
+
+    def run_relative(self, prefix, *args, **env):
+        """With the prefix named from the current directory, as a person types it."""
+        return subprocess.run(["bash", WINE_RUN, *args], capture_output=True, text=True,
+                              cwd=self.root, env=dict(self.env, ZT_WINEPREFIX=prefix, **env),
                               timeout=60)
 
     def start_in(self, prefix, *args):
@@ -162,13 +170,17 @@ class WineRun(unittest.TestCase):
         self.assertTrue((self.prefix("prefix-boot-9") / ".booted").exists())
 
     def test_a_kept_session_stays_until_stopped(self):
-        run = self.run_in("prefix-kept", "cmd", ZT_WINE_KEEP="1")
-        self.assertEqual(run.returncode, 0, run.stderr)
-        server = self.xvfb_of("prefix-kept")
-        time.sleep(1)
-        self.assertTrue(alive(server))
-        self.assertEqual(self.run_in("prefix-kept", "--stop").returncode, 0)
-        self.assertTrue(wait_for(lambda: not alive(server)))
+        for name, runner in (("prefix-kept", self.run_in),
+                             ("prefix-kept-relative", self.run_relative)):
+            with self.subTest(name):
+                run = runner(name, "cmd", ZT_WINE_KEEP="1")
+                self.assertEqual(run.returncode, 0, run.stderr)
+                server = self.xvfb_of(name)
+                time.sleep(1)
+                self.assertTrue(alive(server))
+                self.assertEqual(runner(name, "--stop").returncode, 0)
+                self.assertTrue(wait_for(lambda: not alive(server)))
+                self.assertEqual((self.prefix(name) / "server.log").read_text().split()[-1], "-k")
 
 
 if __name__ == "__main__":
