@@ -20,7 +20,8 @@ export ZT_WINEPREFIX="$build/workbench-wineprefix" ZT_WINE_KEEPER="$build/bin/wi
 if [ -n "${DISPLAY:-}" ]; then
   export ZT_DISPLAY="$DISPLAY"
 else
-  echo "run.sh: no X display (DISPLAY is unset): the settings window will not be visible" >&2
+  echo "run.sh: no X display (DISPLAY is unset): the settings window will not be visible," \
+    "and /settings waits for it to be closed (Ctrl+C ends the workbench then)" >&2
 fi
 exec "$root/tools/workbench/session.sh" "$root/cmake/wine-run.sh" "$build/bin/workbench.exe" \
   -- "$@"
