@@ -304,6 +304,13 @@ CASES = {
                             stdin=["x" * 5000, "/quit"], typed=True, needs=Z),
     "long_line_piped": Case(plugin(Z), 0, [r'_OnPluginMessage -> "x{5000}"\n'],
                             reject=[r"warning: this line"], stdin=["x" * 5000, "/quit"], needs=Z),
+    # What GBK cannot hold reaches the plug-in as "?", and the workbench says so.
+    "line_not_gbk": Case(plugin(Z), 0,
+                         [r"warning: this line holds characters that GBK lacks, or is not "
+                          r"UTF-8: the plug-in gets \? for them\n",
+                          r'_OnPluginMessage -> "表情\?+"\n', r'_OnPluginMessage -> "纯文本"\n'],
+                         reject=[r"warning: (?!this line holds)", r"GBK lacks(.|\n)*GBK lacks"],
+                         stdin=["表情😀", "纯文本", "/quit"], needs=Z),
     # Paths a person gives are meant from where the workbench started, also
     # after the plug-in has moved the process's current directory.
     "relative_paths": Case(["--plugin", "{bin_from_work}\\" + Z,

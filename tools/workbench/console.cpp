@@ -76,6 +76,21 @@ void Write(DWORD which, std::string_view unmasked) {
 std::string GbkFromWide(std::wstring_view wide) { return Narrow(kGbk, wide); }
 std::wstring WideFromGbk(std::string_view gbk) { return Widen(kGbk, gbk); }
 std::string GbkFromUtf8(std::string_view utf8) { return Narrow(kGbk, Widen(CP_UTF8, utf8)); }
+bool GbkHolds(std::wstring_view wide) {
+  if (wide.empty()) return true;
+  BOOL defaulted = FALSE;
+  int n = WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide.data(),
+                              static_cast<int>(wide.size()), nullptr, 0, nullptr, &defaulted);
+  return n > 0 && !defaulted;
+}
+
+bool GbkHoldsUtf8(std::string_view utf8) {
+  if (utf8.empty()) return true;
+  int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                              static_cast<int>(utf8.size()), nullptr, 0);
+  return n > 0 && GbkHolds(Widen(CP_UTF8, utf8));
+}
+
 std::string GbkFromAnsi(std::string_view ansi) { return Narrow(kGbk, Widen(CP_ACP, ansi)); }
 std::string AnsiFromGbk(std::string_view gbk) { return Narrow(CP_ACP, Widen(kGbk, gbk)); }
 
@@ -119,6 +134,7 @@ bool LineReader::Next(std::string& gbk) {
     if (line.empty() || line[0] == L'\x1A') return false;
     while (!line.empty() && (line.back() == L'\n' || line.back() == L'\r')) line.pop_back();
     lastLineBytes_ = Narrow(CP_UTF8, line).size();
+    lastLineWhole_ = GbkHolds(line);
     gbk = GbkFromWide(line);
     return true;
   }
@@ -129,6 +145,7 @@ bool LineReader::Next(std::string& gbk) {
       pending_.erase(0, end + 1);
       if (!line.empty() && line.back() == '\r') line.pop_back();
       lastLineBytes_ = line.size();
+      lastLineWhole_ = GbkHoldsUtf8(line);
       gbk = GbkFromUtf8(line);
       return true;
     }
@@ -137,6 +154,7 @@ bool LineReader::Next(std::string& gbk) {
     if (!ReadFile(input, buffer, sizeof buffer, &got, nullptr) || got == 0) {
       if (pending_.empty()) return false;
       lastLineBytes_ = pending_.size();
+      lastLineWhole_ = GbkHoldsUtf8(pending_);
       gbk = GbkFromUtf8(pending_);
       pending_.clear();
       return true;

@@ -13,6 +13,10 @@ namespace workbench {
 std::string GbkFromWide(std::wstring_view wide);
 std::wstring WideFromGbk(std::string_view gbk);
 std::string GbkFromUtf8(std::string_view utf8);
+// Whether `wide` has a GBK form, and `utf8` is UTF-8 with one: what is not
+// becomes "?" in the conversions above.
+bool GbkHolds(std::wstring_view wide);
+bool GbkHoldsUtf8(std::string_view utf8);
 std::string GbkFromAnsi(std::string_view ansi);
 // A GBK path in the system's ANSI code page, for the A functions.
 std::string AnsiFromGbk(std::string_view gbk);
@@ -48,10 +52,13 @@ class LineReader {
   bool Next(std::string& gbk);
   // Bytes of the last line as it came in (UTF-8), without the line break.
   std::size_t LastLineBytes() const { return lastLineBytes_; }
+  // Whether the last line came through to GBK whole (GbkHolds).
+  bool LastLineWhole() const { return lastLineWhole_; }
 
  private:
   bool console_ = false;
   std::size_t lastLineBytes_ = 0;
+  bool lastLineWhole_ = true;
   std::string pending_;  // bytes read from a pipe behind the last line
 };
 

@@ -28,6 +28,7 @@ constexpr std::size_t kTerminalLineLimit = 4095;
 struct InputLine {
   std::string gbk;
   std::size_t bytesRead;
+  bool whole;  // nothing turned into "?" on the way to GBK
 };
 
 // Lines read and not yet run. Shared with the reading thread, which may still
@@ -76,6 +77,10 @@ struct Prompt {
       Input().lines.pop_front();
     }
     WarnIfCut(line);
+    if (!line.whole) {
+      Say("warning: this line holds characters that GBK lacks, or is not UTF-8: the plug-in "
+          "gets ? for them");
+    }
     ++linesRun;
     if (!session.InsideSettings()) PostMessageW(window, kSettingsPromptMessage, linesRun, 0);
     Outcome outcome = RunLine(session, host, line.gbk, true);
@@ -160,7 +165,7 @@ int RunPrompt(Session& session, StandIns& host, bool interactive) {
     while (reader.Next(line)) {
       {
         std::lock_guard<std::mutex> lock(Input().mutex);
-        Input().lines.push_back({line, reader.LastLineBytes()});
+        Input().lines.push_back({line, reader.LastLineBytes(), reader.LastLineWhole()});
       }
       PostMessageW(window, kLineMessage, 0, 0);
     }
