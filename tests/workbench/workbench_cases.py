@@ -311,6 +311,10 @@ CASES = {
                           r'_OnPluginMessage -> "表情\?+"\n', r'_OnPluginMessage -> "纯文本"\n'],
                          reject=[r"warning: (?!this line holds)", r"GBK lacks(.|\n)*GBK lacks"],
                          stdin=["表情😀", "纯文本", "/quit"], needs=Z),
+    "file_not_gbk": Case(plugin(Z) + ["send-file", "{data}\\emoji-body.txt"], 0,
+                         [r"warning: this file holds characters that GBK lacks, or is not "
+                          r"UTF-8: the plug-in gets \? for them\n",
+                          r'_OnPluginMessage -> "第一行\\n表情\?+"\n'], needs=Z),
     # Paths a person gives are meant from where the workbench started, also
     # after the plug-in has moved the process's current directory.
     "relative_paths": Case(["--plugin", "{bin_from_work}\\" + Z,
@@ -364,6 +368,8 @@ def run(name, args):
         f.write("not a DLL at all\n")
     with open(os.path.join(data, "long-body.txt"), "w", encoding="utf-8") as f:
         f.write("第一行\n" + "长" * 7000 + "\n")
+    with open(os.path.join(data, "emoji-body.txt"), "w", encoding="utf-8") as f:
+        f.write("第一行\n表情😀\n")
     if case.tail is not None:
         with open(os.path.join(data, TAIL_FILE), "wb") as f:
             f.write(("[配置]\r\n内容=" + case.tail + "\r\n").encode("gbk"))

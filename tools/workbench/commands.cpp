@@ -75,10 +75,15 @@ bool Send(Context& c, const std::string& args) { return c.session.Send(args); }
 
 // A long body whole: a terminal cuts a typed line at 4,095 bytes.
 bool SendFile(Context& c, const std::string& path) {
-  std::optional<std::string> body = ReadUtf8File(FromStartDirectory(path));
+  bool whole = true;
+  std::optional<std::string> body = ReadUtf8File(FromStartDirectory(path), whole);
   if (!body) {
     Complain("cannot read the file " + Quoted(path));
     return false;
+  }
+  if (!whole) {
+    Say("warning: this file holds characters that GBK lacks, or is not UTF-8: the plug-in gets "
+        "? for them");
   }
   return c.session.Send(*body);
 }

@@ -16,7 +16,7 @@ struct FileHandle {
 
 }  // namespace
 
-std::optional<std::string> ReadUtf8File(const std::string& gbkPath) {
+std::optional<std::string> ReadUtf8File(const std::string& gbkPath, bool& whole) {
   FileHandle file{CreateFileW(WideFromGbk(gbkPath).c_str(), GENERIC_READ, FILE_SHARE_READ,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
   if (file.handle == INVALID_HANDLE_VALUE) return std::nullopt;
@@ -29,6 +29,7 @@ std::optional<std::string> ReadUtf8File(const std::string& gbkPath) {
   if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
   if (!bytes.empty() && bytes.back() == '\n') bytes.pop_back();
   if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
+  whole = GbkHoldsUtf8(bytes);
   return GbkFromUtf8(bytes);
 }
 

@@ -8,6 +8,7 @@ namespace workbench {
 
 // The file at a GBK path, read as UTF-8 (a BOM is skipped) and handed back
 // in GBK, without its last line break; nullopt when it cannot be read.
-std::optional<std::string> ReadUtf8File(const std::string& gbkPath);
+// `whole` says whether it came through without a "?" for what GBK lacks.
+std::optional<std::string> ReadUtf8File(const std::string& gbkPath, bool& whole);
 
 }  // namespace workbench
