@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""The commands refuse a wrong argument at once, with exit code 2 and a line
+that names it, before they install or build anything.
+
+usage: usage_test.py SOURCE_DIR
+"""
+import os
+import signal
+import subprocess
+import sys
+import unittest
+from pathlib import Path
+
+SOURCE = Path()
+
+
+class Usage(unittest.TestCase):
+    def run_script(self, script, *args, **env):
+        """The script's run, ended with all it started if it takes more than a
+        usage error's moment. Its build directory does not exist, and must not
+        after the run: nothing may be built."""
+        environment = dict(os.environ, ZT_BUILD_DIR=str(SOURCE / "build-usage-test-none"),
+                           ZT_SKIP_DEPS="1", **env)
+        run = subprocess.Popen(["bash", str(SOURCE / script), *args], stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, text=True, env=environment,
+                               start_new_session=True)
+        try:
+            out, err = run.communicate(timeout=20)
+        except subprocess.TimeoutExpired:
+            os.killpg(run.pid, signal.SIGKILL)
+            out, err = run.communicate()
+        return subprocess.CompletedProcess(run.args, run.returncode, out, err)
+
+    def tearDown(self):
+        for made in SOURCE.glob("build-usage-test-none*"):
+            subprocess.run(["rm", "-rf", str(made)], check=True)
+
+    def test_fuzz_seconds_must_be_a_positive_whole_number(self):
+        # libFuzzer takes 0 as "no limit", and a word as 0.
+        for seconds in ("abc", "0", "-5", "1.5"):
+            with self.subTest(seconds=seconds):
+                run = self.run_script("tools/fuzz.sh", seconds)
+                self.assertEqual(run.returncode, 2, run.stderr)
+                self.assertIn(f'fuzz.sh: SECONDS is a whole number from 1 on, not "{seconds}"',
+                              run.stderr)
+                self.assertFalse((SOURCE / "build-usage-test-none-fuzz").exists())
+
+    def test_test_sh_checks_its_fuzz_seconds_before_it_builds(self):
+        run = self.run_script("tools/test.sh", ZT_FUZZ_SECONDS="forever")
+        self.assertEqual(run.returncode, 2, run.stderr)
+        self.assertIn('SECONDS is a whole number from 1 on, not "forever"', run.stderr)
+        self.assertFalse((SOURCE / "build-usage-test-none").exists())
+
+
+if __name__ == "__main__":
+    SOURCE = Path(sys.argv.pop(1))
+    unittest.main()
