@@ -295,6 +295,10 @@ CASES = {
         reject=[r'_OnPluginMessage -> "(\s|\\t|　)*\\r\\n尾"', r"warning: this line"],
         stdin=["第一条", "/nope", "/status", "", "   ", "\t", "　", " \t ", "/send  两个空格 ",
                "/status x", "第二条", "/quit"], tail="尾", needs=Z)),
+    # Backspace at a terminal takes back a whole character, not its last byte.
+    "backspace_typed": Case(plugin(Z), 0, [r'_OnPluginMessage -> "你"\n'],
+                            reject=[r"warning: "], stdin=["你好\x7f", "/quit"], typed=True,
+                            needs=Z),
     # A terminal cuts a typed line at 4,095 bytes; the workbench says so.
     "long_line_typed": Case(plugin(Z), 0,
                             [r"warning: this line is 4095 bytes long, and a terminal passes on "
@@ -429,6 +433,10 @@ def type_in(case, args, command):
         process = subprocess.Popen(["bash", args.session] + args.emulator + [args.workbench, "--"]
                                    + command, stdin=slave, stdout=out, stderr=subprocess.STDOUT)
         os.close(slave)
+        # A person types at the prompt, once the session has set up the terminal.
+        deadline = time.time() + STEP_SECONDS
+        while time.time() < deadline and b"\n> " not in (out.seek(0) or out.read()):
+            time.sleep(0.1)
         for line in case.stdin:
             os.write(master, (line + "\n").encode())
         failures = []

@@ -13,9 +13,13 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do
 done
 [ $# -gt 0 ] && shift
 if [ -t 0 ]; then
+  # Backspace takes back a whole UTF-8 character, not its last byte; the
+  # terminal gets its own settings back at the end.
+  terminal="$(stty -g)"
+  stty iutf8
   exec 3< <(cat)
   reader=$!
-  trap 'kill "$reader" 2>/dev/null || true' EXIT
+  trap 'kill "$reader" 2>/dev/null || true; stty "$terminal" 2>/dev/null || true' EXIT
   "${runner[@]}" --interactive "$@" <&3 2>&1 | cat
   exit "${PIPESTATUS[0]}"
 fi
