@@ -98,11 +98,17 @@ endif()
 if(MODE STREQUAL "package" OR MODE STREQUAL "readme")
   # Under the Wine prefix of the example's build, as its toolchain has it.
   set(ENV{ZT_WINEPREFIX} ${build}/wineprefix)
-  execute_process(COMMAND ctest --test-dir ${build} --output-on-failure
-    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  execute_process(COMMAND ${prefix}/lib/cmake/ZtPluginSdk/wine-run.sh --stop)
-  message("${out}")
-  if(NOT code EQUAL 0 OR NOT out MATCHES "100% tests passed, 0 tests failed out of [1-9]")
-    message(FATAL_ERROR "the plug-in's own tests did not pass")
-  endif()
+  # Twice, as an author works: the second run, after an edit, discovers the
+  # tests again in a booted prefix whose session has ended.
+  foreach(round first second)
+    execute_process(COMMAND ctest --test-dir ${build} --output-on-failure
+      RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    execute_process(COMMAND ${prefix}/lib/cmake/ZtPluginSdk/wine-run.sh --stop)
+    message("${out}")
+    if(NOT code EQUAL 0 OR NOT out MATCHES "100% tests passed, 0 tests failed out of [1-9]")
+      message(FATAL_ERROR "the plug-in's own tests did not pass (${round} run)")
+    endif()
+    file(GLOB tests ${build}/*.exe)
+    file(TOUCH ${tests})
+  endforeach()
 endif()
