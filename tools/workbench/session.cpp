@@ -371,7 +371,7 @@ bool Session::ShowRecord() const {
     Complain("no registration record yet");
     return false;
   }
-  Say(record_);
+  Say(OutputMask().MaskedJson(record_));
   return true;
 }
 
