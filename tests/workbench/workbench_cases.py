@@ -379,8 +379,15 @@ def key_pieces_shown(key_file, output):
     with open(key_file) as f:
         key = f.read().strip().lower()
     shown = output.lower()
+    # Also as a reader would decode it: NULs of UTF-16 dropped, \u escapes
+    # and byte dumps ("30 63 ...") turned back into characters.
+    dumps = [bytes.fromhex(m.group(0)).decode("latin-1")
+             for m in re.finditer(r"(?:[0-9a-f]{2} ){7,}[0-9a-f]{2}", shown)]
+    forms = [shown, shown.replace("\0", ""),
+             re.sub(r"\\u([0-9a-f]{4})", lambda m: chr(int(m.group(1), 16)), shown)] + dumps
     pieces = {key[i:i + 8] for i in range(len(key) - 7)}
-    return [f"a piece of the key is shown: {p}" for p in sorted(pieces) if p in shown]
+    return [f"a piece of the key is shown: {p}" for p in sorted(pieces)
+            if any(p in form for form in forms)]
 
 
 def run_once(case, args, command):
