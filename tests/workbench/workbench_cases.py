@@ -95,6 +95,10 @@ CASES = {
                          [r"is not a plug-in: it has no export 初始化"]),
     "init_returns_null": Case(plugin("fixture_init_null.dll") + ["register"], 1,
                               [r"error: 初始化 returned null instead of a registration record"]),
+    # As a plug-in on the SDK returns when AddPermissions refused a name.
+    "init_returns_empty": Case(plugin("fixture_init_empty.dll") + ["register"], 1,
+                               [r"error: 初始化 returned an empty registration record"],
+                               reject=[r"not JSON"]),
     "init_returns_wild_pointer": Case(plugin("fixture_init_wild.dll") + ["register"], 1,
                                       [r"error: 初始化 returned 0x00000010, which points at no "
                                        r"readable text"]),

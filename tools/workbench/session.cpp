@@ -191,6 +191,11 @@ bool Session::Register() {
     return false;
   }
   record_ = *record;
+  // What a plug-in on the SDK returns when a permission name was refused.
+  if (record_.empty()) {
+    Complain(std::string(name) + " returned an empty registration record");
+    return false;
+  }
   std::vector<ExportInfo> exports;
   for (const auto& e : zthost::ReadExportTable(library_->Module()).entries) {
     exports.push_back({e.name, static_cast<uint32_t>(e.address)});
