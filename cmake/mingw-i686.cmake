@@ -23,8 +23,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Every program of ours runs under Wine through this wrapper (ctest, test
 # discovery, custom commands).
 # Each build directory has a Wine prefix of its own, so test runs of two
-# builds never share files in the Windows directory.
+# builds never share files in the Windows directory. The keeper comes with
+# the installed SDK, beside this file; this tree builds it into bin/.
+set(ZT_WINE_KEEPER_EXE ${CMAKE_CURRENT_LIST_DIR}/wine_keeper.exe)
+if(NOT EXISTS ${ZT_WINE_KEEPER_EXE})
+  set(ZT_WINE_KEEPER_EXE ${CMAKE_BINARY_DIR}/bin/wine_keeper.exe)
+endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR
   env ZT_WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix
-      ZT_WINE_KEEPER=${CMAKE_BINARY_DIR}/bin/wine_keeper.exe
+      ZT_WINE_KEEPER=${ZT_WINE_KEEPER_EXE}
       ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)

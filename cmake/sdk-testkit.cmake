@@ -22,6 +22,11 @@ function(zt_add_plugin_tests target)
   include(GoogleTest)
   add_executable(${target} ${ARG_SOURCES})
   add_dependencies(${target} ${ARG_PLUGIN})
+  # On the SDK's source tree the Wine keeper is built here, where the
+  # toolchain looks for it; an installed SDK has it beside its toolchain.
+  if(TARGET wine_keeper)
+    add_dependencies(${target} wine_keeper)
+  endif()
   target_link_libraries(${target} PRIVATE zt::testkit ${ARG_LIBS} gtest_main gtest)
   target_compile_definitions(${target} PRIVATE
     "ZT_TESTED_PLUGIN=\"$<TARGET_FILE_NAME:${ARG_PLUGIN}>\"")

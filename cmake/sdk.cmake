@@ -86,6 +86,15 @@ configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/sdk-config.cmake.in
   ${CMAKE_BINARY_DIR}/ZtPluginSdkConfig.cmake INSTALL_DESTINATION ${ZT_SDK_PACKAGE_DIR})
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/ZtPluginSdkConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+# Found by a build for another target, the SDK says which toolchain it needs
+# rather than only that its "32bit" version does not fit.
+file(APPEND ${CMAKE_BINARY_DIR}/ZtPluginSdkConfigVersion.cmake [[
+if(PACKAGE_VERSION_UNSUITABLE OR NOT CMAKE_SYSTEM_NAME STREQUAL "Windows")
+  set(PACKAGE_VERSION_UNSUITABLE TRUE)
+  message(WARNING "ZtPluginSdk makes plug-ins for the host's 32-bit Windows process: "
+    "configure with -DCMAKE_TOOLCHAIN_FILE=${CMAKE_CURRENT_LIST_DIR}/mingw-i686.cmake")
+endif()
+]])
 install(FILES
     ${CMAKE_BINARY_DIR}/ZtPluginSdkConfig.cmake
     ${CMAKE_BINARY_DIR}/ZtPluginSdkConfigVersion.cmake

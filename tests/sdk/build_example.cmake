@@ -3,9 +3,10 @@
 #   subdirectory  examples/hello_plugin against the SDK's source tree
 #   package       examples/hello_plugin against the SDK and its test kit
 #                 installed from BUILD_DIR, found through CMAKE_PREFIX_PATH
-#                 alone; the example's own tests then run under Wine
+#                 alone
 #   readme        the plug-in, CMakeLists.txt and tests the README shows,
 #                 likewise
+# The plug-in's own tests then run under Wine.
 cmake_minimum_required(VERSION 3.20)
 
 function(run)
@@ -95,14 +96,24 @@ if(output MATCHES "error:")
   message(FATAL_ERROR "the workbench found errors")
 endif()
 
-if(MODE STREQUAL "package" OR MODE STREQUAL "readme")
-  # Under the Wine prefix of the example's build, as its toolchain has it.
-  set(ENV{ZT_WINEPREFIX} ${build}/wineprefix)
+# The plug-in's own tests, under the Wine prefix of its build, as its
+# toolchain has it.
+set(ENV{ZT_WINEPREFIX} ${build}/wineprefix)
+if(MODE STREQUAL "subdirectory")
+  set(wine_run ${SOURCE_DIR}/cmake/wine-run.sh)
+else()
+  set(wine_run ${prefix}/lib/cmake/ZtPluginSdk/wine-run.sh)
+endif()
+# Twice, as an author works: the second run, after an edit, discovers the
+# tests again in a booted prefix whose session has ended.
+foreach(round first second)
   execute_process(COMMAND ctest --test-dir ${build} --output-on-failure
     RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  execute_process(COMMAND ${prefix}/lib/cmake/ZtPluginSdk/wine-run.sh --stop)
+  execute_process(COMMAND ${wine_run} --stop)
   message("${out}")
   if(NOT code EQUAL 0 OR NOT out MATCHES "100% tests passed, 0 tests failed out of [1-9]")
-    message(FATAL_ERROR "the plug-in's own tests did not pass")
+    message(FATAL_ERROR "the plug-in's own tests did not pass (${round} run)")
   endif()
-endif()
+  file(GLOB tests ${build}/*.exe)
+  file(TOUCH ${tests})
+endforeach()

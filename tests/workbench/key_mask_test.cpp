@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace workbench {
@@ -36,6 +37,33 @@ TEST(KeyMask, ExcerptEdgesMoveOutOfTheKey) {
   EXPECT_EQ(mask.StartOutside(text, 20), 9u);
   EXPECT_EQ(mask.EndOutside(text, 5), 5u);
   EXPECT_EQ(mask.StartOutside(text, 9 + kKey.size()), 9 + kKey.size());
+}
+
+TEST(KeyMask, JsonStringsCarryingTheKeyOnlyOnceReadAreHidden) {
+  struct Case {
+    std::string json;
+    std::string masked;
+  };
+  std::string escaped;  // 12 characters of the key as \u escapes
+  for (char c : kKey.substr(0, 12)) {
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+    escaped += escape;
+  }
+  const Case cases[] = {
+      {"{\"a\":\"" + escaped + "\",\"b\":1}", "{\"a\":\"<plug-in key>\",\"b\":1}"},
+      {"{\"" + escaped + "\":0}", "{\"<plug-in key>\":0}"},
+      {"{\"a\":\"" + escaped.substr(0, 42) + "\"}", "{\"a\":\"" + escaped.substr(0, 42) + "\"}"},
+      // Escapes that stay as written: a quote, a backslash, a character past ASCII.
+      {"{\"a\":\"x\\\"\\\\\\u4e2d\"}", "{\"a\":\"x\\\"\\\\\\u4e2d\"}"},
+      // 0x5C as the trail byte of a GBK character is no escape.
+      {"{\"a\":\"\x95\\\",\"k\":\"" + escaped + "\"}", "{\"a\":\"\x95\\\",\"k\":\"<plug-in key>\"}"},
+      {"{\"a\":\"" + escaped, "{\"a\":\"<plug-in key>"},
+      {"not json " + kKey, "not json <plug-in key>"},
+      {"{\"k\":\"x" + kKey + "y\"}", "{\"k\":\"x<plug-in key>y\"}"},
+  };
+  KeyMask mask(kKey);
+  for (const Case& c : cases) EXPECT_EQ(mask.MaskedJson(c.json), c.masked) << c.json;
 }
 
 }  // namespace

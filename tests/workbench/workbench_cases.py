@@ -95,6 +95,10 @@ CASES = {
                          [r"is not a plug-in: it has no export 初始化"]),
     "init_returns_null": Case(plugin("fixture_init_null.dll") + ["register"], 1,
                               [r"error: 初始化 returned null instead of a registration record"]),
+    # As a plug-in on the SDK returns when AddPermissions refused a name.
+    "init_returns_empty": Case(plugin("fixture_init_empty.dll") + ["register"], 1,
+                               [r"error: 初始化 returned an empty registration record"],
+                               reject=[r"not JSON"]),
     "init_returns_wild_pointer": Case(plugin("fixture_init_wild.dll") + ["register"], 1,
                                       [r"error: 初始化 returned 0x00000010, which points at no "
                                        r"readable text"]),
@@ -406,8 +410,15 @@ def key_pieces_shown(key_file, output):
     with open(key_file) as f:
         key = f.read().strip().lower()
     shown = output.lower()
+    # Also as a reader would decode it: NULs of UTF-16 dropped, \u escapes
+    # and byte dumps ("30 63 ...") turned back into characters.
+    dumps = [bytes.fromhex(m.group(0)).decode("latin-1")
+             for m in re.finditer(r"(?:[0-9a-f]{2} ){7,}[0-9a-f]{2}", shown)]
+    forms = [shown, shown.replace("\0", ""),
+             re.sub(r"\\u([0-9a-f]{4})", lambda m: chr(int(m.group(1), 16)), shown)] + dumps
     pieces = {key[i:i + 8] for i in range(len(key) - 7)}
-    return [f"a piece of the key is shown: {p}" for p in sorted(pieces) if p in shown]
+    return [f"a piece of the key is shown: {p}" for p in sorted(pieces)
+            if any(p in form for form in forms)]
 
 
 def run_once(case, args, command, work):

@@ -1,6 +1,7 @@
 #include "testhost/plugin_under_test.h"
 
 #include <cstring>
+#include <stdexcept>
 #include <string_view>
 
 #include "hostapi/catalogue_entries.h"
@@ -86,9 +87,20 @@ void PluginUnderTest::Answer(const std::string& api, const std::string& text) {
 
 void PluginUnderTest::Answer(const std::string& api, int64_t value) {
   std::lock_guard<std::mutex> lock(mutex_);
+  RequireServed(api);
   for (Served& served : served_) {
     if (served.api == api) served.answer = static_cast<uint64_t>(value);
   }
+}
+
+// A misspelt name would otherwise answer nothing and record nothing, and a
+// test expecting no calls to it would pass.
+void PluginUnderTest::RequireServed(const std::string& api) const {
+  for (const Served& served : served_) {
+    if (served.api == api) return;
+  }
+  throw std::invalid_argument("PluginUnderTest: no host API named \"" + api +
+                              "\" is served (Serve adds one the client does not know)");
 }
 
 std::string PluginUnderTest::Register(const std::string& key) {
@@ -110,6 +122,7 @@ std::vector<ApiCall> PluginUnderTest::Calls() const {
 
 std::vector<ApiCall> PluginUnderTest::CallsTo(const std::string& api) const {
   std::lock_guard<std::mutex> lock(mutex_);
+  RequireServed(api);
   std::vector<ApiCall> out;
   for (const ApiCall& c : calls_) {
     if (c.api == api) out.push_back(c);

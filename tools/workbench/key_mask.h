@@ -26,6 +26,9 @@ class KeyMask {
   std::vector<std::pair<std::size_t, std::size_t>> Runs(std::string_view text) const;
   // `text` with every run replaced by kMarker.
   std::string Masked(std::string_view text) const;
+  // A JSON text (GBK) as Masked, and each string that carries the key only
+  // once its escapes are read (\u0030...) written whole as "<plug-in key>".
+  std::string MaskedJson(std::string_view json) const;
   // An end or start of an excerpt moved out of any run it falls inside, so
   // that a cut never leaves part of the key behind.
   std::size_t EndOutside(std::string_view text, std::size_t end) const;

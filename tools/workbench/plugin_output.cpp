@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "console.h"
 #include "crash_guard.h"
@@ -30,17 +32,23 @@ Capture& TheCapture() {
   return *capture;
 }
 
+// Without its NULs: a terminal shows none, so UTF-16 output reads as its
+// ASCII, and the mask must see it so.
+void ShowLine(std::string line) {
+  line.erase(std::remove(line.begin(), line.end(), '\0'), line.end());
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  Say(kPrefix + GbkFromAnsi(line));
+}
+
 // Whole lines of `pending` are shown; with `all`, the rest too.
 void ShowLines(Capture& c, bool all) {
   std::size_t at = 0;
   for (std::size_t end; (end = c.pending.find('\n', at)) != std::string::npos; at = end + 1) {
-    std::string line = c.pending.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    Say(kPrefix + GbkFromAnsi(line));
+    ShowLine(c.pending.substr(at, end - at));
   }
   c.pending.erase(0, at);
   if ((all || c.pending.size() >= kLongestLine) && !c.pending.empty()) {
-    Say(kPrefix + GbkFromAnsi(c.pending));
+    ShowLine(std::move(c.pending));
     c.pending.clear();
   }
 }

@@ -191,6 +191,11 @@ bool Session::Register() {
     return false;
   }
   record_ = *record;
+  // What a plug-in on the SDK returns when a permission name was refused.
+  if (record_.empty()) {
+    Complain(std::string(name) + " returned an empty registration record");
+    return false;
+  }
   std::vector<ExportInfo> exports;
   for (const auto& e : zthost::ReadExportTable(library_->Module()).entries) {
     exports.push_back({e.name, static_cast<uint32_t>(e.address)});
@@ -371,7 +376,7 @@ bool Session::ShowRecord() const {
     Complain("no registration record yet");
     return false;
   }
-  Say(record_);
+  Say(OutputMask().MaskedJson(record_));
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "console.h"
 #include "decimal.h"
@@ -16,6 +17,8 @@ constexpr char kDataDirectoryApi[] = "取插件数据目录";
 // Longest text read from a pointer a plug-in passes.
 constexpr std::size_t kTextLimit = 1 << 20;
 constexpr std::size_t kBytesShown = 16;
+// Longer than any key, so a run that starts in the dump is seen whole.
+constexpr std::size_t kBytesLookedAhead = 64;
 
 std::string TextShown(uint32_t address) {
   std::optional<std::string> t = SafeText(address, kTextLimit);
@@ -59,20 +62,35 @@ std::string AddressShown(ArgKind kind, uint32_t address) {
   return shown;
 }
 
+// A byte dump shows the key's characters as plainly as a text does: runs of
+// it become the marker, and bytes past the dump are read so that the cut
+// never falls inside one.
 std::string BytesShown(uint32_t address, uint32_t count) {
   std::string shown = std::to_string(count) + " bytes";
   if (count == 0) return shown;
   shown += " at " + Hex(address);
-  unsigned char bytes[kBytesShown];
+  unsigned char bytes[kBytesShown + kBytesLookedAhead];
   std::size_t n = count < kBytesShown ? count : kBytesShown;
-  if (!SafeRead(address, bytes, n)) return shown + " (unreadable)";
+  std::size_t read = count < sizeof bytes ? count : sizeof bytes;
+  if (!SafeRead(address, bytes, read)) return shown + " (unreadable)";
   shown += ":";
-  for (std::size_t i = 0; i < n; ++i) {
-    char b[4];
-    std::snprintf(b, sizeof b, " %02X", bytes[i]);
-    shown += b;
+  std::string_view view(reinterpret_cast<const char*>(bytes), read);
+  std::size_t at = 0;
+  auto dump = [&](std::size_t end) {
+    for (; at < end; ++at) {
+      char b[4];
+      std::snprintf(b, sizeof b, " %02X", bytes[at]);
+      shown += b;
+    }
+  };
+  for (const auto& [first, second] : OutputMask().Runs(view)) {
+    if (first >= n) break;
+    dump(first);
+    shown += std::string(" ") + KeyMask::kMarker;
+    at = second;
   }
-  return shown + (count > n ? " ..." : "");
+  dump(n);
+  return shown + (count > at ? " ..." : "");
 }
 
 std::string FlagShown(uint32_t word) {

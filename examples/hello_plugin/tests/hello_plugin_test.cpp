@@ -2,6 +2,7 @@
 // it, registered against a fake host that records what the plug-in asks.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "testhost/plugin_under_test.h"
@@ -51,6 +52,14 @@ TEST_F(HelloPlugin, HasNoSettingsWindowAndSaysSoInRed) {
   ASSERT_EQ(logs.size(), 1u);
   EXPECT_EQ(logs[0].Text(0), "示例插件没有设置窗口");
   EXPECT_EQ(logs[0].Int32(1), 0x0000FF);
+}
+
+// A misspelt API name fails the test instead of quietly matching nothing.
+TEST_F(HelloPlugin, NamesOfNoHostApiAreRefused) {
+  EXPECT_THROW(plugin.Answer("取框架号", std::string("10001")), std::invalid_argument);
+  EXPECT_THROW(plugin.CallsTo("输出日记"), std::invalid_argument);
+  plugin.Register();
+  EXPECT_TRUE(plugin.CallsTo("取好友列表").empty());
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ class PluginUnderTest {
   unsigned long LoadError() const { return plugin_.LoadError(); }
 
   // What a host API answers from now on: a text the host keeps, or a
-  // number (int32, flag or int64). Unanswered APIs answer 0 or "".
+  // number (int32, flag or int64). Unanswered APIs answer 0 or "". Here and
+  // in CallsTo, a name that is not served throws std::invalid_argument.
   void Answer(const std::string& api, const std::string& text);
   void Answer(const std::string& api, int64_t value);
   // Serves an API the client does not know, or the host API of one of the
@@ -81,6 +82,7 @@ class PluginUnderTest {
     uint64_t answer = 0;      // edx:eax
   };
   void Add(const std::string& api, const std::string& kinds);
+  void RequireServed(const std::string& api) const;  // under mutex_
   uint64_t Record(Served& served, const Call& call);
 
   FakeHost host_;

@@ -1,0 +1,41 @@
+# The errors a project meets when it finds the installed SDK the wrong way
+# say what to do: without its toolchain (natively), the SDK names the
+# toolchain; asking for the test kit where only the SDK is installed, it
+# names the install command.
+cmake_minimum_required(VERSION 3.20)
+
+file(REMOVE_RECURSE ${WORK})
+set(prefix ${WORK}/prefix)
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
+  --component sdk RESULT_VARIABLE code OUTPUT_QUIET)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the install failed")
+endif()
+
+# Configures a project finding the SDK with `arguments`; it must fail with
+# output matching `pattern` (blanks and line breaks read as one blank).
+function(expect_failure name pattern)
+  file(WRITE ${WORK}/${name}/CMakeLists.txt "cmake_minimum_required(VERSION 3.20)
+project(${name} LANGUAGES CXX)
+find_package(${ARGN})
+")
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${WORK}/${name} -B ${WORK}/${name}/build
+    -DCMAKE_PREFIX_PATH=${prefix} ${toolchain}
+    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  message("${out}")
+  string(REGEX REPLACE "[ \n]+" " " flat "${out}")
+  if(code EQUAL 0)
+    message(SEND_ERROR "${name}: the SDK was found")
+  elseif(NOT flat MATCHES "${pattern}")
+    message(SEND_ERROR "${name}: the failure does not say ${pattern}")
+  endif()
+endfunction()
+
+set(toolchain "")
+expect_failure(native
+  "configure with -DCMAKE_TOOLCHAIN_FILE=[^ ]*/lib/cmake/ZtPluginSdk/mingw-i686.cmake"
+  ZtPluginSdk 1.0 REQUIRED)
+set(toolchain -DCMAKE_TOOLCHAIN_FILE=${prefix}/lib/cmake/ZtPluginSdk/mingw-i686.cmake)
+expect_failure(no_testkit
+  "the component testkit is not installed in [^ ]*prefix .*--component testkit"
+  ZtPluginSdk 1.0 REQUIRED COMPONENTS testkit)
