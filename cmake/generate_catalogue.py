@@ -23,12 +23,12 @@ import unicodedata
 WIDTH = 100  # columns of the generated header
 
 SCALARS = {
-    # kind: (C++ parameter, macro word, words the host receives, left out)
-    "text": ("TextArg", "TXT", 1, "{}"),
-    "int32": ("int32_t", "I32", 1, "0"),
-    "flag": ("bool", "FLAG", 1, "false"),
-    "int64": ("int64_t", "I64", 2, "0"),
-    "real": ("double", "REAL", 2, "0"),
+    # kind: (C++ parameter, macro word, left out)
+    "text": ("TextArg", "TXT", "{}"),
+    "int32": ("int32_t", "I32", "0"),
+    "flag": ("bool", "FLAG", "false"),
+    "int64": ("int64_t", "I64", "0"),
+    "real": ("double", "REAL", "0"),
 }
 RESULTS = {
     "text": ("std::string", "result::Text", "TXT", "a copy of the host's text"),
@@ -54,27 +54,28 @@ class Param:
         if m:
             d, lo, hi = m.groups()
             self._set("int32_t", f"kind::Int32Within<{d}, {lo}, {hi}>::Host({name})",
-                      f"I32_IN({d}, {lo}, {hi})", 1, f"int32? (left out or outside {lo}..{hi}: {d})")
+                      f"I32_IN({d}, {lo}, {hi})", f"int32? (left out or outside {lo}..{hi}: {d})",
+                      f" ({d} when left out or outside {lo}..{hi})")
             self.optional, self.default = True, d
             return
         m = re.fullmatch(r"int32\?=(-?\w+)", kind)
         if m:
             d = m.group(1)
-            self._set("std::optional<int32_t>", f"{name}.value_or({d})", f"I32_OR({d})", 1,
-                      f"int32? (left out: {d})")
+            self._set("std::optional<int32_t>", f"{name}.value_or({d})", f"I32_OR({d})",
+                      f"int32? (left out: {d})", f" ({d} when left out)")
             self.optional, self.default = True, "std::nullopt"
             return
         m = re.fullmatch(r"int32>=(-?\w+)", kind)
         if m:
             lo = m.group(1)
-            self._set("int32_t", f"kind::Int32AtLeast<{lo}>::Host({name})", f"I32_MIN({lo})", 1,
-                      f"int32 (below {lo}: {lo})")
+            self._set("int32_t", f"kind::Int32AtLeast<{lo}>::Host({name})", f"I32_MIN({lo})",
+                      f"int32 (below {lo}: {lo})", f" (at least {lo})")
             return
         base, optional = kind.rstrip("?"), kind.endswith("?")
         if base in SCALARS:
-            ctype, word, words, omitted = SCALARS[base]
+            ctype, word, omitted = SCALARS[base]
             host = {"text": f"{name}.CStr()", "flag": f"kind::Flag::Host({name})"}.get(base, name)
-            self._set(ctype, host, word + ("_" if optional else ""), words, kind)
+            self._set(ctype, host, word + ("_" if optional else ""), kind)
             self.optional, self.default = optional, omitted if optional else None
             return
         m = re.fullmatch(r"&(int64|int32|text|bytes|int64\[\]|[A-Z]\w*\[\]|[A-Z]\w*)", base)
@@ -98,26 +99,18 @@ class Param:
             if optional:
                 word = word + "_" if "(" not in word else sys.exit(f"{where}: {kind!r}")
             host = f"{name} ? {name}->Location() : nullptr" if optional else f"{name}.Location()"
-        self._set(ctype + ("*" if optional else "&"), host, word, 1, kind)
+        self._set(ctype + ("*" if optional else "&"), host, word, kind,
+                  " (0 when left out)" if optional else "")
         self.optional, self.default = optional, "nullptr" if optional else None
 
-    def _set(self, ctype, host, word, words, doc):
-        self.ctype, self.host, self.word, self.words, self.doc = ctype, host, word, words, doc
+    def _set(self, ctype, host, word, doc, received=""):
+        # `received`: what the comment adds after the name of what the host gets.
+        self.ctype, self.host, self.word, self.doc = ctype, host, word, doc
+        self.received = received
 
     def described(self):
         """The parameter as the host receives it, for the comment."""
-        text = ("&" if self.kind.startswith("&") else "") + self.name
-        m = re.fullmatch(r"int32\?=(-?\w+)(?:\[(-?\w+)\.\.(-?\w+)\])?", self.kind)
-        if m and m.group(2):
-            return f"{text} ({m.group(1)} when left out or outside {m.group(2)}..{m.group(3)})"
-        if m:
-            return f"{text} ({m.group(1)} when left out)"
-        m = re.fullmatch(r"int32>=(-?\w+)", self.kind)
-        if m:
-            return f"{text} (at least {m.group(1)})"
-        if self.kind.startswith("&") and self.optional:
-            return f"{text} (0 when left out)"
-        return text
+        return ("&" if self.kind.startswith("&") else "") + self.name + self.received
 
 
 class Operation:

@@ -25,6 +25,12 @@ std::size_t BlockBytes(std::size_t count, std::size_t elementSize) {
   return sizeof(BlockHeader) + count * elementSize;
 }
 
+// The bytes of a block of the process heap; 0 when the heap cannot tell.
+std::size_t HeapBlockSize(const void* block) {
+  const SIZE_T size = HeapSize(GetProcessHeap(), 0, block);
+  return size == static_cast<SIZE_T>(-1) ? 0 : size;
+}
+
 }  // namespace
 
 void* ProcessHeapBlock(std::size_t bytes, int32_t site, int32_t detail) {
@@ -51,8 +57,8 @@ int32_t CellBlockCount(const void* block, std::size_t elementSize) {
   if (!block) return 0;
   // The host's blocks come from the process heap, so its size bounds what
   // one can hold, whatever its header claims.
-  const SIZE_T size = HeapSize(GetProcessHeap(), 0, block);
-  if (size == static_cast<SIZE_T>(-1) || size < sizeof(BlockHeader)) return 0;
+  const std::size_t size = HeapBlockSize(block);
+  if (size < sizeof(BlockHeader)) return 0;
   BlockHeader header;
   std::memcpy(&header, block, sizeof header);
   if (header.count <= 0) return 0;
@@ -68,9 +74,7 @@ std::string TextCell::Text() const {
   const auto* text = static_cast<const char*>(word_.Held());
   if (!text) return {};
   // A text without its zero ends where its heap block ends.
-  const SIZE_T size = HeapSize(GetProcessHeap(), 0, text);
-  if (size == static_cast<SIZE_T>(-1)) return {};
-  return std::string(text, strnlen(text, size));
+  return std::string(text, strnlen(text, HeapBlockSize(text)));
 }
 
 ByteArrayCell::ByteArrayCell(const Bytes& bytes)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "hostapi/voice_transcoding.h"
@@ -97,6 +98,20 @@ class VoiceTest : public ::testing::Test {
       result = zt::TranscodeVoice(host_.Client(), operation, input, R(), limitMs);
     }).join();
     return result;
+  }
+
+  // Decodes both silk files at once, each on a thread of its own.
+  std::pair<Bytes, Bytes> DecodeTogether(const std::string& first, const std::string& second,
+                                         uint32_t limitMs, zt::VoiceNumberSource draw) const {
+    std::pair<Bytes, Bytes> results;
+    auto decode = [&](const std::string& input, Bytes& result) {
+      result = zt::TranscodeVoice(host_.Client(), zt::SilkDecoding(), input, R(), limitMs, draw);
+    };
+    std::thread one(decode, std::cref(first), std::ref(results.first));
+    std::thread two(decode, std::cref(second), std::ref(results.second));
+    one.join();
+    two.join();
+    return results;
   }
 
   std::vector<std::string> ToolCalls() const {
@@ -319,12 +334,8 @@ TEST_F(VoiceTest, TwoCallsDrawingTheSameNumberUseFilesOfTheirOwn) {
   const std::string first = Input("voice.silk", "FIRST");
   const std::string second = R() + "\\other\\voice.silk";
   ASSERT_TRUE(zttest::PutFile(second, "SECOND"));
-  Bytes a, b;
   // Both threads' generators start alike, so both draw 1041 first.
-  std::thread one([&] { a = zt::TranscodeVoice(host_.Client(), zt::SilkDecoding(), first, R(), 30000); });
-  std::thread two([&] { b = zt::TranscodeVoice(host_.Client(), zt::SilkDecoding(), second, R(), 30000); });
-  one.join();
-  two.join();
+  const auto [a, b] = DecodeTogether(first, second, 30000, zt::DrawVoiceNumber);
   EXPECT_EQ(Text(a), "ffmpeg(silk_v3_decoder(FIRST))");
   EXPECT_EQ(Text(b), "ffmpeg(silk_v3_decoder(SECOND))");
   EXPECT_EQ(ToolCalls().size(), 4u);
@@ -345,15 +356,7 @@ TEST_F(VoiceTest, ConcurrentCallsWithTheSameNumberNeverTouchEachOthersFiles) {
     DeleteFileA((Corn() + "\\calls.txt").c_str());
     const std::string first = Input(firstName, "FIRST");
     const std::string second = Input(secondName, "SECOND");
-    Bytes a, b;
-    auto convert = [this](const std::string& input, Bytes& result) {
-      result = zt::TranscodeVoice(host_.Client(), zt::SilkDecoding(), input, R(), 5000,
-                                  AlwaysTheSameNumber);
-    };
-    std::thread one(convert, first, std::ref(a));
-    std::thread two(convert, second, std::ref(b));
-    one.join();
-    two.join();
+    const auto [a, b] = DecodeTogether(first, second, 5000, AlwaysTheSameNumber);
     EXPECT_EQ(Text(a), "ffmpeg(silk_v3_decoder(FIRST))");
     EXPECT_EQ(Text(b), "ffmpeg(silk_v3_decoder(SECOND))");
     EXPECT_EQ(ToolCalls().size(), 4u);
