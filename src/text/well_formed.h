@@ -11,13 +11,8 @@
 namespace text {
 
 inline bool IsWellFormedGbk(std::string_view t) {
-  auto trails = [](unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFE); };
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    const auto c = static_cast<unsigned char>(t[i]);
-    if (c == 0xFF) return false;
-    if (!IsLeadByte(c)) continue;
-    if (i + 1 == t.size() || !trails(static_cast<unsigned char>(t[i + 1]))) return false;
-    ++i;
+  for (std::size_t i = 0; i < t.size(); i += CharWidth(t, i)) {
+    if (static_cast<unsigned char>(t[i]) == 0xFF || IsLoneLeadByte(t, i)) return false;
   }
   return true;
 }

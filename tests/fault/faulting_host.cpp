@@ -12,10 +12,10 @@
 #include <windows.h>
 
 #include <cstddef>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "support/import_redirect.h"
 #include "testhost/plugin_library.h"
 
 namespace {
@@ -51,34 +51,12 @@ const Replacement kNoMemory[] = {
     {"_aligned_malloc", reinterpret_cast<void*>(&NoAlignedMemory)},
 };
 
-template <typename T>
-T* At(HMODULE module, DWORD offset) {
-  return reinterpret_cast<T*>(reinterpret_cast<BYTE*>(module) + offset);
-}
-
 // Points the module's imports of msvcrt's allocators at routines that
 // answer null; the number of imports replaced.
 int FailAllocationsOf(HMODULE module) {
-  const auto* nt = At<IMAGE_NT_HEADERS>(module, At<IMAGE_DOS_HEADER>(module, 0)->e_lfanew);
-  const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
   int replaced = 0;
-  for (auto* library = At<IMAGE_IMPORT_DESCRIPTOR>(module, imports.VirtualAddress); library->Name;
-       ++library) {
-    if (lstrcmpiA(At<char>(module, library->Name), "msvcrt.dll") != 0) continue;
-    auto* names = At<IMAGE_THUNK_DATA>(module, library->OriginalFirstThunk);
-    auto* slots = At<IMAGE_THUNK_DATA>(module, library->FirstThunk);
-    for (; names->u1.AddressOfData; ++names, ++slots) {
-      if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-      const char* name = At<IMAGE_IMPORT_BY_NAME>(module, names->u1.AddressOfData)->Name;
-      for (const Replacement& r : kNoMemory) {
-        if (std::strcmp(name, r.name) != 0) continue;
-        DWORD was = 0;
-        VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &was);
-        slots->u1.Function = reinterpret_cast<uintptr_t>(r.routine);
-        VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, was, &was);
-        ++replaced;
-      }
-    }
+  for (const Replacement& r : kNoMemory) {
+    replaced += zttest::RedirectImport(module, r.name, r.routine);
   }
   return replaced;
 }

@@ -10,12 +10,12 @@
 // Exit code of its own: 2, setup failed.
 #include <windows.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "exit_host.h"
 #include "heap_usage.h"
+#include "support/import_redirect.h"
 #include "testhost/plugin_library.h"
 
 namespace {
@@ -35,32 +35,6 @@ bool FillSlots(const zthost::PluginLibrary& plugin, const std::string& table) {
 // process ends and a killed thread held the heap's lock.
 void __cdecl StuckFree(void* block) {
   if (block) Sleep(INFINITE);
-}
-
-// Points the plug-in's imports of `name` from msvcrt.dll at `replacement`.
-bool RedirectImport(HMODULE module, const char* name, void* replacement) {
-  auto* base = reinterpret_cast<BYTE*>(module);
-  auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
-  auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-  const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-  bool found = false;
-  for (auto* desc = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress);
-       desc->Name; ++desc) {
-    if (lstrcmpiA(reinterpret_cast<char*>(base + desc->Name), "msvcrt.dll") != 0) continue;
-    auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + desc->OriginalFirstThunk);
-    auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + desc->FirstThunk);
-    for (; names->u1.AddressOfData; ++names, ++slots) {
-      if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-      auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-      if (lstrcmpA(reinterpret_cast<char*>(byName->Name), name) != 0) continue;
-      DWORD old = 0;
-      VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &old);
-      slots->u1.Function = reinterpret_cast<uintptr_t>(replacement);
-      VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, old, &old);
-      found = true;
-    }
-  }
-  return found;
 }
 
 // One load, fill and unload; the bytes the plug-in held, and those left
@@ -90,8 +64,10 @@ int Exit() {
   const std::string table(kTableBytes, '1');
   zthost::PluginLibrary plugin;
   if (!plugin.Loaded() || !FillSlots(plugin, table)) return 2;
-  if (!RedirectImport(plugin.Module(), "free", reinterpret_cast<void*>(&StuckFree))) return 2;
-  RedirectImport(plugin.Module(), "_aligned_free", reinterpret_cast<void*>(&StuckFree));
+  if (zttest::RedirectImport(plugin.Module(), "free", reinterpret_cast<void*>(&StuckFree)) == 0) {
+    return 2;
+  }
+  zttest::RedirectImport(plugin.Module(), "_aligned_free", reinterpret_cast<void*>(&StuckFree));
   ExitProcess(kExitCode);
 }
 
