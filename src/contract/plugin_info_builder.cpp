@@ -2,8 +2,8 @@
 
 #include "base/checked_list.h"
 #include "base/fatal_fault.h"
-#include "contract/permission_table.h"
 #include "base/plugin_state.h"
+#include "contract/permission_table.h"
 #include "text/json_escape.h"
 
 namespace zt {

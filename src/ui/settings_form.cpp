@@ -54,9 +54,9 @@ SettingsForm::~SettingsForm() {
 void SettingsForm::CreateControls(HINSTANCE module, const MakerNames& maker) {
   for (const ControlDesign& design : kSettingsControls) {
     const ChildStyle s = StyleOf(design);
-    HWND control =
-        CreateWindowExA(s.exStyle, s.className, ShownText(design, maker).c_str(), s.style, design.left, design.top,
-                        design.width, design.height, window_, nullptr, module, nullptr);
+    HWND control = CreateWindowExA(s.exStyle, s.className, ShownText(design, maker).c_str(),
+                                   s.style, design.left, design.top, design.width,
+                                   design.height, window_, nullptr, module, nullptr);
     const GdiFont& font = fonts_.emplace_back(design.font);
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.Handle()), FALSE);
     if (design.kind == ControlKind::EditBox) {
@@ -98,8 +98,7 @@ void SettingsForm::SaveBoxText() {
   if (SaveTailIntact(BoxText()) || toldUnsaved_) return;
   // Once per window: each further keystroke fails the same way.
   toldUnsaved_ = true;
-  ShowMessageBox(kUnsavedText, MB_OK | MB_ICONWARNING, title_,
-                 window_);
+  ShowMessageBox(kUnsavedText, MB_OK | MB_ICONWARNING, title_, window_);
 }
 
 LRESULT CALLBACK SettingsForm::Procedure(HWND window, UINT message, WPARAM wParam,
