@@ -75,13 +75,16 @@ set(ZT_SDK_HEADERS
   contract/permission_table.h
   contract/plugin_info_builder.h)
 set(ZT_SDK_GENERATED_HEADERS hostapi/catalogue.h hostapi/host_api_client.h hostapi/records.h)
-foreach(header ${ZT_SDK_HEADERS})
-  get_filename_component(dir ${header} DIRECTORY)
-  install(FILES ${PROJECT_SOURCE_DIR}/src/${header} DESTINATION include/${dir} COMPONENT sdk)
-endforeach()
-foreach(header ${ZT_SDK_GENERATED_HEADERS})
-  install(FILES ${ZT_GENERATED_DIR}/${header} DESTINATION include/hostapi COMPONENT sdk)
-endforeach()
+# Headers named below the folder FROM, installed in the same folders below
+# include/.
+function(zt_sdk_install_headers from component)
+  foreach(header ${ARGN})
+    get_filename_component(dir ${header} DIRECTORY)
+    install(FILES ${from}/${header} DESTINATION include/${dir} COMPONENT ${component})
+  endforeach()
+endfunction()
+zt_sdk_install_headers(${PROJECT_SOURCE_DIR}/src sdk ${ZT_SDK_HEADERS})
+zt_sdk_install_headers(${ZT_GENERATED_DIR} sdk ${ZT_SDK_GENERATED_HEADERS})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/sdk-config.cmake.in
   ${CMAKE_BINARY_DIR}/ZtPluginSdkConfig.cmake INSTALL_DESTINATION ${ZT_SDK_PACKAGE_DIR})
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/ZtPluginSdkConfigVersion.cmake
@@ -119,8 +122,7 @@ function(zt_sdk_install_testkit)
     COMPONENT testkit)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/tools/testhost/testhost DESTINATION include
     COMPONENT testkit FILES_MATCHING PATTERN "*.h")
-  install(FILES ${ZT_GENERATED_DIR}/hostapi/catalogue_entries.h DESTINATION include/hostapi
-    COMPONENT testkit)
+  zt_sdk_install_headers(${ZT_GENERATED_DIR} testkit hostapi/catalogue_entries.h)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/sdk-testkit.cmake)

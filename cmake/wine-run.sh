@@ -80,17 +80,22 @@ boot() {
   return 1
 }
 
-start_session() {
+# The session's display: ZT_DISPLAY, else the Xvfb of the prefix.
+use_display() {
   if [ -n "${ZT_DISPLAY:-}" ]; then
     export DISPLAY="$ZT_DISPLAY"
   else
-    if ! own_xvfb; then
-      # A server still attached to a display that is gone is of no use.
-      wineserver -k 2>/dev/null || true
-      start_xvfb
-    fi
     export DISPLAY=":$(cat "$display_file")"
   fi
+}
+
+start_session() {
+  if [ -z "${ZT_DISPLAY:-}" ] && ! own_xvfb; then
+    # A server still attached to a display that is gone is of no use.
+    wineserver -k 2>/dev/null || true
+    start_xvfb
+  fi
+  use_display
   # Detached from our pipes: ctest would otherwise wait on the server.
   setsid wineserver -p </dev/null >/dev/null 2>&1 8>&- 9>&- || true
   boot
@@ -146,11 +151,7 @@ flock -s 8
   flock 9
   start_session
 ) 9>"$WINEPREFIX/.lock"
-if [ -n "${ZT_DISPLAY:-}" ]; then
-  export DISPLAY="$ZT_DISPLAY"
-else
-  export DISPLAY=":$(cat "$display_file")"
-fi
+use_display
 if ! [ -f "$keep_file" ]; then
   setsid bash "$0" --reap </dev/null >/dev/null 2>&1 8>&- &
 fi

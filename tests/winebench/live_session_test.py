@@ -17,6 +17,8 @@ import time
 import unittest
 from pathlib import Path
 
+from processes import alive, wait_for
+
 WINE_RUN = WORKBENCH = KEEPER = BOOTED = ""
 # What the runner keeps about a running session; a copy starts without it.
 SESSION_FILES = {".xvfb.pid", ".display", ".keeper.pid", ".keeper.ready", ".keep", ".lock", ".users", ".reaper",
@@ -28,14 +30,6 @@ def windows_path(path):
     return "Z:" + str(path).replace("/", "\\")
 
 
-def alive(pid):
-    try:
-        stat = Path(f"/proc/{pid}/stat").read_text()
-    except FileNotFoundError:
-        return False
-    return stat.rsplit(")", 1)[1].split()[0] != "Z"
-
-
 def link_if_there(source, target):
     """A file the running tests' Wine replaced meanwhile (its registry is
     saved through a temporary file) is left out."""
@@ -43,15 +37,6 @@ def link_if_there(source, target):
         os.link(source, target)
     except FileNotFoundError:
         pass
-
-
-def wait_for(predicate, seconds):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if predicate():
-            return True
-        time.sleep(0.1)
-    return predicate()
 
 
 class Session:

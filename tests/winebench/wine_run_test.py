@@ -14,6 +14,8 @@ import time
 import unittest
 from pathlib import Path
 
+from processes import alive, wait_for
+
 WINE_RUN = ""
 
 # `wine hold FILE` prints its display and waits for FILE; any other program
@@ -33,24 +35,6 @@ n=$(( $(cat "$WINEPREFIX/boots" 2>/dev/null || echo 0) + 1 ))
 echo "$n" >"$WINEPREFIX/boots"
 [ "$n" -gt "${FAKE_BOOT_FAILURES:-0}" ]
 """
-
-
-def wait_for(predicate, seconds=10):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if predicate():
-            return True
-        time.sleep(0.05)
-    return predicate()
-
-
-def alive(pid):
-    # A zombie has ended too.
-    try:
-        stat = Path(f"/proc/{pid}/stat").read_text()
-    except FileNotFoundError:
-        return False
-    return stat.rsplit(")", 1)[1].split()[0] != "Z"
 
 
 class WineRun(unittest.TestCase):
