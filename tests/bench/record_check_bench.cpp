@@ -32,7 +32,7 @@ int main() {
     if (finding.text.find("more than once") != std::string::npos) ++repeats;
   }
   std::printf("record of %zu bytes, %zu members: checked in %.2f s (target: under 5 s)\n",
-              record.size(), report.permissionCount, seconds);
+              record.size(), report.permissions.size(), seconds);
   if (repeats != static_cast<std::size_t>(kNames)) {
     std::printf("expected %d repeats reported, got %zu\n", kNames, repeats);
     return 1;

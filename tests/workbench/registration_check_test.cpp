@@ -83,7 +83,7 @@ TEST(RegistrationCheck, AcceptsARecordTheHostCanUse) {
   EXPECT_EQ(report.entries[2].exportName, "_AppStart");
   EXPECT_EQ(report.Address("PmDealFunc"), 0x5000u);
   EXPECT_EQ(report.Address("getticketaddres"), 0u);
-  EXPECT_EQ(report.permissionCount, 2u);
+  EXPECT_EQ(report.permissions.size(), 2u);
   ASSERT_EQ(report.reasons.size(), 1u);
   EXPECT_EQ(report.reasons[0], (std::pair<std::string, std::size_t>("why", 2)));
 }

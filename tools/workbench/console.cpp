@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "gbk_codec.h"
+
 namespace workbench {
 namespace {
 
@@ -75,7 +77,6 @@ void Write(DWORD which, std::string_view unmasked) {
 
 std::string GbkFromWide(std::wstring_view wide) { return Narrow(kGbk, wide); }
 std::wstring WideFromGbk(std::string_view gbk) { return Widen(kGbk, gbk); }
-std::string GbkFromUtf8(std::string_view utf8) { return Narrow(kGbk, Widen(CP_UTF8, utf8)); }
 bool GbkHolds(std::wstring_view wide) {
   if (wide.empty()) return true;
   BOOL defaulted = FALSE;
@@ -146,7 +147,7 @@ bool LineReader::Next(std::string& gbk) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       lastLineBytes_ = line.size();
       lastLineWhole_ = GbkHoldsUtf8(line);
-      gbk = GbkFromUtf8(line);
+      gbk = GbkFromUtf8Text(line);
       return true;
     }
     char buffer[4096];
@@ -155,7 +156,7 @@ bool LineReader::Next(std::string& gbk) {
       if (pending_.empty()) return false;
       lastLineBytes_ = pending_.size();
       lastLineWhole_ = GbkHoldsUtf8(pending_);
-      gbk = GbkFromUtf8(pending_);
+      gbk = GbkFromUtf8Text(pending_);
       pending_.clear();
       return true;
     }

@@ -12,9 +12,8 @@ namespace workbench {
 
 std::string GbkFromWide(std::wstring_view wide);
 std::wstring WideFromGbk(std::string_view gbk);
-std::string GbkFromUtf8(std::string_view utf8);
 // Whether `wide` has a GBK form, and `utf8` is UTF-8 with one: what is not
-// becomes "?" in the conversions above.
+// becomes "?" in GbkFromWide and GbkFromUtf8Text.
 bool GbkHolds(std::wstring_view wide);
 bool GbkHoldsUtf8(std::string_view utf8);
 std::string GbkFromAnsi(std::string_view ansi);

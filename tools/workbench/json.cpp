@@ -7,6 +7,7 @@
 
 #include "decimal.h"
 #include "gbk_codec.h"
+#include "text/text.h"
 
 namespace workbench {
 namespace {
@@ -18,9 +19,6 @@ using Json = nlohmann::json;
 constexpr int kMaxDepth = 256;
 // A control byte written as its \u escape, six characters for one.
 constexpr std::size_t kEscapeGrowth = 5;
-
-bool IsGbkLead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
-bool IsGbkTrail(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
 
 // The text the library reads: GBK checked character by character, control
 // bytes inside strings escaped. A lead byte takes its trail byte with it,
@@ -37,8 +35,8 @@ Prepared Prepare(std::string_view text) {
   bool inString = false;
   for (std::size_t at = 0; at < text.size(); ++at) {
     unsigned char c = static_cast<unsigned char>(text[at]);
-    if (IsGbkLead(c)) {
-      if (at + 1 >= text.size() || !IsGbkTrail(static_cast<unsigned char>(text[at + 1]))) {
+    if (text::IsLeadByte(c)) {
+      if (at + 1 >= text.size() || !text::IsTrailByte(static_cast<unsigned char>(text[at + 1]))) {
         out.error = JsonError{at, "not a GBK character"};
         return out;
       }
@@ -78,7 +76,7 @@ std::size_t GbkOffset(std::string_view original, const std::vector<std::size_t>&
   std::size_t at = 0;
   std::size_t control = 0;
   while (points > 0 && at < original.size()) {
-    std::size_t width = IsGbkLead(static_cast<unsigned char>(original[at])) ? 2 : 1;
+    std::size_t width = text::IsLeadByte(static_cast<unsigned char>(original[at])) ? 2 : 1;
     std::size_t cost = 1;
     if (control < rawControls.size() && rawControls[control] == at) {
       cost += kEscapeGrowth;
@@ -97,7 +95,7 @@ std::size_t TooDeepAt(std::string_view text) {
   bool inString = false;
   for (std::size_t at = 0; at < text.size(); ++at) {
     char c = text[at];
-    if (IsGbkLead(static_cast<unsigned char>(c))) {
+    if (text::IsLeadByte(static_cast<unsigned char>(c))) {
       ++at;
     } else if (inString) {
       if (c == '\\') ++at;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "text/text.h"
+
 namespace workbench {
 namespace {
 
@@ -15,9 +17,6 @@ uint64_t Window(std::string_view text, std::size_t at) {
   return word;
 }
 
-bool IsLead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
-bool IsTrail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFE); }
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   c = Folded(c);
@@ -30,8 +29,8 @@ int HexDigit(char c) {
 std::size_t StringEnd(std::string_view json, std::size_t open, std::string& decoded) {
   std::size_t at = open + 1;
   while (at < json.size() && json[at] != '"') {
-    unsigned char c = static_cast<unsigned char>(json[at]);
-    if (IsLead(c) && at + 1 < json.size() && IsTrail(static_cast<unsigned char>(json[at + 1]))) {
+    char c = json[at];
+    if (text::CharWidth(json, at) == 2) {
       decoded.append(json.substr(at, 2));
       at += 2;
     } else if (c == '\\' && at + 5 < json.size() && json[at + 1] == 'u') {

@@ -141,7 +141,6 @@ class Checker {
     if (!list) return;
     std::vector<std::string> unknown;
     for (const auto& [name, request] : list->members) {
-      ++report_.permissionCount;
       report_.permissions.push_back(name);
       if (!isKnownApi_(name)) unknown.push_back(name);
       const JsonValue* desc = request.kind == Kind::Object ? request.Find("desc") : nullptr;

@@ -46,7 +46,6 @@ struct RegistrationReport {
   std::vector<Finding> findings;
   std::vector<std::pair<std::string, std::string>> identity;  // key, value
   std::vector<AnnouncedEntry> entries;  // in the record's key order
-  std::size_t permissionCount = 0;
   std::vector<std::string> permissions;  // the names requested, in order
   std::vector<std::pair<std::string, std::size_t>> reasons;  // reason, how often
 

@@ -226,8 +226,8 @@ void Session::ShowReport() const {
     }
     Say(line);
   }
-  if (report_.permissionCount || !report_.entries.empty()) {
-    std::string line = "  permissions: " + std::to_string(report_.permissionCount) + " requested";
+  if (!report_.permissions.empty() || !report_.entries.empty()) {
+    std::string line = "  permissions: " + std::to_string(report_.permissions.size()) + " requested";
     for (const auto& [reason, count] : report_.reasons) {
       line += ", " + std::to_string(count) + " for " + Quoted(reason);
     }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "console.h"
+#include "gbk_codec.h"
 
 namespace workbench {
 namespace {
@@ -30,7 +31,7 @@ std::optional<std::string> ReadUtf8File(const std::string& gbkPath, bool& whole)
   if (!bytes.empty() && bytes.back() == '\n') bytes.pop_back();
   if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
   whole = GbkHoldsUtf8(bytes);
-  return GbkFromUtf8(bytes);
+  return GbkFromUtf8Text(bytes);
 }
 
 }  // namespace workbench
