@@ -30,6 +30,18 @@ bool ReadAll(const std::string& path, std::string& content) {
   return true;
 }
 
+// One write in append mode: two tools running at once each add their whole
+// line, where a stream's seek to the end and write could overwrite the other's.
+void AppendLine(const std::string& path, std::string line) {
+  line += "\n";
+  HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,10 +49,7 @@ int main(int argc, char** argv) {
   const std::string directory = self.substr(0, self.rfind('\\'));
   std::string name = self.substr(directory.size() + 1);
   name = name.substr(0, name.rfind('.'));
-  {
-    std::ofstream calls(directory + "\\calls.txt", std::ios::binary | std::ios::app);
-    calls << GetCommandLineA() << "\n";
-  }
+  AppendLine(directory + "\\calls.txt", GetCommandLineA());
   const char* modeValue = std::getenv("ZT_STAND_IN");
   const std::string mode = modeValue ? modeValue : "";
   if (mode == "hang:" + name) Sleep(INFINITE);
