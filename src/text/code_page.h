@@ -24,7 +24,7 @@ std::optional<std::wstring> WidenStrictly(std::string_view text,
                                           unsigned codePage = kGbkCodePage);
 // nullopt when `wide` holds a character that Narrow would turn into '?' or a
 // look-alike, so what comes back widens to `wide` again. A '?' of `wide`
-// itself is kept. For GBK, the ANSI code page and UTF-8.
+// itself is kept. Made for GBK and UTF-8.
 std::optional<std::string> NarrowStrictly(std::wstring_view wide,
                                           unsigned codePage = kGbkCodePage);
 
