@@ -186,6 +186,20 @@ CASES = {
     "key_masked_in_excerpt": Case(plugin("fixture_leaky_not_json.dll") + ["register"], 1,
                                   [r'near "not json <plug-in key>"\n'],
                                   leaks="fixture_leaky_not_json.dll"),
+    # The key with bytes between its pieces that a terminal does not print:
+    # they reach the terminal escaped, and the key is masked whole.
+    "key_masked_on_screen": Case(plugin("fixture_sneaky.dll") + ["-e", "send 你好", "-e",
+                                                                 "record"], 0,
+                                 [r"(?=(.|\n)*\[plug-in output\] <plug-in key>\n"
+                                  r"(.|\n)*\[plug-in output\] <plug-in key>\n)",
+                                  r'describe: "<plug-in key>"\n',
+                                  r'warning: unknown key "<plug-in key>"\n',
+                                  r'\[host\] 输出日志\("<plug-in key>"',
+                                  r'_OnPluginMessage -> "你好\\r\\n<plug-in key>\\r\\n'
+                                  r'<plug-in key>"\n', r"  \| 你好\n", r"  \| <plug-in key>\n",
+                                  r"  \| <plug-in key>\n",
+                                  r'"describe":"<plug-in key>"'],
+                                 leaks="fixture_sneaky.dll"),
 
     # A host's lifecycle: disabled before it is unloaded, never twice.
     "lifecycle_order": Case(plugin(Z), 1,
@@ -398,7 +412,7 @@ def run(name, args):
         code, output = run_once(case, args, command, work)
         failures = []
     if key_file:
-        failures += key_pieces_shown(key_file, output)
+        failures += key_pieces_shown(key_file, output) + controls_shown(output)
     return judge(case, code, output, failures)
 
 
@@ -414,11 +428,57 @@ def key_pieces_shown(key_file, output):
     # and byte dumps ("30 63 ...") turned back into characters.
     dumps = [bytes.fromhex(m.group(0)).decode("latin-1")
              for m in re.finditer(r"(?:[0-9a-f]{2} ){7,}[0-9a-f]{2}", shown)]
-    forms = [shown, shown.replace("\0", ""),
+    forms = [shown, shown.replace("\0", ""), on_screen(output).lower(),
              re.sub(r"\\u([0-9a-f]{4})", lambda m: chr(int(m.group(1), 16)), shown)] + dumps
     pieces = {key[i:i + 8] for i in range(len(key) - 7)}
     return [f"a piece of the key is shown: {p}" for p in sorted(pieces)
             if any(p in form for form in forms)]
+
+
+CONTROL_SEQUENCE = re.compile(r"\x1b\[([0-?]*)[ -/]*([@-~])")
+COMMAND_STRING = re.compile(r"\x1b[\]PX^_].*?(?:\x07|\x1b\\|$)")
+OTHER_ESCAPE = re.compile(r"\x1b[ -/]*[0-~]?")
+
+
+def on_screen(output):
+    """The output as a terminal shows it, line by line: characters written
+    at the cursor, which backspace, carriage return, tab and the cursor moves
+    CSI C, D and G place; every other escape sequence and control shows
+    nothing."""
+    rows = []
+    for line in output.split("\n"):
+        cells, column, at = [], 0, 0
+        while at < len(line):
+            c = line[at]
+            if c == "\x1b":
+                move = CONTROL_SEQUENCE.match(line, at)
+                if move:
+                    digits = re.match(r"\d*", move.group(1)).group(0)
+                    n = max(int(digits or 0), 1)
+                    column = {"C": column + n, "D": max(column - n, 0),
+                              "G": n - 1}.get(move.group(2), column)
+                at = (move or COMMAND_STRING.match(line, at) or OTHER_ESCAPE.match(line, at)).end()
+                continue
+            if c == "\b":
+                column = max(column - 1, 0)
+            elif c == "\r":
+                column = 0
+            elif c == "\t":
+                column = (column // 8 + 1) * 8
+            elif ord(c) >= 0x20 and not 0x7f <= ord(c) < 0xa0:
+                cells += [" "] * (column + 1 - len(cells))
+                cells[column] = c
+                column += 1
+            at += 1
+        rows.append("".join(cells))
+    return "\n".join(rows)
+
+
+def controls_shown(output):
+    """No control character but the line break may reach the terminal."""
+    found = sorted({f"{ord(c):#04x}" for c in output
+                    if c != "\n" and (ord(c) < 0x20 or 0x7f <= ord(c) < 0xa0)})
+    return [f"a control character reaches the terminal: {c}" for c in found]
 
 
 def run_once(case, args, command, work):

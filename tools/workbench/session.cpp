@@ -5,6 +5,7 @@
 #include "console.h"
 #include "crash_guard.h"
 #include "safe_memory.h"
+#include "shown_text.h"
 #include "testhost/export_table.h"
 #include "testhost/fake_host.h"
 #include "testhost/measured_call.h"
@@ -293,7 +294,7 @@ bool Session::Send(const std::string& body) {
   for (std::size_t at = 0; at <= lines.size();) {
     std::size_t end = lines.find('\n', at);
     if (end == std::string::npos) end = lines.size();
-    Say("  | " + lines.substr(at, end - at));
+    Say("  | " + Shown(lines.substr(at, end - at), OutputMask()));
     at = end + 1;
   }
   return true;
