@@ -102,6 +102,11 @@ CASES = {
     "init_returns_wild_pointer": Case(plugin("fixture_init_wild.dll") + ["register"], 1,
                                       [r"error: 初始化 returned 0x00000010, which points at no "
                                        r"readable text"]),
+    "init_returns_huge_record": Case(plugin("fixture_init_huge.dll") + ["register"], 1,
+                                     [r"error: 初始化 returned a registration record longer than "
+                                      r"16 MB: no terminating zero within its first 16777216 "
+                                      r"bytes\n"],
+                                     reject=[r"readable text"]),
     "init_crashes": Case(plugin("fixture_init_crash.dll") + ["register"], 3,
                          [r"error: the plug-in crashed while running 初始化: access violation "
                           r"\(0xC0000005\) at 0x[0-9A-F]{8} in fixture_init_crash\.dll\+0x"]),

@@ -56,6 +56,17 @@ std::string SystemMessage(DWORD error) {
 
 std::string InQuotes(const std::string& path) { return "\"" + path + "\""; }
 
+// Why the text an entry point returned (`what`) cannot be used.
+void ComplainUnusable(const std::string& entry, uint32_t value, const TextRead& read,
+                      std::size_t limit, const std::string& what) {
+  if (read.tooLong) {
+    Complain(entry + " returned " + what + " longer than " + std::to_string(limit >> 20) +
+             " MB: no terminating zero within its first " + std::to_string(limit) + " bytes");
+  } else {
+    Complain(entry + " returned " + Hex(value) + ", which points at no readable text");
+  }
+}
+
 std::string FileName(const std::string& path) {
   std::size_t slash = path.find_last_of("\\/");
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -185,13 +196,12 @@ bool Session::Register() {
     Complain(std::string(name) + " returned null instead of a registration record");
     return false;
   }
-  std::optional<std::string> record = SafeText(value, kRecordLimit);
-  if (!record) {
-    Complain(std::string(name) + " returned " + Hex(value) +
-             ", which points at no readable text");
+  TextRead record = ReadText(value, kRecordLimit);
+  if (!record.text) {
+    ComplainUnusable(name, value, record, kRecordLimit, "a registration record");
     return false;
   }
-  record_ = *record;
+  record_ = std::move(*record.text);
   // What a plug-in on the SDK returns when a permission name was refused.
   if (record_.empty()) {
     Complain(std::string(name) + " returned an empty registration record");
@@ -284,13 +294,14 @@ bool Session::Send(const std::string& body) {
     Say(name + " -> null");
     return true;
   }
-  std::optional<std::string> sent = SafeText(value, kBodyLimit);
-  if (!sent) {
-    Complain(name + " returned " + Hex(value) + ", which points at no readable text");
+  TextRead read = ReadText(value, kBodyLimit);
+  if (!read.text) {
+    ComplainUnusable(name, value, read, kBodyLimit, "a message");
     return false;
   }
-  Say(name + " -> " + Quoted(*sent, kBodyLimit));
-  std::string lines = text::ReplaceAll(*sent, "\r\n", "\n");
+  const std::string& sent = *read.text;
+  Say(name + " -> " + Quoted(sent, kBodyLimit));
+  std::string lines = text::ReplaceAll(sent, "\r\n", "\n");
   for (std::size_t at = 0; at <= lines.size();) {
     std::size_t end = lines.find('\n', at);
     if (end == std::string::npos) end = lines.size();
