@@ -331,6 +331,14 @@ CASES = {
                             stdin=["x" * 5000, "/quit"], typed=True, needs=Z),
     "long_line_piped": Case(plugin(Z), 0, [r'_OnPluginMessage -> "x{5000}"\n'],
                             reject=[r"warning: this line"], stdin=["x" * 5000, "/quit"], needs=Z),
+    # A host passes a message up to its first NUL: what follows is lost, and said so.
+    "nul_in_line_piped": Case(plugin(Z), 0,
+                              [r"warning: this message holds a NUL byte at byte 2: a host passes "
+                               r"a text up to its first NUL, so the plug-in gets only what comes "
+                               r"before it\n",
+                               r'_OnPluginMessage -> "前"\n', r'_OnPluginMessage -> "完整"\n'],
+                              reject=[r"NUL byte(.|\n)*NUL byte"], stdin=["前\0后", "完整", "/quit"],
+                              needs=Z),
     # What GBK cannot hold reaches the plug-in as "?", and the workbench says so.
     "line_not_gbk": Case(plugin(Z), 0,
                          [r"warning: this line holds characters that GBK lacks, or is not "

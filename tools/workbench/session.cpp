@@ -287,6 +287,12 @@ bool Session::Send(const std::string& body) {
   const std::string name = kOnPluginMessage.exportName;
   uint32_t address = EntryAddress(kOnPluginMessage);
   if (address == 0) return false;
+  std::size_t nul = body.find('\0');
+  if (nul != std::string::npos) {
+    Say("warning: this message holds a NUL byte at byte " + std::to_string(nul) +
+        ": a host passes a text up to its first NUL, so the plug-in gets only what comes "
+        "before it");
+  }
   zthost::Message message{"", "", "", body.c_str()};
   uint32_t value = 0;
   if (!Drive(kOnPluginMessage.exportName, address, {zthost::WordOf(&message)}, value)) return false;
