@@ -1,8 +1,10 @@
-// The record check on a record of 160,000 permission members, each name
-// requested twice: the repeats are found with one lookup each, so the check
-// grows with the record, not with its square. Not a test: it prints the time
-// and the target (under 5 s; a check comparing every pair took 78 s) and
-// fails only when the repeats are not all reported.
+// The record check on records of 20,000 and 160,000 permission members,
+// each name requested twice and each member with a reason of its own: the
+// repeats and the reasons are found with one lookup each, so the check grows
+// with the record, not with its square. Not a test: it prints the times and
+// the targets (160,000 members under 5 s, about 8 times the time of 20,000;
+// comparing every pair of names took 78 s, counting the reasons in a list
+// 17 s) and fails only when a repeat or a reason is not reported.
 //
 //   cmake --build build --target record_check_bench
 //   ZT_WINEPREFIX=$PWD/build/wineprefix cmake/wine-run.sh build/bin/record_check_bench.exe
@@ -12,13 +14,31 @@
 
 #include "registration_check.h"
 
-int main() {
-  constexpr int kNames = 80000;
+namespace {
+
+// Repeats warned of one by one, and those a summary counts.
+std::size_t RepeatsReported(const workbench::RegistrationReport& report) {
+  std::size_t repeats = 0;
+  for (const auto& finding : report.findings) {
+    std::size_t more = 0;
+    if (finding.text.find("is requested more than once") != std::string::npos) {
+      ++repeats;
+    } else if (std::sscanf(finding.text.c_str(), "and %zu more permission", &more) == 1) {
+      repeats += more;
+    }
+  }
+  return repeats;
+}
+
+// Seconds the check of `members` members took, or a negative figure when
+// what it reported is short.
+double Checked(int members) {
+  const int names = members / 2;
   std::string list;
   for (int copy = 0; copy < 2; ++copy) {
-    for (int i = 0; i < kNames; ++i) {
+    for (int i = 0; i < names; ++i) {
       list += (list.empty() ? "\"" : ",\"") + std::string("api") + std::to_string(i) +
-              "\":{\"desc\":\"r\"}";
+              "\":{\"desc\":\"r" + std::to_string(copy * names + i) + "\"}";
     }
   }
   std::string record = "{\"data\":{\"needapilist\":{" + list + "}}}";
@@ -27,15 +47,25 @@ int main() {
       record, {}, [](std::string_view) { return true; }, workbench::KeyMask());
   double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::size_t repeats = 0;
-  for (const auto& finding : report.findings) {
-    if (finding.text.find("more than once") != std::string::npos) ++repeats;
+  std::printf("record of %zu bytes, %zu members: checked in %.2f s\n", record.size(),
+              report.permissions.size(), seconds);
+  std::size_t repeats = RepeatsReported(report);
+  if (repeats != static_cast<std::size_t>(names) ||
+      report.reasons.size() != static_cast<std::size_t>(members)) {
+    std::printf("expected %d repeats and %d reasons reported, got %zu and %zu\n", names, members,
+                repeats, report.reasons.size());
+    return -1;
   }
-  std::printf("record of %zu bytes, %zu members: checked in %.2f s (target: under 5 s)\n",
-              record.size(), report.permissions.size(), seconds);
-  if (repeats != static_cast<std::size_t>(kNames)) {
-    std::printf("expected %d repeats reported, got %zu\n", kNames, repeats);
-    return 1;
-  }
+  return seconds;
+}
+
+}  // namespace
+
+int main() {
+  double small = Checked(20000);
+  double large = Checked(160000);
+  if (small < 0 || large < 0) return 1;
+  std::printf("160,000 members take %.1f times as long as 20,000 (target: about 8, under 5 s)\n",
+              small > 0 ? large / small : 0.0);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -188,6 +189,91 @@ TEST(RegistrationCheck, TheKeyInARecordThatIsNotJsonIsMaskedWhole) {
   EXPECT_EQ(report.findings[0].text,
             "the record is not JSON: syntax error while parsing value - invalid literal; last "
             "read: 'no' at byte 1, near \"not json <plug-in key>\"");
+}
+
+// The key's characters each as a \u escape, as a JSON writer may put them.
+std::string UnicodeEscaped(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\u%04x", c);
+    out += escape;
+  }
+  return out;
+}
+
+// Whether 8 characters of `key` in a row are in `text` once its \u escapes
+// are read.
+bool ShowsKey(const std::string& text, const std::string& key) {
+  std::string read;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text.compare(at, 2, "\\u") == 0 && at + 6 <= text.size() &&
+        text.find_first_not_of("0123456789abcdefABCDEF", at + 2) >= at + 6) {
+      read += static_cast<char>(std::stoi(text.substr(at + 2, 4), nullptr, 16));
+      at += 5;
+    } else {
+      read += text[at];
+    }
+  }
+  for (std::size_t at = 0; at + 8 <= key.size(); ++at) {
+    if (read.find(key.substr(at, 8)) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(RegistrationCheck, TheKeyInASyntaxErrorIsMaskedAsTheRecordShowsIt) {
+  const std::string key = "3fafd5c6a1b2c3d4e5f60718293a4b5c";
+  const std::string escaped = UnicodeEscaped(key);
+  const std::string records[] = {
+      "{\"sdkv\":\"" + escaped + "\" oops}",
+      "{\"sdkv\":\"" + escaped + "\\u00zz\"}",
+      "{\"sdkv\":\"" + UnicodeEscaped(key.substr(0, 12)) + "\" oops}",
+      "{\"a\":1,\"sdkv\":\"" + escaped + "\"  ,}",
+      "not json " + key.substr(0, 7) + "\x1B[m" + key.substr(7) + " more",
+  };
+  for (const std::string& record : records) {
+    RegistrationReport report = CheckRegistration(record, kExports, Known, KeyMask(key));
+    ASSERT_EQ(report.findings.size(), 1u) << record;
+    const std::string& text = report.findings[0].text;
+    EXPECT_NE(text.find("<plug-in key>"), std::string::npos) << text;
+    EXPECT_FALSE(ShowsKey(text, key)) << text;
+    EXPECT_EQ(text.find('\x1B'), std::string::npos) << text;
+  }
+  RegistrationReport report = CheckRegistration(records[0], kExports, Known, KeyMask(key));
+  EXPECT_EQ(report.findings[0].text,
+            "the record is not JSON: syntax error while parsing object - invalid literal; last "
+            "read: '\"<plug-in key>\" o'; expected '}' at byte 203, near \"<plug-in key>\" "
+            "oops}\"");
+}
+
+TEST(RegistrationCheck, RepeatsAreWarnedOfAFewOfEachKindAndTheRestCounted) {
+  struct Case {
+    int permissions;  // members after the first of one permission
+    int keys;         // members after the first of one key
+    std::vector<std::string> warnings;
+  };
+  const std::string permission = "permission \"api1\" is requested more than once";
+  const std::string key = "key \"k\" is written more than once in the record; a host may read either";
+  const std::vector<std::string> five(5, permission);
+  const Case cases[] = {
+      {2, 0, {permission, permission}},
+      {5, 0, five},
+      {2000, 0, {five[0], five[1], five[2], five[3], five[4],
+                 "and 1995 more permission(s) requested more than once"}},
+      {0, 7, {key, key, key, key, key, "and 2 more key(s) written more than once"}},
+  };
+  for (const Case& c : cases) {
+    std::string list = "\"api1\":{\"desc\":\"r\"}";
+    for (int i = 0; i < c.permissions; ++i) list += ",\"api1\":{\"desc\":\"r\"}";
+    std::string record = Record().Set("data", "{\"needapilist\":{" + list + "}}").Text();
+    for (int i = 0; i <= c.keys && c.keys > 0; ++i) record.insert(1, "\"k\":0,");
+    std::vector<std::string> warnings = Texts(Check(record), false);
+    std::vector<std::string> repeats;
+    for (const std::string& w : warnings) {
+      if (w.find("more than once") != std::string::npos) repeats.push_back(w);
+    }
+    EXPECT_EQ(repeats, c.warnings) << c.permissions << " " << c.keys;
+  }
 }
 
 }  // namespace

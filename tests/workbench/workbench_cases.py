@@ -105,6 +105,11 @@ CASES = {
     "init_returns_wild_pointer": Case(plugin("fixture_init_wild.dll") + ["register"], 1,
                                       [r"error: 初始化 returned 0x00000010, which points at no "
                                        r"readable text"]),
+    "init_returns_huge_record": Case(plugin("fixture_init_huge.dll") + ["register"], 1,
+                                     [r"error: 初始化 returned a registration record longer than "
+                                      r"16 MB: no terminating zero within its first 16777216 "
+                                      r"bytes\n"],
+                                     reject=[r"readable text"]),
     "init_crashes": Case(plugin("fixture_init_crash.dll") + ["register"], 3,
                          [r"error: the plug-in crashed while running 初始化: access violation "
                           r"\(0xC0000005\) at 0x[0-9A-F]{8} in fixture_init_crash\.dll\+0x"]),
@@ -189,6 +194,20 @@ CASES = {
     "key_masked_in_excerpt": Case(plugin("fixture_leaky_not_json.dll") + ["register"], 1,
                                   [r'near "not json <plug-in key>"\n'],
                                   leaks="fixture_leaky_not_json.dll"),
+    # The key with bytes between its pieces that a terminal does not print:
+    # they reach the terminal escaped, and the key is masked whole.
+    "key_masked_on_screen": Case(plugin("fixture_sneaky.dll") + ["-e", "send 你好", "-e",
+                                                                 "record"], 0,
+                                 [r"(?=(.|\n)*\[plug-in output\] <plug-in key>\n"
+                                  r"(.|\n)*\[plug-in output\] <plug-in key>\n)",
+                                  r'describe: "<plug-in key>"\n',
+                                  r'warning: unknown key "<plug-in key>"\n',
+                                  r'\[host\] 输出日志\("<plug-in key>"',
+                                  r'_OnPluginMessage -> "你好\\r\\n<plug-in key>\\r\\n'
+                                  r'<plug-in key>"\n', r"  \| 你好\n", r"  \| <plug-in key>\n",
+                                  r"  \| <plug-in key>\n",
+                                  r'"describe":"<plug-in key>"'],
+                                 leaks="fixture_sneaky.dll"),
 
     # A host's lifecycle: disabled before it is unloaded, never twice.
     "lifecycle_order": Case(plugin(Z), 1,
@@ -320,6 +339,14 @@ CASES = {
                             stdin=["x" * 5000, "/quit"], typed=True, needs=Z),
     "long_line_piped": Case(plugin(Z), 0, [r'_OnPluginMessage -> "x{5000}"\n'],
                             reject=[r"warning: this line"], stdin=["x" * 5000, "/quit"], needs=Z),
+    # A host passes a message up to its first NUL: what follows is lost, and said so.
+    "nul_in_line_piped": Case(plugin(Z), 0,
+                              [r"warning: this message holds a NUL byte at byte 2: a host passes "
+                               r"a text up to its first NUL, so the plug-in gets only what comes "
+                               r"before it\n",
+                               r'_OnPluginMessage -> "前"\n', r'_OnPluginMessage -> "完整"\n'],
+                              reject=[r"NUL byte(.|\n)*NUL byte"], stdin=["前\0后", "完整", "/quit"],
+                              needs=Z),
     # What GBK cannot hold reaches the plug-in as "?", and the workbench says so.
     "line_not_gbk": Case(plugin(Z), 0,
                          [r"warning: this line holds characters that GBK lacks, or is not "
@@ -409,7 +436,7 @@ def run(name, args):
         code, output = run_once(case, args, command, work)
         failures = []
     if key_file:
-        failures += key_pieces_shown(key_file, output)
+        failures += key_pieces_shown(key_file, output) + controls_shown(output)
     if case.copy_as:
         shutil.rmtree(derived_data_directory(args, case), ignore_errors=True)
     return judge(case, code, output, failures)
@@ -434,11 +461,57 @@ def key_pieces_shown(key_file, output):
     # and byte dumps ("30 63 ...") turned back into characters.
     dumps = [bytes.fromhex(m.group(0)).decode("latin-1")
              for m in re.finditer(r"(?:[0-9a-f]{2} ){7,}[0-9a-f]{2}", shown)]
-    forms = [shown, shown.replace("\0", ""),
+    forms = [shown, shown.replace("\0", ""), on_screen(output).lower(),
              re.sub(r"\\u([0-9a-f]{4})", lambda m: chr(int(m.group(1), 16)), shown)] + dumps
     pieces = {key[i:i + 8] for i in range(len(key) - 7)}
     return [f"a piece of the key is shown: {p}" for p in sorted(pieces)
             if any(p in form for form in forms)]
+
+
+CONTROL_SEQUENCE = re.compile(r"\x1b\[([0-?]*)[ -/]*([@-~])")
+COMMAND_STRING = re.compile(r"\x1b[\]PX^_].*?(?:\x07|\x1b\\|$)")
+OTHER_ESCAPE = re.compile(r"\x1b[ -/]*[0-~]?")
+
+
+def on_screen(output):
+    """The output as a terminal shows it, line by line: characters written
+    at the cursor, which backspace, carriage return, tab and the cursor moves
+    CSI C, D and G place; every other escape sequence and control shows
+    nothing."""
+    rows = []
+    for line in output.split("\n"):
+        cells, column, at = [], 0, 0
+        while at < len(line):
+            c = line[at]
+            if c == "\x1b":
+                move = CONTROL_SEQUENCE.match(line, at)
+                if move:
+                    digits = re.match(r"\d*", move.group(1)).group(0)
+                    n = max(int(digits or 0), 1)
+                    column = {"C": column + n, "D": max(column - n, 0),
+                              "G": n - 1}.get(move.group(2), column)
+                at = (move or COMMAND_STRING.match(line, at) or OTHER_ESCAPE.match(line, at)).end()
+                continue
+            if c == "\b":
+                column = max(column - 1, 0)
+            elif c == "\r":
+                column = 0
+            elif c == "\t":
+                column = (column // 8 + 1) * 8
+            elif ord(c) >= 0x20 and not 0x7f <= ord(c) < 0xa0:
+                cells += [" "] * (column + 1 - len(cells))
+                cells[column] = c
+                column += 1
+            at += 1
+        rows.append("".join(cells))
+    return "\n".join(rows)
+
+
+def controls_shown(output):
+    """No control character but the line break may reach the terminal."""
+    found = sorted({f"{ord(c):#04x}" for c in output
+                    if c != "\n" and (ord(c) < 0x20 or 0x7f <= ord(c) < 0xa0)})
+    return [f"a control character reaches the terminal: {c}" for c in found]
 
 
 def run_once(case, args, command, work):

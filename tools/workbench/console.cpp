@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "gbk_codec.h"
+#include "shown_text.h"
 #include "text/code_page.h"
 
 namespace workbench {
@@ -41,9 +42,24 @@ HANDLE OwnHandle(DWORD which) {
   return which == STD_OUTPUT_HANDLE ? output : error;
 }
 
+// What may reach the terminal: the key masked, and no control byte but the
+// line break, whatever a text from the plug-in holds that was not escaped.
+std::string Safe(std::string_view text) {
+  std::string safe;
+  for (char c : TheMask().MaskedShown(text)) {
+    unsigned char b = static_cast<unsigned char>(c);
+    if (IsControlByte(b) && c != '\n') {
+      safe += ByteEscape(b);
+    } else {
+      safe += c;
+    }
+  }
+  return safe;
+}
+
 // Unbuffered, so lines of stdout and stderr keep their order in a shared pipe.
 void Write(DWORD which, std::string_view unmasked) {
-  std::string gbk = TheMask().Masked(unmasked);
+  std::string gbk = Safe(unmasked);
   HANDLE handle = OwnHandle(which);
   if (IsConsole(handle)) {
     std::wstring wide = zt::Widen(gbk);

@@ -13,6 +13,7 @@
 
 #include "console.h"
 #include "crash_guard.h"
+#include "shown_text.h"
 
 namespace workbench {
 namespace {
@@ -33,11 +34,12 @@ Capture& TheCapture() {
 }
 
 // Without its NULs: a terminal shows none, so UTF-16 output reads as its
-// ASCII, and the mask must see it so.
+// ASCII, and the mask must see it so. Every other control byte is shown
+// escaped, the key masked also where only a terminal would show it.
 void ShowLine(std::string line) {
   line.erase(std::remove(line.begin(), line.end(), '\0'), line.end());
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  Say(kPrefix + GbkFromAnsi(line));
+  Say(kPrefix + Shown(GbkFromAnsi(line), OutputMask()));
 }
 
 // Whole lines of `pending` are shown; with `all`, the rest too.

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 
 #include "contract/plugin_info_builder.h"
 #include "json.h"
+#include "shown_text.h"
 #include "text/text.h"
 
 namespace workbench {
@@ -16,30 +18,26 @@ using zt::PluginInfoBuilder;
 
 // Unknown permission names listed before the rest is only counted.
 constexpr std::size_t kNamesShown = 8;
+// Keys written twice, of each kind, warned of before the rest is counted.
+constexpr std::size_t kRepeatsShown = 5;
+constexpr const char* kPermissionsPath = "data.needapilist";
 // Bytes of context shown around a syntax error.
 constexpr std::size_t kContextBefore = 16;
 constexpr std::size_t kContextLength = 40;
 
 // The text around a byte offset, cut at character boundaries and never
-// inside the key, which is masked, with control bytes written as \xNN so the
+// inside the key, which is masked as the record's display masks it (also
+// where it is written with \u escapes), with control bytes escaped so the
 // line stays one line.
 std::string Context(std::string_view record, std::size_t offset, const KeyMask& mask) {
   std::size_t start = 0;
   while (start + kContextBefore < offset) start += text::CharWidth(record, start);
   std::size_t end = start;
   while (end < record.size() && end - start < kContextLength) end += text::CharWidth(record, end);
-  start = mask.StartOutside(record, start);
-  end = mask.EndOutside(record, end);
+  KeyMask::Spans hidden = mask.JsonRuns(record);
   std::string out;
-  for (char c : mask.Masked(record.substr(start, end - start))) {
-    static const char kHex[] = "0123456789ABCDEF";
-    unsigned char b = static_cast<unsigned char>(c);
-    if (b < 0x20) {
-      out += std::string("\\x") + kHex[b >> 4] + kHex[b & 15];
-    } else {
-      out += c;
-    }
-  }
+  AppendShown(out, record, KeyMask::StartOutside(hidden, start), KeyMask::EndOutside(hidden, end),
+              hidden, Escapes::kControls);
   return out;
 }
 
@@ -153,14 +151,14 @@ class Checker {
     if (!unknown.empty()) ReportUnknown(unknown);
   }
 
+  // One lookup per permission, however many reasons there are.
   void CountReason(const std::string& reason) {
-    for (auto& entry : report_.reasons) {
-      if (entry.first == reason) {
-        ++entry.second;
-        return;
-      }
+    auto [place, added] = reasonIndex_.emplace(reason, report_.reasons.size());
+    if (added) {
+      report_.reasons.emplace_back(reason, 1);
+    } else {
+      ++report_.reasons[place->second].second;
     }
-    report_.reasons.emplace_back(reason, 1);
   }
 
   void ReportUnknown(const std::vector<std::string>& unknown) {
@@ -174,15 +172,28 @@ class Checker {
     Error(std::to_string(unknown.size()) + " requested permission(s) name no known API: " + names);
   }
 
+  // A few of each kind one by one, the rest counted.
   void RepeatedKeys(const std::vector<JsonRepeatedKey>& repeated) {
+    std::size_t permissions = 0;
+    std::size_t others = 0;
     for (const auto& [path, key] : repeated) {
-      if (path == "data.needapilist") {
-        Warn("permission \"" + key + "\" is requested more than once");
-      } else {
+      if (path == kPermissionsPath) {
+        if (++permissions <= kRepeatsShown) {
+          Warn("permission \"" + key + "\" is requested more than once");
+        }
+      } else if (++others <= kRepeatsShown) {
         Warn("key \"" + key + "\" is written more than once in " +
              (path.empty() ? std::string("the record") : "\"" + path + "\"") +
              "; a host may read either");
       }
+    }
+    if (permissions > kRepeatsShown) {
+      Warn("and " + std::to_string(permissions - kRepeatsShown) +
+           " more permission(s) requested more than once");
+    }
+    if (others > kRepeatsShown) {
+      Warn("and " + std::to_string(others - kRepeatsShown) +
+           " more key(s) written more than once");
     }
   }
 
@@ -204,6 +215,7 @@ class Checker {
   const std::vector<ExportInfo>& exports_;
   const ApiKnown& isKnownApi_;
   RegistrationReport& report_;
+  std::unordered_map<std::string, std::size_t> reasonIndex_;  // into report_.reasons
 };
 
 }  // namespace
@@ -225,7 +237,7 @@ RegistrationReport CheckRegistration(std::string_view record,
   RegistrationReport report;
   JsonParse parsed = ParseJson(record);
   if (!parsed.value) {
-    report.findings.push_back({true, "the record is not JSON: " + mask.Masked(parsed.error.message) +
+    report.findings.push_back({true, "the record is not JSON: " + mask.MaskedJson(parsed.error.message) +
                                          " at byte " + std::to_string(parsed.error.offset) + ", near \"" +
                                          Context(record, parsed.error.offset, mask) + "\""});
     return report;

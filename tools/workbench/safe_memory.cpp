@@ -38,23 +38,27 @@ bool SafeRead(uint32_t address, void* out, std::size_t size) {
   return true;
 }
 
-std::optional<std::string> SafeText(uint32_t address, std::size_t limit) {
+TextRead ReadText(uint32_t address, std::size_t limit) {
   std::string out;
   uintptr_t at = address;
   while (at != 0 && out.size() < limit) {
     std::size_t run = ReadableRun(at);
-    if (run == 0) return std::nullopt;
+    if (run == 0) return {};
     const char* p = reinterpret_cast<const char*>(at);
     std::size_t n = run < limit - out.size() ? run : limit - out.size();
     const void* zero = std::memchr(p, 0, n);
     if (zero) {
       out.append(p, static_cast<const char*>(zero) - p);
-      return out;
+      return {std::move(out), false};
     }
     out.append(p, n);
     at += n;
   }
-  return std::nullopt;
+  return {std::nullopt, at != 0};
+}
+
+std::optional<std::string> SafeText(uint32_t address, std::size_t limit) {
+  return ReadText(address, limit).text;
 }
 
 }  // namespace workbench

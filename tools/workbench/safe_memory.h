@@ -10,8 +10,15 @@
 namespace workbench {
 
 bool SafeRead(uint32_t address, void* out, std::size_t size);
-// The zero-terminated text at an address; nullopt when it cannot be read or
+
+struct TextRead {
+  std::optional<std::string> text;
+  bool tooLong = false;  // readable, with no terminator within the limit
+};
+
+// The zero-terminated text at an address; none when it cannot be read or
 // has no terminator within `limit` bytes.
+TextRead ReadText(uint32_t address, std::size_t limit);
 std::optional<std::string> SafeText(uint32_t address, std::size_t limit);
 
 }  // namespace workbench

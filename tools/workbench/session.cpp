@@ -5,6 +5,7 @@
 #include "console.h"
 #include "crash_guard.h"
 #include "safe_memory.h"
+#include "shown_text.h"
 #include "testhost/export_table.h"
 #include "testhost/fake_host.h"
 #include "testhost/measured_call.h"
@@ -56,6 +57,17 @@ std::string SystemMessage(DWORD error) {
 }
 
 std::string InQuotes(const std::string& path) { return "\"" + path + "\""; }
+
+// Why the text an entry point returned (`what`) cannot be used.
+void ComplainUnusable(const std::string& entry, uint32_t value, const TextRead& read,
+                      std::size_t limit, const std::string& what) {
+  if (read.tooLong) {
+    Complain(entry + " returned " + what + " longer than " + std::to_string(limit >> 20) +
+             " MB: no terminating zero within its first " + std::to_string(limit) + " bytes");
+  } else {
+    Complain(entry + " returned " + Hex(value) + ", which points at no readable text");
+  }
+}
 
 // Each level in turn; a level that cannot be made (a drive, a share, one
 // that exists) is no failure as long as the whole path ends up a directory.
@@ -180,13 +192,12 @@ bool Session::Register() {
     Complain(std::string(name) + " returned null instead of a registration record");
     return false;
   }
-  std::optional<std::string> record = SafeText(value, kRecordLimit);
-  if (!record) {
-    Complain(std::string(name) + " returned " + Hex(value) +
-             ", which points at no readable text");
+  TextRead record = ReadText(value, kRecordLimit);
+  if (!record.text) {
+    ComplainUnusable(name, value, record, kRecordLimit, "a registration record");
     return false;
   }
-  record_ = *record;
+  record_ = std::move(*record.text);
   // What a plug-in on the SDK returns when a permission name was refused.
   if (record_.empty()) {
     Complain(std::string(name) + " returned an empty registration record");
@@ -272,6 +283,12 @@ bool Session::Send(const std::string& body) {
   const std::string name = kOnPluginMessage.exportName;
   uint32_t address = EntryAddress(kOnPluginMessage);
   if (address == 0) return false;
+  std::size_t nul = body.find('\0');
+  if (nul != std::string::npos) {
+    Say("warning: this message holds a NUL byte at byte " + std::to_string(nul) +
+        ": a host passes a text up to its first NUL, so the plug-in gets only what comes "
+        "before it");
+  }
   zthost::Message message{"", "", "", body.c_str()};
   uint32_t value = 0;
   if (!Drive(kOnPluginMessage.exportName, address, {zthost::WordOf(&message)}, value)) return false;
@@ -279,17 +296,18 @@ bool Session::Send(const std::string& body) {
     Say(name + " -> null");
     return true;
   }
-  std::optional<std::string> sent = SafeText(value, kBodyLimit);
-  if (!sent) {
-    Complain(name + " returned " + Hex(value) + ", which points at no readable text");
+  TextRead read = ReadText(value, kBodyLimit);
+  if (!read.text) {
+    ComplainUnusable(name, value, read, kBodyLimit, "a message");
     return false;
   }
-  Say(name + " -> " + Quoted(*sent, kBodyLimit));
-  std::string lines = text::ReplaceAll(*sent, "\r\n", "\n");
+  const std::string& sent = *read.text;
+  Say(name + " -> " + Quoted(sent, kBodyLimit));
+  std::string lines = text::ReplaceAll(sent, "\r\n", "\n");
   for (std::size_t at = 0; at <= lines.size();) {
     std::size_t end = lines.find('\n', at);
     if (end == std::string::npos) end = lines.size();
-    Say("  | " + lines.substr(at, end - at));
+    Say("  | " + Shown(lines.substr(at, end - at), OutputMask()));
     at = end + 1;
   }
   return true;

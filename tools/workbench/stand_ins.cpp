@@ -8,7 +8,7 @@
 #include "console.h"
 #include "decimal.h"
 #include "safe_memory.h"
-#include "text/text.h"
+#include "shown_text.h"
 
 namespace workbench {
 namespace {
@@ -150,35 +150,14 @@ bool ParseInteger(const std::string& value, long long low, long long high, long 
 }  // namespace
 
 std::string Quoted(const std::string& gbk, std::size_t limit) {
+  // Masked before it is escaped, so a key with control bytes between its
+  // pieces is found as a terminal would show it; a cut leaves it whole.
+  KeyMask::Spans hidden = OutputMask().Runs(gbk);
   std::string out = "\"";
-  std::size_t i = 0;
-  // The output's mask hides the key, as long as the cut leaves it whole.
-  limit = OutputMask().EndOutside(gbk, limit);
-  while (i < gbk.size() && i < limit) {
-    std::size_t width = text::CharWidth(gbk, i);
-    unsigned char c = static_cast<unsigned char>(gbk[i]);
-    if (width == 2) {
-      out.append(gbk, i, 2);
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c == 0x7F || c >= 0x80) {
-      char b[8];
-      std::snprintf(b, sizeof b, "\\x%02X", c);
-      out += b;
-    } else {
-      out += static_cast<char>(c);
-    }
-    i += width;
-  }
+  std::size_t end =
+      AppendShown(out, gbk, 0, KeyMask::EndOutside(hidden, limit), hidden, Escapes::kQuoted);
   out += "\"";
-  if (i < gbk.size()) out += " ... (" + std::to_string(gbk.size()) + " bytes)";
+  if (end < gbk.size()) out += " ... (" + std::to_string(gbk.size()) + " bytes)";
   return out;
 }
 
