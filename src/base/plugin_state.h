@@ -7,12 +7,13 @@
 #include <string>
 
 #include "base/shared_text.h"
+#include "base/thread_texts.h"
 
 namespace zt {
 
 extern SharedText DataDirectory;                     // set by _AppStart, read by the hook
 extern std::optional<std::string> LastTail;          // set by each hook call
-extern std::optional<std::string> LastHookResult;    // returned by the hook
+extern ThreadTexts LastHookResult;                   // returned by the hook, one per thread
 extern std::optional<std::string> LastRegistration;  // returned by 初始化
 extern std::optional<std::string> PluginName;        // set by Set_appname
 
