@@ -1,7 +1,6 @@
 #include "ui/settings_form.h"
 
 #include "tail/tail_store.h"
-#include "text/message_box.h"
 #include "ui/settings_layout.h"
 
 namespace zt {
@@ -10,6 +9,8 @@ namespace {
 
 constexpr char kUnsavedText[] =
     "尾巴内容无法完整保存：文件仍保留原来的内容，这次的修改没有保存。";
+constexpr char kReadOnlyText[] =
+    "尾巴内容文件是只读的：文件仍保留原来的内容和属性，这次的修改没有保存。";
 
 constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
@@ -38,7 +39,7 @@ ChildStyle StyleOf(const ControlDesign& design) {
 }  // namespace
 
 SettingsForm::SettingsForm(HINSTANCE module, const MakerNames& maker)
-    : title_(maker.pluginName) {
+    : notices_(maker.pluginName) {
   fonts_.reserve(kSettingsControls.size());
   const int left = (GetSystemMetrics(SM_CXSCREEN) - kSettingsWindow.width) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - kSettingsWindow.height) / 2;
@@ -95,10 +96,15 @@ std::string SettingsForm::BoxText() const {
 }
 
 void SettingsForm::SaveBoxText() {
-  if (SaveTailIntact(BoxText()) || toldUnsaved_) return;
-  // Once per window: each further keystroke fails the same way.
-  toldUnsaved_ = true;
-  ShowMessageBox(kUnsavedText, MB_OK | MB_ICONWARNING, title_, window_);
+  if (SaveTailIntact(BoxText())) {
+    inUnsavedRun_ = false;
+    return;
+  }
+  // Once per run of failures: the keystrokes after the first fail the same
+  // way, but a failure after a kept save is news.
+  if (inUnsavedRun_) return;
+  inUnsavedRun_ = true;
+  notices_.Post(TailFileReadOnly() ? kReadOnlyText : kUnsavedText);
 }
 
 LRESULT CALLBACK SettingsForm::Procedure(HWND window, UINT message, WPARAM wParam,
@@ -108,6 +114,7 @@ LRESULT CALLBACK SettingsForm::Procedure(HWND window, UINT message, WPARAM wPara
     auto* form = static_cast<SettingsForm*>(create->lpCreateParams);
     form->window_ = window;
     form->open_ = true;
+    form->notices_.Attach(window);
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
   }
   auto* form = reinterpret_cast<SettingsForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
@@ -131,6 +138,9 @@ LRESULT SettingsForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
       SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
       return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+    case WindowNotices::kShowQueued:
+      notices_.ShowQueued();
+      return 0;
     case WM_SETFOCUS:
       // Keyboard input belongs in the box, the window's only input.
       if (editBox_) SetFocus(editBox_);
@@ -138,6 +148,7 @@ LRESULT SettingsForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCDESTROY: {
       LRESULT r = DefWindowProcA(window_, message, wParam, lParam);
       SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+      notices_.Attach(nullptr);
       open_ = false;
       return r;
     }

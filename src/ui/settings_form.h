@@ -9,6 +9,7 @@
 
 #include "ui/gdi_font.h"
 #include "ui/settings_layout.h"
+#include "ui/window_notices.h"
 
 namespace zt {
 
@@ -44,8 +45,8 @@ class SettingsForm {
   std::vector<GdiFont> fonts_;  // outlive the controls: destroyed after the window
   bool open_ = false;
   bool filling_ = false;
-  std::string title_;  // the warning box bears the window's title
-  bool toldUnsaved_ = false;  // the user was told a save could not be kept
+  WindowNotices notices_;
+  bool inUnsavedRun_ = false;  // the last save failed, and the user was told
 };
 
 }  // namespace zt
