@@ -1,6 +1,7 @@
 // The plug-in's process-wide text slots. Each export that hands a text to the
-// host keeps it in its slot until its next call, so the pointer stays valid
-// while the host copies it. An empty optional is an absent text.
+// host keeps it in its slot until its next call (the hook: until the same
+// thread's next call), so the pointer stays valid while the host copies it.
+// An empty optional is an absent text.
 #pragma once
 
 #include <optional>
@@ -16,11 +17,6 @@ extern std::optional<std::string> LastTail;          // set by each hook call
 extern ThreadTexts LastHookResult;                   // returned by the hook, one per thread
 extern std::optional<std::string> LastRegistration;  // returned by 初始化
 extern std::optional<std::string> PluginName;        // set by Set_appname
-
-// Pointer for the host: null for an absent text.
-inline const char* SlotPointer(const std::optional<std::string>& slot) {
-  return slot ? slot->c_str() : nullptr;
-}
 
 // Releases every text slot in the unload order, PluginName last.
 void ReleaseTextSlots();
