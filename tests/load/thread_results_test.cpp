@@ -2,6 +2,7 @@
 // its own until that thread calls again, whatever the others do, and the
 // answers of threads that end, or of all threads at unload, are released.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <atomic>
 #include <cstdio>
@@ -21,7 +22,8 @@ constexpr long long kHeapSlack = 64 * 1024;
 
 long long HeapBytes() { return static_cast<long long>(loadtest::BusyHeapBytes()); }
 
-// Copied right after the call returned, with no lock between the threads.
+// Copied right after the call returned, with no lock between the threads;
+// the answer's block is looked at too (see below).
 TEST(ThreadResults, TwoHostThreadsCopyingAtOnceGetOnlyTheirOwnBody) {
   constexpr int kPerThread = 20000;
   EnabledPlugin p;
@@ -29,9 +31,12 @@ TEST(ThreadResults, TwoHostThreadsCopyingAtOnceGetOnlyTheirOwnBody) {
   auto sender = [&](char letter, int& wrong, std::string& firstWrong) {
     const std::string body(300, letter);
     const std::string expected = body + "\r\n尾";
+    zthost::Message m;
+    m.body = body.c_str();
     for (int i = 0; i < kPerThread; ++i) {
-      const Result answer = p.Send(body.c_str());
-      if (answer == expected) continue;
+      const char* r = p.Plugin().OnPluginMessage(&m);
+      const Result answer = r ? Result(r) : std::nullopt;
+      if (answer == expected && _msize(const_cast<char*>(r)) == expected.size() + 1) continue;
       if (wrong++ == 0) firstWrong = answer ? answer->substr(0, 40) : "<null>";
     }
   };
@@ -62,7 +67,11 @@ TEST(ThreadResults, AnAnswerStaysValidWhileAnotherThreadCalls) {
     const std::string other(40, static_cast<char>('a' + i % 26));
     EXPECT_EQ(p.Send(other.c_str()), Result(other + "\r\n尾"));
   }
-  EXPECT_EQ(std::string(mine.load()), body + "\r\n尾");
+  // Wine's heap leaves a released block's bytes in place for a while, so the
+  // block itself is checked too: still held, it is exactly the answer's size.
+  const std::string expected = body + "\r\n尾";
+  EXPECT_EQ(_msize(const_cast<char*>(mine.load())), expected.size() + 1);
+  EXPECT_EQ(std::string(mine.load()), expected);
   otherDone = true;
   owner.join();
 }
