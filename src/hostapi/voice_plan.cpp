@@ -10,6 +10,8 @@ constexpr char kMissingSilkTool[] = "silk解码->corn文件夹缺少语音转码
 constexpr char kMissingSilkInput[] = "silk解码->音频文件不存在";
 constexpr char kMissingAmrTool[] = "amr解码->corn文件夹缺少语音转码库，请自行到官网或交流群下载";
 constexpr char kMissingAmrInput[] = "amr解码->音频文件不存在";
+constexpr char kToolNotStarted[] = "未能启动";
+constexpr char kToolStopped[] = "运行超时，已被终止";
 
 bool ForbiddenInFileName(char c) {
   return static_cast<unsigned char>(c) < 0x20 || c == '*' || c == '?' || c == '<' || c == '>' ||
@@ -83,7 +85,7 @@ std::string VoiceTroubleMessage(const VoiceOperation& operation, VoiceTool tool,
   program.remove_suffix(kProgramEnding.size());
   text::TextBuilder line;
   line.Append(name, kOperationEnd, program,
-              trouble == VoiceToolTrouble::NotStarted ? "未能启动" : "运行超时，已被终止");
+              trouble == VoiceToolTrouble::NotStarted ? kToolNotStarted : kToolStopped);
   return line.Take();
 }
 
