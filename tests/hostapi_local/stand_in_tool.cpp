@@ -15,13 +15,10 @@
 #include <iterator>
 #include <string>
 
-namespace {
+#include "text/module_path.h"
+#include "text/path_split.h"
 
-std::string OwnPath() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  return path;
-}
+namespace {
 
 bool ReadAll(const std::string& path, std::string& content) {
   std::ifstream in(path, std::ios::binary);
@@ -45,10 +42,9 @@ void AppendLine(const std::string& path, std::string line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string self = OwnPath();
-  const std::string directory = self.substr(0, self.rfind('\\'));
-  std::string name = self.substr(directory.size() + 1);
-  name = name.substr(0, name.rfind('.'));
+  const std::string self = zt::ModulePath();
+  const std::string directory = text::Folder(self);
+  const std::string name = text::Stem(self);
   AppendLine(directory + "\\calls.txt", GetCommandLineA());
   const char* modeValue = std::getenv("ZT_STAND_IN");
   const std::string mode = modeValue ? modeValue : "";

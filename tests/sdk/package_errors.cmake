@@ -37,5 +37,5 @@ expect_failure(native
   ZtPluginSdk 1.0 REQUIRED)
 set(toolchain -DCMAKE_TOOLCHAIN_FILE=${prefix}/lib/cmake/ZtPluginSdk/mingw-i686.cmake)
 expect_failure(no_testkit
-  "the component testkit is not installed in [^ ]*prefix .*--component testkit"
+  "the component testkit is not installed in [^ ;]*prefix; [^;]* cmake --install build --component testkit --prefix [^ ;]*prefix( |$)"
   ZtPluginSdk 1.0 REQUIRED COMPONENTS testkit)

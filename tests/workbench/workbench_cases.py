@@ -33,7 +33,7 @@ KEY_PATTERN = re.compile(r"\b[0-9a-f]{32}\b")
 
 class Case:
     def __init__(self, args, code, expect=(), reject=(), stdin=None, tail=None,
-                 needs=None, steps=(), leaks=None, typed=False):
+                 needs=None, steps=(), leaks=None, typed=False, copy_as=None):
         self.args = args        # after the workbench, {bin} and {data} filled in
         self.code = code        # expected exit code
         self.expect = expect    # regexes, to be found in this order
@@ -44,6 +44,9 @@ class Case:
         self.steps = steps      # ("say", line), ("window", action...), ("expect", regex)
         self.leaks = leaks      # a DLL in {bin} that saves the key it got next to itself
         self.typed = typed      # stdin typed at a terminal, through the session script
+        # The DLL it needs, copied into {data} under this name and loaded from
+        # there, with the data directory the workbench derives from that name.
+        self.copy_as = copy_as
 
 
 def plugin(name):
@@ -282,6 +285,11 @@ CASES = {
                                                "send", "x"], 0,
                                   [r'\[host\] 取插件数据目录\(\) -> ".*\\\\elsewhere"',
                                    r'_OnPluginMessage -> "x"\n'], needs=Z),
+    # The name's last byte 0x5C is the trail byte of 淺, no separator.
+    "data_directory_from_gbk_name": Case(["--plugin", "{data}\\淺.dll", "start"], 0,
+                                         [r'\[host\] 取插件数据目录\(\) -> ".*\\\\plugin-data'
+                                          r'\\\\淺"', r"_AppStart -> 0"], needs=Z,
+                                         copy_as="淺.dll"),
     "data_directory_answer_shown": Case(plugin(Z) + ["-e", "answer 取插件数据目录 D:\\x",
                                                      "-e", "start", "-e", "status"], 0,
                                         [r"data directory for the plug-in: D:\\x\n",
@@ -385,7 +393,10 @@ def run(name, args):
     fill = {"bin": windows_path(args.bin), "data": windows_path(data),
             "bin_from_work": os.path.relpath(args.bin, work).replace("/", "\\")}
     command = [a.format(**fill) for a in case.args]
-    if "--data-dir" not in command:
+    if case.copy_as:
+        shutil.copy(os.path.join(args.bin, case.needs), os.path.join(data, case.copy_as))
+        shutil.rmtree(derived_data_directory(args, case), ignore_errors=True)
+    elif "--data-dir" not in command:
         command = ["--data-dir", fill["data"]] + command
     key_file = os.path.join(args.bin, case.leaks + ".key") if case.leaks else None
     if key_file and os.path.exists(key_file):
@@ -399,7 +410,16 @@ def run(name, args):
         failures = []
     if key_file:
         failures += key_pieces_shown(key_file, output)
+    if case.copy_as:
+        shutil.rmtree(derived_data_directory(args, case), ignore_errors=True)
     return judge(case, code, output, failures)
+
+
+def derived_data_directory(args, case):
+    """Where the workbench keeps the data of a plug-in it named the directory
+    for: beside itself."""
+    stem = os.path.splitext(case.copy_as)[0]
+    return os.path.join(os.path.dirname(args.workbench), "plugin-data", stem)
 
 
 def key_pieces_shown(key_file, output):

@@ -1,5 +1,7 @@
 #include "testhost/plugin_library.h"
 
+#include "text/module_path.h"
+
 namespace zthost {
 
 const char* const kInitializeExport = "初始化";
@@ -19,12 +21,7 @@ Fn Typed(FARPROC address) {
 
 }  // namespace
 
-std::string ProgramDirectory() {
-  char path[MAX_PATH * 2] = {};
-  DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string dir(path, n);
-  return dir.substr(0, dir.find_last_of('\\') + 1);
-}
+std::string ProgramDirectory() { return zt::ProgramDirectory() + "\\"; }
 
 std::string PluginPath() { return ProgramDirectory() + "Z_落款助手.dll"; }
 

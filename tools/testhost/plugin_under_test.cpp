@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "hostapi/catalogue_entries.h"
+#include "text/path_split.h"
 
 namespace zthost {
 namespace {
@@ -25,7 +26,8 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
 }
 
 std::string InProgramDirectory(const std::string& dll) {
-  return dll.find_first_of("\\:") == std::string::npos ? ProgramDirectory() + dll : dll;
+  const bool bare = dll.find(':') == std::string::npos && text::FileName(dll) == dll;
+  return bare ? ProgramDirectory() + dll : dll;
 }
 
 }  // namespace

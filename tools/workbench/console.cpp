@@ -5,31 +5,14 @@
 #include <cstdio>
 
 #include "gbk_codec.h"
+#include "text/code_page.h"
 
 namespace workbench {
 namespace {
 
-constexpr UINT kGbk = 936;
-
-std::wstring Widen(UINT codePage, std::string_view text) {
-  if (text.empty()) return {};
-  int n = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(n, L'\0');
-  MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-  return wide;
+std::string Utf8FromGbk(std::string_view gbk) {
+  return zt::Narrow(zt::Widen(gbk), zt::kUtf8CodePage);
 }
-
-std::string Narrow(UINT codePage, std::wstring_view wide) {
-  if (wide.empty()) return {};
-  int n = WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                              nullptr, nullptr);
-  std::string text(n, '\0');
-  WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), text.data(), n,
-                      nullptr, nullptr);
-  return text;
-}
-
-std::string Utf8FromGbk(std::string_view gbk) { return Narrow(CP_UTF8, Widen(kGbk, gbk)); }
 
 bool IsConsole(HANDLE handle) {
   DWORD mode = 0;
@@ -63,7 +46,7 @@ void Write(DWORD which, std::string_view unmasked) {
   std::string gbk = TheMask().Masked(unmasked);
   HANDLE handle = OwnHandle(which);
   if (IsConsole(handle)) {
-    std::wstring wide = Widen(kGbk, gbk);
+    std::wstring wide = zt::Widen(gbk);
     DWORD written = 0;
     WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
   } else {
@@ -75,32 +58,17 @@ void Write(DWORD which, std::string_view unmasked) {
 
 }  // namespace
 
-std::string GbkFromWide(std::wstring_view wide) { return Narrow(kGbk, wide); }
-std::wstring WideFromGbk(std::string_view gbk) { return Widen(kGbk, gbk); }
-bool GbkHolds(std::wstring_view wide) {
-  if (wide.empty()) return true;
-  BOOL defaulted = FALSE;
-  int n = WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide.data(),
-                              static_cast<int>(wide.size()), nullptr, 0, nullptr, &defaulted);
-  return n > 0 && !defaulted;
-}
+std::string GbkFromWide(std::wstring_view wide) { return zt::Narrow(wide); }
+std::wstring WideFromGbk(std::string_view gbk) { return zt::Widen(gbk); }
+bool GbkHolds(std::wstring_view wide) { return zt::NarrowStrictly(wide).has_value(); }
 
 bool GbkHoldsUtf8(std::string_view utf8) {
-  if (utf8.empty()) return true;
-  int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
-                              static_cast<int>(utf8.size()), nullptr, 0);
-  return n > 0 && GbkHolds(Widen(CP_UTF8, utf8));
+  std::optional<std::wstring> wide = zt::WidenStrictly(utf8, zt::kUtf8CodePage);
+  return wide && GbkHolds(*wide);
 }
 
-std::string GbkFromAnsi(std::string_view ansi) { return Narrow(kGbk, Widen(CP_ACP, ansi)); }
-std::string AnsiFromGbk(std::string_view gbk) { return Narrow(CP_ACP, Widen(kGbk, gbk)); }
-
-std::string ProgramDirectoryGbk() {
-  wchar_t path[MAX_PATH * 2] = {};
-  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH * 2);
-  std::wstring dir(path, n);
-  return GbkFromWide(dir.substr(0, dir.find_last_of(L'\\')));
-}
+std::string GbkFromAnsi(std::string_view ansi) { return zt::Narrow(zt::Widen(ansi, CP_ACP)); }
+std::string AnsiFromGbk(std::string_view gbk) { return zt::Narrow(zt::Widen(gbk), CP_ACP); }
 
 std::string Hex(uint32_t v) {
   char buffer[16];
@@ -134,7 +102,7 @@ bool LineReader::Next(std::string& gbk) {
     // Ctrl+Z at the start of a line is the console's end of input.
     if (line.empty() || line[0] == L'\x1A') return false;
     while (!line.empty() && (line.back() == L'\n' || line.back() == L'\r')) line.pop_back();
-    lastLineBytes_ = Narrow(CP_UTF8, line).size();
+    lastLineBytes_ = zt::Narrow(line, zt::kUtf8CodePage).size();
     lastLineWhole_ = GbkHolds(line);
     gbk = GbkFromWide(line);
     return true;

@@ -19,8 +19,6 @@ bool GbkHoldsUtf8(std::string_view utf8);
 std::string GbkFromAnsi(std::string_view ansi);
 // A GBK path in the system's ANSI code page, for the A functions.
 std::string AnsiFromGbk(std::string_view gbk);
-// The directory of the workbench's own executable, without the last '\\'.
-std::string ProgramDirectoryGbk();
 
 // "0x0000ABCD": addresses and codes as the output shows them.
 std::string Hex(uint32_t v);

@@ -12,6 +12,8 @@
 #include "exit_codes.h"
 #include "exit_watch.h"
 #include "plugin_output.h"
+#include "text/module_path.h"
+#include "text/path_split.h"
 
 namespace workbench {
 namespace {
@@ -113,10 +115,7 @@ std::string Where(void* address) {
     if (!InUnloadedPlugin(address)) return "";
     return " in the unloaded " + code.name + "+" + Hex(static_cast<uint32_t>(at - code.base));
   }
-  char path[MAX_PATH * 2] = {};
-  DWORD n = GetModuleFileNameA(module, path, sizeof path);
-  std::string name(path, n);
-  name = name.substr(name.find_last_of("\\/") + 1);
+  std::string name = text::FileName(zt::ModulePath(module));
   return " in " + name + "+" + Hex(static_cast<uint32_t>(at - reinterpret_cast<uintptr_t>(module)));
 }
 

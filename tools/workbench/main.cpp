@@ -18,6 +18,7 @@
 #include "prompt.h"
 #include "session.h"
 #include "stand_ins.h"
+#include "text/module_path.h"
 #include "user_path.h"
 
 namespace {
@@ -64,7 +65,7 @@ std::vector<std::string> Arguments() {
   return args;
 }
 
-std::string DefaultPluginPath() { return ProgramDirectoryGbk() + "\\Z_落款助手.dll"; }
+std::string DefaultPluginPath() { return zt::ProgramDirectory() + "\\Z_落款助手.dll"; }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& options) {
   std::string command;

@@ -8,6 +8,8 @@
 #include "testhost/export_table.h"
 #include "testhost/fake_host.h"
 #include "testhost/measured_call.h"
+#include "text/module_path.h"
+#include "text/path_split.h"
 #include "text/text.h"
 
 namespace workbench {
@@ -55,11 +57,6 @@ std::string SystemMessage(DWORD error) {
 
 std::string InQuotes(const std::string& path) { return "\"" + path + "\""; }
 
-std::string FileName(const std::string& path) {
-  std::size_t slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Each level in turn; a level that cannot be made (a drive, a share, one
 // that exists) is no failure as long as the whole path ends up a directory.
 bool CreateDirectories(const std::string& gbk) {
@@ -92,9 +89,7 @@ bool Session::Reach(Stage stage) {
 
 std::string Session::PluginDataDirectory(const std::string& path) const {
   if (!fixedDataDirectory_.empty()) return fixedDataDirectory_;
-  std::string name = FileName(path);
-  std::size_t dot = name.find_last_of('.');
-  return ProgramDirectoryGbk() + "\\plugin-data\\" + name.substr(0, dot);
+  return zt::ProgramDirectory() + "\\plugin-data\\" + text::Stem(path);
 }
 
 bool Session::Load(const std::string& path) {
@@ -112,7 +107,8 @@ bool Session::Load(const std::string& path) {
   if (!library_->Loaded()) {
     DWORD error = library_->LoadError();
     // The system's texts name the file as %1.
-    std::string why = text::ReplaceAll(SystemMessage(error), "%1", InQuotes(FileName(path)));
+    std::string why =
+        text::ReplaceAll(SystemMessage(error), "%1", InQuotes(text::FileName(path)));
     Complain("cannot load " + InQuotes(path) + ": " + why + " (error " + std::to_string(error) +
              ")");
     library_.reset();
@@ -354,7 +350,7 @@ void Session::NoteCode() const {
   const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
   const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
   NotePluginCode(reinterpret_cast<uintptr_t>(base), nt->OptionalHeader.SizeOfImage,
-                 FileName(pluginPath_));
+                 text::FileName(pluginPath_));
 }
 
 bool Session::ShowExports() const {
