@@ -1,7 +1,11 @@
 #include "ui/settings_form.h"
 
+#include <optional>
+#include <utility>
+
 #include "tail/tail_store.h"
 #include "ui/settings_layout.h"
+#include "ui/unkept_characters.h"
 
 namespace zt {
 
@@ -95,6 +99,19 @@ std::string SettingsForm::BoxText() const {
   return text;
 }
 
+void SettingsForm::TellOfUnkeptCharacters() {
+  if (toldUnkept_) return;
+  // The box holds UTF-16; what is stored is its GBK form, as the narrow text
+  // read gives it.
+  std::wstring wide(static_cast<std::size_t>(GetWindowTextLengthW(editBox_)) + 1, L'\0');
+  const int got = GetWindowTextW(editBox_, wide.data(), static_cast<int>(wide.size()));
+  wide.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  if (std::optional<std::string> notice = UnkeptCharacterNotice(wide)) {
+    toldUnkept_ = true;
+    notices_.Post(std::move(*notice));
+  }
+}
+
 void SettingsForm::SaveBoxText() {
   if (SaveTailIntact(BoxText())) {
     inUnsavedRun_ = false;
@@ -128,6 +145,7 @@ LRESULT SettingsForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (HIWORD(wParam) == EN_CHANGE && reinterpret_cast<HWND>(lParam) == editBox_ &&
           !filling_) {
         SaveBoxText();
+        TellOfUnkeptCharacters();
       }
       return 0;
     case WM_CTLCOLORSTATIC:

@@ -39,6 +39,7 @@ class SettingsForm {
   void CreateControls(HINSTANCE module, const MakerNames& maker);
   std::string BoxText() const;
   void SaveBoxText();
+  void TellOfUnkeptCharacters();
 
   HWND window_ = nullptr;
   HWND editBox_ = nullptr;
@@ -47,6 +48,7 @@ class SettingsForm {
   bool filling_ = false;
   WindowNotices notices_;
   bool inUnsavedRun_ = false;  // the last save failed, and the user was told
+  bool toldUnkept_ = false;    // of a character the file cannot keep, once per window
 };
 
 }  // namespace zt
