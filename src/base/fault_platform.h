@@ -1,5 +1,6 @@
 // What the fault report needs from the platform: a message box without owner,
-// the calling thread's number and the end of the process.
+// the calling thread's number (which also keys the per-thread text slots) and
+// the end of the process.
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,7 @@ namespace zt {
 
 SharedText DataDirectory;
 std::optional<std::string> LastTail;
-std::optional<std::string> LastHookResult;
+ThreadTexts LastHookResult;
 std::optional<std::string> LastRegistration;
 std::optional<std::string> PluginName;
 

@@ -10,6 +10,8 @@ constexpr char kMissingSilkTool[] = "silk解码->corn文件夹缺少语音转码
 constexpr char kMissingSilkInput[] = "silk解码->音频文件不存在";
 constexpr char kMissingAmrTool[] = "amr解码->corn文件夹缺少语音转码库，请自行到官网或交流群下载";
 constexpr char kMissingAmrInput[] = "amr解码->音频文件不存在";
+constexpr char kToolNotStarted[] = "未能启动";
+constexpr char kToolStopped[] = "运行超时，已被终止";
 
 bool ForbiddenInFileName(char c) {
   return static_cast<unsigned char>(c) < 0x20 || c == '*' || c == '?' || c == '<' || c == '>' ||
@@ -72,6 +74,21 @@ const VoiceOperation& AmrEncoding() {
   return operation;
 }
 
+std::string VoiceTroubleMessage(const VoiceOperation& operation, VoiceTool tool,
+                                VoiceToolTrouble trouble) {
+  constexpr std::string_view kOperationEnd = "->";
+  constexpr std::string_view kProgramEnding = ".exe";
+  const std::string_view finished = operation.finishedMessage;
+  const std::string_view name = finished.substr(0, finished.find(kOperationEnd));
+  std::string_view program = VoiceToolFile(tool);
+  program = program.substr(program.rfind('\\') + 1);
+  program.remove_suffix(kProgramEnding.size());
+  text::TextBuilder line;
+  line.Append(name, kOperationEnd, program,
+              trouble == VoiceToolTrouble::NotStarted ? kToolNotStarted : kToolStopped);
+  return line.Take();
+}
+
 const std::vector<const char*>& VoiceEndings() {
   static const std::vector<const char*> endings{".pcm", ".mp3", ".silk", ".wav", ".amr"};
   return endings;
@@ -131,8 +148,9 @@ std::string VoiceCommand(std::string_view runDirectory, const VoiceStep& step,
 
 bool UsableVoicePath(std::string_view path) {
   // No GBK trail byte is a double quote or a wildcard, so in a well-formed
-  // path a byte search is exact.
-  return text::IsWellFormedGbk(path) && path.find_first_of("\"?*") == std::string_view::npos;
+  // path a byte search is exact. The directory search also takes < and > (and
+  // the quote) for wildcards: "voice.sil>" finds voice.silk.
+  return text::IsWellFormedGbk(path) && path.find_first_of("\"?*<>") == std::string_view::npos;
 }
 
 bool IsAmrFile(const Bytes& head) {

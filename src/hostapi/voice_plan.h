@@ -40,6 +40,16 @@ const VoiceOperation& SilkDecoding();
 const VoiceOperation& SilkEncoding();
 const VoiceOperation& AmrEncoding();
 
+// A tool run that did no work: the tool could not be started, or it was
+// still running at the time limit and was ended.
+enum class VoiceToolTrouble { NotStarted, Stopped };
+
+// The line logged for such a run, on its own before the finished message
+// (which is logged whatever the tools did), named as the finished message
+// names the operation: "silk解码->ffmpeg未能启动".
+std::string VoiceTroubleMessage(const VoiceOperation& operation, VoiceTool tool,
+                                VoiceToolTrouble trouble);
+
 // The endings of every temporary file any transcoder writes.
 const std::vector<const char*>& VoiceEndings();
 
@@ -66,11 +76,12 @@ std::string VoiceCommand(std::string_view runDirectory, const VoiceStep& step,
                          std::string_view input, std::string_view base);
 
 // A path the tools can be given as it is: well-formed GBK (a stray lead byte
-// would turn into a wildcard, or swallow the quote behind it), without a
-// wildcard, which the existence test would match but no tool can open, and
-// without a double quote, so that between double quotes it stays one
-// argument. (A trailing backslash would escape the closing quote, but such a
-// path never passes the existence test.)
+// would turn into a wildcard, or swallow the quote behind it), and without
+// any of * ? < > and the double quote, which the existence test takes for
+// wildcards and matches although no tool can open such a path; without the
+// quote it also stays one argument between double quotes. (A trailing
+// backslash would escape the closing quote, but such a path never passes the
+// existence test.)
 bool UsableVoicePath(std::string_view path);
 
 // The bytes of a file that tell its kind.

@@ -18,7 +18,7 @@ namespace {
 // temporary files exhausts them.
 constexpr int kBaseDraws = 1000;
 
-void Log(const HostApiClient& client, const char* message) { client.输出日志(message); }
+void Log(const HostApiClient& client, TextArg message) { client.输出日志(message); }
 
 bool ToolsPresent(const VoiceOperation& operation, const std::string& runDirectory) {
   for (VoiceTool tool : operation.tools) {
@@ -74,11 +74,28 @@ std::optional<ReservedBase> ReserveBase(const std::string& runDirectory,
   return std::nullopt;
 }
 
-Bytes RunSteps(const VoiceOperation& operation, const std::string& input,
-               const std::string& runDirectory, const std::string& base, uint32_t toolLimitMs) {
+std::optional<VoiceToolTrouble> TroubleOf(BoundedRun run) {
+  switch (run) {
+    case BoundedRun::NotStarted:
+      return VoiceToolTrouble::NotStarted;
+    case BoundedRun::Stopped:
+      return VoiceToolTrouble::Stopped;
+    case BoundedRun::Ended:
+      break;
+  }
+  return std::nullopt;
+}
+
+Bytes RunSteps(const HostApiClient& client, const VoiceOperation& operation,
+               const std::string& input, const std::string& runDirectory,
+               const std::string& base, uint32_t toolLimitMs) {
   const bool amr = !operation.amrSteps.empty() && IsAmrFile(ReadFileStart(input, kAmrMagicSize));
   for (const VoiceStep& step : amr ? operation.amrSteps : operation.steps) {
-    RunHiddenWithin(VoiceCommand(runDirectory, step, input, base), toolLimitMs);
+    const BoundedRun run = RunHiddenWithin(VoiceCommand(runDirectory, step, input, base),
+                                           toolLimitMs);
+    if (const std::optional<VoiceToolTrouble> trouble = TroubleOf(run)) {
+      Log(client, VoiceTroubleMessage(operation, step.tool, *trouble));
+    }
   }
   return ReadWholeFile(base + operation.resultEnding);
 }
@@ -102,7 +119,7 @@ Bytes TranscodeVoice(const HostApiClient& client, const VoiceOperation& operatio
   if (!FileExists(workDirectory)) MakeDirectory(workDirectory);
   Bytes result;
   if (std::optional<ReservedBase> base = ReserveBase(runDirectory, VoiceFileName(input), draw)) {
-    result = RunSteps(operation, input, runDirectory, base->base, toolLimitMs);
+    result = RunSteps(client, operation, input, runDirectory, base->base, toolLimitMs);
     for (const char* ending : operation.deletedEndings) RemoveFile(base->base + ending);
     if (base->reserved) RemoveFile(base->base);
   }

@@ -33,6 +33,9 @@ void OnUnload() {
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {
     OnLoad();
+  } else if (reason == DLL_THREAD_DETACH) {
+    // A host that starts a thread per message leaves nothing behind.
+    zt::LastHookResult.ReleaseCurrentThread();
   } else if (reason == DLL_PROCESS_DETACH) {
     OnUnload();
   }

@@ -48,8 +48,7 @@ const char* OnOutgoingMessage(const PluginMessage* message) {
   std::lock_guard<std::mutex> lock(hookCalls);
   const MessageCopy copy = message ? CopyMessage(*message) : MessageCopy{};
   LastTail = LoadTail();
-  LastHookResult = WithTail(copy.body, *LastTail);
-  return SlotPointer(LastHookResult);
+  return LastHookResult.Replace(WithTail(copy.body, *LastTail));
 }
 
 }  // namespace zt

@@ -7,10 +7,9 @@ namespace zt {
 
 // The body to send: with a stored tail, the body, CR LF and the tail (a null
 // body counts as empty); without one, a copy of the body (null for null).
-// The text is kept in LastHookResult and stays valid until the next call.
-// Whole calls are serialised, so a host calling from two threads cannot tear
-// the result slots; a host that reads a result while another call runs still
-// races with that call's release of it.
+// The text is kept in the calling thread's slot of LastHookResult and stays
+// valid until that thread calls again (or ends, or the plug-in is unloaded):
+// another thread's call never releases it. Whole calls are serialised.
 const char* OnOutgoingMessage(const PluginMessage* message);
 
 }  // namespace zt

@@ -1,5 +1,9 @@
 #include "tail/tail_store.h"
 
+#include <windows.h>
+
+#include <mutex>
+
 #include "base/plugin_state.h"
 #include "tail/tail_form.h"
 #include "text/files.h"
@@ -12,17 +16,49 @@ constexpr char kTailFile[] = "尾巴内容.ini";
 constexpr char kSection[] = "配置";
 constexpr char kKey[] = "内容";
 
+// Another program holding the file (an editor, a virus scanner) lets go
+// within moments; the window's thread waits this long at most.
+constexpr int kReplaceAttempts = 20;
+constexpr DWORD kReplacePauseMs = 10;
+
+// The profile read holds the file open without delete sharing, so the
+// window's rename over it fails while the hook reads: within the process the
+// two take turns.
+std::mutex tailFileTurn;
+
 // Built at every access: the data directory may change with each _AppStart.
 // Before the first one it is absent and the bare name resolves in the
 // Windows directory.
 std::string TailPath() { return DataDirectory.Value().value_or(std::string()) + kTailFile; }
 
+bool ReadOnly(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+bool ReplaceByDraft(const std::string& draft, const std::string& path) {
+  for (int attempt = 1;; ++attempt) {
+    {
+      std::lock_guard<std::mutex> turn(tailFileTurn);
+      if (MoveFileOver(draft, path)) return true;
+    }
+    if (attempt == kReplaceAttempts) return false;
+    Sleep(kReplacePauseMs);
+  }
+}
+
 }  // namespace
 
-std::string LoadTail() { return ToDisplayForm(ReadProfile(TailPath(), kSection, kKey)); }
+std::string LoadTail() {
+  const std::string path = TailPath();
+  std::lock_guard<std::mutex> turn(tailFileTurn);
+  return ToDisplayForm(ReadProfile(path, kSection, kKey));
+}
 
 std::string LoadWholeTail() {
-  return ToDisplayForm(ReadWholeProfile(TailPath(), kSection, kKey));
+  const std::string path = TailPath();
+  std::lock_guard<std::mutex> turn(tailFileTurn);
+  return ToDisplayForm(ReadWholeProfile(path, kSection, kKey));
 }
 
 void SaveTail(const std::string& tail) {
@@ -32,18 +68,22 @@ void SaveTail(const std::string& tail) {
 bool SaveTailIntact(const std::string& tail) {
   // The write goes to a copy beside the file, which replaces the file only
   // once it reads back right: the hook never sees a damaged value, and a
-  // failed save leaves the file untouched.
+  // failed save leaves the file untouched. A read-only file is the user's
+  // word that it stays as it is (a rename would replace it all the same).
   const std::string path = ProfileFilePath(TailPath());
+  if (ReadOnly(path)) return false;
   const std::string draft = path + ".saving";
   const bool ready = FileExists(path) ? CopyFileOver(path, draft)
                                       : (RemoveFile(draft) || !FileExists(draft));
   const std::string stored = ToStoredForm(tail);
   const bool kept = ready && WriteProfile(draft, kSection, std::string(kKey), stored) &&
                     ReadWholeProfile(draft, kSection, kKey) == ProfileValueAsRead(stored) &&
-                    MoveFileOver(draft, path);
+                    ReplaceByDraft(draft, path);
   if (!kept) RemoveFile(draft);
   return kept;
 }
+
+bool TailFileReadOnly() { return ReadOnly(ProfileFilePath(TailPath())); }
 
 void CreateTailKeyIfMissing() {
   const std::string path = TailPath();

@@ -22,9 +22,14 @@ void SaveTail(const std::string& tail);
 
 // Saves the tail and reads it back before it counts. When the profile service
 // did not store it intact (Wine garbles or drops values of 32767 characters
-// or more, and still reports success) or the file cannot be replaced, the
-// file keeps its content byte for byte and the result is false.
+// or more, and still reports success), the file is read-only, or it cannot be
+// replaced (another program still holds it after a brief wait), the file
+// keeps its content and attributes and the result is false. The hook's reads
+// never make it fail.
 bool SaveTailIntact(const std::string& tail);
+
+// Whether the tail file is marked read-only, which no save overrides.
+bool TailFileReadOnly();
 
 // Writes the empty tail when the file holds no tail key yet, as on first
 // use; a stored value, however long, is left alone.

@@ -1,8 +1,11 @@
 #include "ui/settings_form.h"
 
+#include <optional>
+#include <utility>
+
 #include "tail/tail_store.h"
-#include "text/message_box.h"
 #include "ui/settings_layout.h"
+#include "ui/unkept_characters.h"
 
 namespace zt {
 
@@ -10,6 +13,8 @@ namespace {
 
 constexpr char kUnsavedText[] =
     "尾巴内容无法完整保存：文件仍保留原来的内容，这次的修改没有保存。";
+constexpr char kReadOnlyText[] =
+    "尾巴内容文件是只读的：文件仍保留原来的内容和属性，这次的修改没有保存。";
 
 constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
@@ -38,7 +43,7 @@ ChildStyle StyleOf(const ControlDesign& design) {
 }  // namespace
 
 SettingsForm::SettingsForm(HINSTANCE module, const MakerNames& maker)
-    : title_(maker.pluginName) {
+    : notices_(maker.pluginName) {
   fonts_.reserve(kSettingsControls.size());
   const int left = (GetSystemMetrics(SM_CXSCREEN) - kSettingsWindow.width) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - kSettingsWindow.height) / 2;
@@ -94,11 +99,29 @@ std::string SettingsForm::BoxText() const {
   return text;
 }
 
+void SettingsForm::TellOfUnkeptCharacters() {
+  if (toldUnkept_) return;
+  // The box holds UTF-16; what is stored is its GBK form, as the narrow text
+  // read gives it.
+  std::wstring wide(static_cast<std::size_t>(GetWindowTextLengthW(editBox_)) + 1, L'\0');
+  const int got = GetWindowTextW(editBox_, wide.data(), static_cast<int>(wide.size()));
+  wide.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  if (std::optional<std::string> notice = UnkeptCharacterNotice(wide)) {
+    toldUnkept_ = true;
+    notices_.Post(std::move(*notice));
+  }
+}
+
 void SettingsForm::SaveBoxText() {
-  if (SaveTailIntact(BoxText()) || toldUnsaved_) return;
-  // Once per window: each further keystroke fails the same way.
-  toldUnsaved_ = true;
-  ShowMessageBox(kUnsavedText, MB_OK | MB_ICONWARNING, title_, window_);
+  if (SaveTailIntact(BoxText())) {
+    inUnsavedRun_ = false;
+    return;
+  }
+  // Once per run of failures: the keystrokes after the first fail the same
+  // way, but a failure after a kept save is news.
+  if (inUnsavedRun_) return;
+  inUnsavedRun_ = true;
+  notices_.Post(TailFileReadOnly() ? kReadOnlyText : kUnsavedText);
 }
 
 LRESULT CALLBACK SettingsForm::Procedure(HWND window, UINT message, WPARAM wParam,
@@ -108,6 +131,7 @@ LRESULT CALLBACK SettingsForm::Procedure(HWND window, UINT message, WPARAM wPara
     auto* form = static_cast<SettingsForm*>(create->lpCreateParams);
     form->window_ = window;
     form->open_ = true;
+    form->notices_.Attach(window);
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
   }
   auto* form = reinterpret_cast<SettingsForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
@@ -121,6 +145,7 @@ LRESULT SettingsForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (HIWORD(wParam) == EN_CHANGE && reinterpret_cast<HWND>(lParam) == editBox_ &&
           !filling_) {
         SaveBoxText();
+        TellOfUnkeptCharacters();
       }
       return 0;
     case WM_CTLCOLORSTATIC:
@@ -131,6 +156,9 @@ LRESULT SettingsForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
       SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
       return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+    case WindowNotices::kShowQueued:
+      notices_.ShowQueued();
+      return 0;
     case WM_SETFOCUS:
       // Keyboard input belongs in the box, the window's only input.
       if (editBox_) SetFocus(editBox_);
@@ -138,6 +166,7 @@ LRESULT SettingsForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCDESTROY: {
       LRESULT r = DefWindowProcA(window_, message, wParam, lParam);
       SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+      notices_.Attach(nullptr);
       open_ = false;
       return r;
     }

@@ -9,6 +9,7 @@
 
 #include "ui/gdi_font.h"
 #include "ui/settings_layout.h"
+#include "ui/window_notices.h"
 
 namespace zt {
 
@@ -38,14 +39,16 @@ class SettingsForm {
   void CreateControls(HINSTANCE module, const MakerNames& maker);
   std::string BoxText() const;
   void SaveBoxText();
+  void TellOfUnkeptCharacters();
 
   HWND window_ = nullptr;
   HWND editBox_ = nullptr;
   std::vector<GdiFont> fonts_;  // outlive the controls: destroyed after the window
   bool open_ = false;
   bool filling_ = false;
-  std::string title_;  // the warning box bears the window's title
-  bool toldUnsaved_ = false;  // the user was told a save could not be kept
+  WindowNotices notices_;
+  bool inUnsavedRun_ = false;  // the last save failed, and the user was told
+  bool toldUnkept_ = false;    // of a character the file cannot keep, once per window
 };
 
 }  // namespace zt

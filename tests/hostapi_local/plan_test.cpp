@@ -67,6 +67,8 @@ TEST(UsableVoicePath, RefusesQuotesWildcardsAndBrokenGbk) {
       {"\"", false},
       {"C:\\a\\*.silk", false},
       {"C:\\a\\voice.sil?", false},
+      {"C:\\a\\voice.sil>", false},
+      {"C:\\a\\voice.sil<", false},
       {"C:\\a\\tail.silk\xB6", false},      // a lead byte standing last
       {"C:\\a\\tail\xB6\".silk", false},   // a lead byte before a quote
       {"C:\\a\\tail\xB6\x01.silk", false},  // or before a control character

@@ -78,7 +78,12 @@ class VoiceTest : public ::testing::Test {
     for (const char* name : kTools) {
       ASSERT_TRUE(CopyFileA(tool.c_str(), (Corn() + "\\" + name).c_str(), FALSE));
     }
-    host_.Add("输出日志", 4, host_.Answer("已记录"));
+    // The text is copied during the call, as a host does: some are made for
+    // the call and gone once it has returned.
+    host_.Add("输出日志", 4, [this, answer = host_.Answer("已记录")](const zthost::Call& call) {
+      logTexts_.push_back(zthost::TextAt(call.words[1]));
+      return answer(call);
+    });
   }
   void TearDown() override { SetEnvironmentVariableA("ZT_STAND_IN", nullptr); }
 
@@ -119,20 +124,22 @@ class VoiceTest : public ::testing::Test {
     return zttest::PathExists(path) ? Lines(zttest::GetFile(path)) : std::vector<std::string>{};
   }
 
-  // The texts logged, each checked to carry the default colours.
+  // The texts logged since the calls were last cleared, each checked to
+  // carry the default colours.
   std::vector<std::string> Logged() const {
-    std::vector<std::string> texts;
-    for (const auto& call : host_.CallsTo("输出日志")) {
+    const std::vector<zthost::Call> calls = host_.CallsTo("输出日志");
+    for (const auto& call : calls) {
       EXPECT_EQ(zthost::TextAt(call.words[0]), zttest::kPluginKey);
       EXPECT_EQ(call.words[2], 0x8000u);
       EXPECT_EQ(call.words[3], 0xFFFFFFu);
-      texts.push_back(zthost::TextAt(call.words[1]));
     }
-    return texts;
+    return std::vector<std::string>(logTexts_.end() - static_cast<std::ptrdiff_t>(calls.size()),
+                                    logTexts_.end());
   }
 
   zttest::TempDirectory run_;
   zttest::LocalHost host_;
+  std::vector<std::string> logTexts_;  // every text logged, in order
 };
 
 struct BranchCase {
@@ -232,9 +239,12 @@ TEST_F(VoiceTest, AMissingOrUnusableInputIsLoggedAndNothingRuns) {
       R() + "\\in dir\\a\" -y \"victim.mp3\\..\\..\\in dir\\voice.silk",
       R() + "\\in dir\\voice.silk\" -y \"" + victim,
       R() + "\\in dir\\voice\"silk",
-      // Wildcards match in the existence test, but no tool can open them.
+      // Wildcards match in the existence test, but no tool can open them;
+      // "<" and ">" are wildcards too ("voice.sil>" finds voice.silk).
       R() + "\\in dir\\vo*.silk",
       R() + "\\in dir\\voice.sil?",
+      R() + "\\in dir\\voice.sil>",
+      R() + "\\in dir\\voice.sil<",
       // A lead byte standing last turns into a '?' on its way to the file
       // system, which matches voice.silk and then some.
       R() + "\\in dir\\voice.silk\xB6",
@@ -306,9 +316,45 @@ TEST_F(VoiceTest, AToolThatNeverEndsIsEndedAtTheLimit) {
   const std::string input = Input("voice.silk", "SILK");
   EXPECT_TRUE(Convert(zt::SilkDecoding(), input, 1500).empty());
   EXPECT_EQ(ToolCalls().size(), 2u);
-  EXPECT_EQ(Logged(), std::vector<std::string>{kSilkDecoded});
+  EXPECT_EQ(Logged(),
+            (std::vector<std::string>{"silk解码->ffmpeg运行超时，已被终止", kSilkDecoded}));
   // The decoder's .pcm was deleted once the hanging ffmpeg had gone.
   EXPECT_TRUE(Entries(Work()).empty());
+}
+
+struct UnstartableCase {
+  const char* tool;
+  const zt::VoiceOperation& (*operation)();
+  std::size_t callsLeft;  // of the stand-ins that did start
+  std::vector<std::string> logged;
+};
+
+// A tool file that is no program: the other tools still run, the conversion
+// fails, and the log says which tool did not start before the finished line.
+TEST_F(VoiceTest, AToolThatCannotStartIsLoggedOnALineOfItsOwn) {
+  const std::string input = Input("voice.silk", "SILK");
+  const UnstartableCase cases[] = {
+      {"silkencoder.exe", zt::SilkEncoding, 1, {"silk编码->silkencoder未能启动", kSilkEncoded}},
+      {"silk_v3_decoder.exe", zt::SilkDecoding, 1,
+       {"silk解码->silk_v3_decoder未能启动", kSilkDecoded}},
+      {"ffmpeg.exe", zt::AmrEncoding, 0,
+       {"amr编码->ffmpeg未能启动", "amr编码->ffmpeg未能启动", kAmrEncoded}},
+  };
+  for (const UnstartableCase& c : cases) {
+    SCOPED_TRACE(c.tool);
+    host_.Fake().ClearCalls();
+    DeleteFileA((Corn() + "\\calls.txt").c_str());
+    const std::string tool = Corn() + "\\" + c.tool;
+    const std::string aside = R() + "\\aside.exe";
+    ASSERT_TRUE(MoveFileA(tool.c_str(), aside.c_str()));
+    ASSERT_TRUE(zttest::PutFile(tool, "no program"));
+    EXPECT_TRUE(Convert(c.operation(), input).empty());
+    ASSERT_TRUE(DeleteFileA(tool.c_str()));
+    ASSERT_TRUE(MoveFileA(aside.c_str(), tool.c_str()));
+    EXPECT_EQ(ToolCalls().size(), c.callsLeft);
+    EXPECT_EQ(Logged(), c.logged);
+    EXPECT_TRUE(Entries(Work()).empty());
+  }
 }
 
 TEST_F(VoiceTest, FilesOfAnEarlierRunAreNeitherReusedNorTouched) {

@@ -51,6 +51,23 @@ TEST_F(TailStore, ASaveIntoAMissingDirectoryIsLostQuietly) {
   EXPECT_EQ(zt::LoadTail(), "");
 }
 
+// Wine's rename replaces a read-only file; the checked save must not.
+TEST_F(TailStore, TheCheckedSaveLeavesAReadOnlyFileAsItIs) {
+  ASSERT_TRUE(zttest::PutFile(TailFile(), "[配置]\r\n内容=旧尾巴\r\n"));
+  ASSERT_TRUE(SetFileAttributesA(TailFile().c_str(), FILE_ATTRIBUTE_READONLY));
+  const DWORD attributes = GetFileAttributesA(TailFile().c_str());
+  EXPECT_TRUE(zt::TailFileReadOnly());
+  EXPECT_FALSE(zt::SaveTailIntact("旧尾巴X"));
+  EXPECT_EQ(zttest::GetFile(TailFile()), "[配置]\r\n内容=旧尾巴\r\n");
+  EXPECT_EQ(GetFileAttributesA(TailFile().c_str()), attributes);
+  EXPECT_FALSE(zttest::PathExists(TailFile() + ".saving"));
+
+  ASSERT_TRUE(SetFileAttributesA(TailFile().c_str(), FILE_ATTRIBUTE_NORMAL));
+  EXPECT_FALSE(zt::TailFileReadOnly());
+  EXPECT_TRUE(zt::SaveTailIntact("新"));
+  EXPECT_EQ(zt::LoadTail(), "新");
+}
+
 TEST_F(TailStore, ADirectoryEndingInASeparatorStillWorks) {
   zt::DataDirectory = dir_.Path() + "\\/";
   zt::SaveTail("尾");

@@ -61,7 +61,7 @@ TEST_F(BadInputTest, ATailTooLongForTheProfileServiceIsNeverDestroyed) {
   MoveCaretToEnd(box_);
   Type(box_, L"!?");
   EXPECT_TRUE(data_.FileBytes() == before) << "a change the profile service cannot keep";
-  EXPECT_EQ(closer.Closed(), 1);
+  EXPECT_EQ(SettledNotices(closer), 1);
   const std::string sent = Send("m");
   EXPECT_EQ(sent.substr(0, 13), "m\r\n落款助手\r\n") << "the next message still has the tail";
   EXPECT_LE(sent.size(), 3 + 10239u) << "the hook reads at most 10,239 bytes";
@@ -111,7 +111,7 @@ TEST_F(BadInputTest, UnwritableFileStillShowsTheTailAndKeepsWhatIsTyped) {
   Type(box_, L"再");
   EXPECT_EQ(WindowText(box_), "谢谢再") << "the box keeps what the store could not take";
   EXPECT_EQ(data_.FileBytes(), before);
-  EXPECT_EQ(closer.Closed(), 1) << "the user is told the change was not saved";
+  EXPECT_EQ(SettledNotices(closer), 1) << "the user is told the change was not saved";
 
   held.Release();
   Type(box_, L"见");
@@ -125,7 +125,7 @@ TEST_F(BadInputTest, MissingDataDirectoryGivesAnEmptyBoxThatStillTakesInput) {
   EXPECT_EQ(WindowText(box_), "");
   Type(box_, L"尾巴");
   EXPECT_EQ(WindowText(box_), "尾巴");
-  EXPECT_EQ(closer.Closed(), 1) << "told once, not at every keystroke";
+  EXPECT_EQ(SettledNotices(closer), 1) << "told once, not at every keystroke";
   EXPECT_EQ(GetFileAttributesA(data_.Path().c_str()), INVALID_FILE_ATTRIBUTES)
       << "a save creates no directory";
 }

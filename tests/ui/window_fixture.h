@@ -6,9 +6,11 @@
 #include <windows.h>
 
 #include <atomic>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "panel_thread.h"
 #include "support/window_text.h"
@@ -18,6 +20,8 @@
 namespace uitest {
 
 using zttest::WindowText;
+
+class BoxCloser;
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -30,6 +34,12 @@ class WindowTest : public ::testing::Test {
   // test opened before; call under ASSERT_NO_FATAL_FAILURE.
   void OpenPanel();
 
+  // How many boxes the closer has closed once every notice the window was
+  // asked to show so far has been shown and closed (the window shows them
+  // from its loop, after the keystroke that raised them); -1 when a box
+  // stays up.
+  int SettledNotices(const BoxCloser& closer);
+
   DataDirectory data_;
   zthost::EnabledPlugin enabled_{data_.Path(), "ui-test"};
   const zthost::PluginLibrary& plugin_ = enabled_.Plugin();
@@ -40,7 +50,7 @@ class WindowTest : public ::testing::Test {
 };
 
 // Presses OK on every message box the panel thread shows while it lives,
-// and counts them: a box blocks the keystroke that raised it until then.
+// and counts them and notes their texts.
 class BoxCloser {
  public:
   explicit BoxCloser(DWORD panelThread);
@@ -48,15 +58,22 @@ class BoxCloser {
   BoxCloser(const BoxCloser&) = delete;
   BoxCloser& operator=(const BoxCloser&) = delete;
   int Closed() const { return closed_; }
+  std::vector<std::string> Texts() const;
 
  private:
   std::atomic<bool> stop_{false};
   std::atomic<int> closed_{0};
+  mutable std::mutex textsMutex_;
+  std::vector<std::string> texts_;
   std::thread thread_;
 };
 
 // The window's edit box, the one child of class Edit.
 HWND EditBoxOf(HWND window);
+// A message box of the thread, shown yet or not, or null.
+HWND DialogOfThread(DWORD thread);
+// The text a message box shows.
+std::string MessageBoxText(HWND box);
 // Types the text into the box as keystrokes would arrive: one character
 // message each, CR for the Enter key.
 void Type(HWND editBox, const std::wstring& keys);
