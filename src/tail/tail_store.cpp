@@ -17,7 +17,8 @@ constexpr char kSection[] = "配置";
 constexpr char kKey[] = "内容";
 
 // Another program holding the file (an editor, a virus scanner) lets go
-// within moments; the window's thread waits this long at most.
+// within moments; the window's thread waits this long at most for each of
+// the copy and the replacement.
 constexpr int kReplaceAttempts = 20;
 constexpr DWORD kReplacePauseMs = 10;
 
@@ -36,15 +37,26 @@ bool ReadOnly(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
-bool ReplaceByDraft(const std::string& draft, const std::string& path) {
+// `step` again after a pause while it fails, for as long as another program
+// may hold the file.
+template <typename Step>
+bool Retried(Step step) {
   for (int attempt = 1;; ++attempt) {
-    {
-      std::lock_guard<std::mutex> turn(tailFileTurn);
-      if (MoveFileOver(draft, path)) return true;
-    }
+    if (step()) return true;
     if (attempt == kReplaceAttempts) return false;
     Sleep(kReplacePauseMs);
   }
+}
+
+bool CopyToDraft(const std::string& path, const std::string& draft) {
+  return Retried([&] { return CopyFileOver(path, draft); });
+}
+
+bool ReplaceByDraft(const std::string& draft, const std::string& path) {
+  return Retried([&] {
+    std::lock_guard<std::mutex> turn(tailFileTurn);
+    return MoveFileOver(draft, path);
+  });
 }
 
 }  // namespace
@@ -73,7 +85,7 @@ bool SaveTailIntact(const std::string& tail) {
   const std::string path = ProfileFilePath(TailPath());
   if (ReadOnly(path)) return false;
   const std::string draft = path + ".saving";
-  const bool ready = FileExists(path) ? CopyFileOver(path, draft)
+  const bool ready = FileExists(path) ? CopyToDraft(path, draft)
                                       : (RemoveFile(draft) || !FileExists(draft));
   const std::string stored = ToStoredForm(tail);
   const bool kept = ready && WriteProfile(draft, kSection, std::string(kKey), stored) &&
