@@ -1,14 +1,13 @@
 // The guarded call of a host function (32-bit Windows, GNU as).
 //
-//   uint64_t ZtGuardedHostCall(uint32_t address, const char* key,
-//                              const uint32_t* words, uint32_t count,
-//                              HostCallCheck* check);      (cdecl)
+//   uint64_t __fastcall ZtGuardedHostCall(uint32_t address, const char* key,
+//                                         HostCallBlock* block);
 //
 // Calls the standard-call function at `address` with the key and the
-// `count` words, and returns what it left in edx:eax. A host function whose
-// argument list differs from ours removes another number of words than we
-// pushed, and a faulty one may change any register, so the routine trusts
-// nothing the callee leaves but eax and edx:
+// block's `count` words, and returns what it left in edx:eax. A host
+// function whose argument list differs from ours removes another number of
+// words than we pushed, and a faulty one may change any register, so the
+// routine trusts nothing the callee leaves but eax and edx:
 //
 //  - Sixteen zero words lie between the arguments and this routine's frame:
 //    a function taking more words than were pushed reads zeros, and what it
@@ -18,10 +17,14 @@
 //    then hold. A chain, because the host function may call back into the
 //    plug-in, which calls the host again.
 //  - Afterwards esp, ebx, esi, edi and ebp are compared with what they must
-//    be. All equal: the fast way out. Otherwise the routine fills *check
-//    (faulty, the bytes the callee removed, the registers it changed: bit 0
-//    ebx, 1 esi, 2 edi, 3 ebp), restores all of them and returns; edx:eax
-//    then mean nothing. *check is written only then.
+//    be. All equal: the fast way out. Otherwise the routine fills the
+//    block's check (faulty, the bytes the callee removed, the registers it
+//    changed: bit 0 ebx, 1 esi, 2 edi, 3 ebp), restores all of them and
+//    returns; edx:eax then mean nothing. The check is written only then.
+//
+// Fastcall (address in ecx, key in edx, the block on the stack) and the
+// count in the block keep the caller's stores few: this runs on every call
+// of the host.
 //
 // The chain's head is a TLS slot of this library (guard_thread_slot.cpp):
 // its cell is at fs:[ZtGuardSlotBase] + ZtGuardSlotOffset, fs:[0x18] being
@@ -36,16 +39,18 @@
 
 // The frame, from F, the address the slot holds during the call; ebp holds
 // F + F_EBP meanwhile.
-#define F_PREVIOUS 0  // what the slot held before: the enclosing call's frame
+#define F_PREVIOUS 0  // what the slot held before: the enclosing call's frame,
+                      // also in ebx during the call
 #define F_EDI 4       // the caller's callee-saved registers
 #define F_ESI 8
 #define F_EBX 12
 #define F_EBP 16
-#define F_ADDRESS 24  // this routine's arguments, behind its return address
-#define F_KEY 28
-#define F_WORDS 32
-#define F_COUNT 36
-#define F_CHECK 40
+#define F_BLOCK 24    // this routine's stack argument, behind its return address
+
+// HostCallBlock (host_call.h).
+#define BLOCK_CHECK 0
+#define BLOCK_COUNT 4
+#define BLOCK_WORDS 8
 
 // HostCallCheck (host_call.h).
 #define CHECK_FAULTY 0
@@ -62,27 +67,33 @@
         add ecx, DWORD PTR _ZtGuardSlotOffset
 .endm
 
-// Pushes the words last to first, then the key, and calls; ebp = F + F_EBP.
+// Pushes the words last to first, then the key (edi), and calls the
+// address (esi) with esi and edi the caller's again; ebp = F + F_EBP.
 .macro PUSH_ARGUMENTS_AND_CALL
-        mov ecx, DWORD PTR [ebp + F_COUNT - F_EBP]
-        mov edx, DWORD PTR [ebp + F_WORDS - F_EBP]
+        mov edx, DWORD PTR [ebp + F_BLOCK - F_EBP]
+        mov ecx, DWORD PTR [edx + BLOCK_COUNT]
         test ecx, ecx
         jz 2f
-1:      push DWORD PTR [edx + ecx * 4 - 4]
+1:      push DWORD PTR [edx + BLOCK_WORDS + ecx * 4 - 4]
         dec ecx
         jnz 1b
-2:      push DWORD PTR [ebp + F_KEY - F_EBP]
-        call DWORD PTR [ebp + F_ADDRESS - F_EBP]
+2:      push edi
+        mov eax, esi
+        mov esi, DWORD PTR [ebp + F_ESI - F_EBP]
+        mov edi, DWORD PTR [ebp + F_EDI - F_EBP]
+        call eax
 .endm
 
-        .globl _ZtGuardedHostCall
-        .def _ZtGuardedHostCall; .scl 2; .type 32; .endef
-_ZtGuardedHostCall:
+        .globl @ZtGuardedHostCall@12
+        .def @ZtGuardedHostCall@12; .scl 2; .type 32; .endef
+@ZtGuardedHostCall@12:
         push ebp
         mov ebp, esp
         push ebx
         push esi
         push edi
+        mov esi, ecx                    // the address
+        mov edi, edx                    // the key
 .Lfind_slot:
         mov ecx, DWORD PTR _ZtGuardSlotBase
         test ecx, ecx
@@ -91,7 +102,12 @@ _ZtGuardedHostCall:
         test ecx, ecx
         jz .Lprepare
         add ecx, DWORD PTR _ZtGuardSlotOffset
-        push DWORD PTR [ecx]            // F_PREVIOUS
+        // ebx carries the previous head through the call, and F_PREVIOUS a
+        // copy: the fast way out unlinks from the register once ebx is found
+        // unchanged, so calls in a row do not wait on the slot's round trip
+        // through memory.
+        mov ebx, DWORD PTR [ecx]
+        push ebx                        // F_PREVIOUS
         mov DWORD PTR [ecx], esp        // this frame is the thread's innermost
         sub esp, MARGIN                 // the margin, zeroed 16 bytes at a
         xorps xmm0, xmm0                // time (SSE: any x86 Windows runs on)
@@ -101,41 +117,40 @@ _ZtGuardedHostCall:
         movups XMMWORD PTR [esp + 48], xmm0
         PUSH_ARGUMENTS_AND_CALL
 
-        // Balanced: esp is F - MARGIN and the registers are the caller's.
+        // Balanced: esp is F - MARGIN, ebx the previous head, esi and edi the
+        // caller's, ebp F + F_EBP.
         SLOT_CELL
-        mov ecx, DWORD PTR [ecx]
-        sub ecx, MARGIN
-        cmp ecx, esp
-        jne .Lfault
-        cmp ebx, DWORD PTR [esp + MARGIN + F_EBX]
-        jne .Lfault
-        cmp esi, DWORD PTR [esp + MARGIN + F_ESI]
-        jne .Lfault
-        cmp edi, DWORD PTR [esp + MARGIN + F_EDI]
-        jne .Lfault
-        lea ecx, [esp + MARGIN + F_EBP]
-        cmp ebp, ecx
-        jne .Lfault
         add esp, MARGIN
-
-// esp = F, ebp = F + F_EBP: unlink the frame and return.
-.Lleave:
-        SLOT_CELL
-        pop DWORD PTR [ecx]
+        cmp esp, DWORD PTR [ecx]
+        jne .Lfault_in_margin
+        cmp ebx, DWORD PTR [esp + F_PREVIOUS]
+        jne .Lfault_in_margin
+        cmp esi, DWORD PTR [esp + F_ESI]
+        jne .Lfault_in_margin
+        cmp edi, DWORD PTR [esp + F_EDI]
+        jne .Lfault_in_margin
+        lea edi, [esp + F_EBP]          // edi is the caller's, popped below
+        cmp ebp, edi
+        jne .Lfault_in_ebp
+        mov DWORD PTR [ecx], ebx        // unlink
+        add esp, 4
         pop edi
         pop esi
         pop ebx
         pop ebp
-        ret
+        ret 4
 
+.Lfault_in_ebp:
+        mov edi, DWORD PTR [esp + F_EDI]
+.Lfault_in_margin:
+        sub esp, MARGIN
 // Only eax, edx and ecx are free here: the callee-saved registers are
 // compared before they are used.
 .Lfault:
         SLOT_CELL
         mov ecx, DWORD PTR [ecx]        // F
-        mov edx, DWORD PTR [ecx + F_CHECK]
         xor eax, eax
-        cmp ebx, DWORD PTR [ecx + F_EBX]
+        cmp ebx, DWORD PTR [ecx + F_PREVIOUS]
         je 1f
         or eax, 1
 1:      cmp esi, DWORD PTR [ecx + F_ESI]
@@ -148,18 +163,26 @@ _ZtGuardedHostCall:
         cmp ebp, ebx
         je 4f
         or eax, 8
-4:      mov DWORD PTR [edx + CHECK_REGISTERS], eax
+4:      mov edx, DWORD PTR [ecx + F_BLOCK]
+        mov ebx, DWORD PTR [edx + BLOCK_COUNT]
+        mov edx, DWORD PTR [edx + BLOCK_CHECK]
+        mov DWORD PTR [edx + CHECK_REGISTERS], eax
         // Removed = esp now - esp at the call, which was
         // F - MARGIN - 4 * (count + 1); the return address is not counted.
         mov eax, esp
         sub eax, ecx
-        mov ebx, DWORD PTR [ecx + F_COUNT]
         lea eax, [eax + ebx * 4 + MARGIN + 4]
         mov DWORD PTR [edx + CHECK_REMOVED], eax
         mov DWORD PTR [edx + CHECK_FAULTY], 1
-        mov esp, ecx
+        mov esp, ecx                    // esp = F, ebp = F + F_EBP again
         lea ebp, [ecx + F_EBP]
-        jmp .Lleave
+        SLOT_CELL
+        pop DWORD PTR [ecx]             // unlink
+        pop edi
+        pop esi
+        pop ebx
+        pop ebp
+        ret 4
 
 .Lprepare:
         call _ZtGuardPrepareThread
@@ -172,4 +195,4 @@ _ZtGuardedHostCall:
         pop esi
         pop ebx
         pop ebp
-        ret
+        ret 4

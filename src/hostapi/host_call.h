@@ -8,23 +8,33 @@
 // and the call fails: the result is the kind's empty one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
 
 namespace zt {
 
-// What the guard saw of a call; filled only when it was faulty.
+// What the guard saw of a call; filled only when it was faulty, so only
+// `faulty` starts set.
 struct HostCallCheck {
   uint32_t faulty = 0;
-  int32_t removedBytes = 0;       // what the host function took off the stack
-  uint32_t changedRegisters = 0;  // bits: 1 ebx, 2 esi, 4 edi, 8 ebp
+  int32_t removedBytes;       // what the host function took off the stack
+  uint32_t changedRegisters;  // bits: 1 ebx, 2 esi, 4 edi, 8 ebp
+};
+
+// The argument words after the key, as the guard reads them, and where it
+// tells a faulty call.
+template <uint32_t Count>
+struct HostCallBlock {
+  HostCallCheck* check;
+  uint32_t count;
+  uint32_t words[Count > 0 ? Count : 1];
 };
 
 }  // namespace zt
 
-extern "C" uint64_t ZtGuardedHostCall(uint32_t address, const char* key, const uint32_t* words,
-                                      uint32_t count, zt::HostCallCheck* check);
+extern "C" uint64_t __fastcall ZtGuardedHostCall(uint32_t address, const char* key, void* block);
 
 namespace zt {
 
@@ -50,11 +60,16 @@ typename Result::Value CallHostFunctionChecked(uint32_t address, const char* key
                   (sizeof(Words) == 4 || sizeof(Words) == 8)) && ...),
                 "every argument is one or two whole 32-bit words");
   constexpr uint32_t count = kArgumentWords<Words...>;
-  uint32_t packed[count > 0 ? count : 1];
-  uint32_t* at = packed;
+  HostCallBlock<count> block;
+  static_assert(offsetof(HostCallBlock<count>, count) == 4 &&
+                    offsetof(HostCallBlock<count>, words) == 8,
+                "the guard reads the block at these offsets");
+  block.check = &check;
+  block.count = count;
+  uint32_t* at = block.words;
   ((std::memcpy(at, &words, sizeof(Words)), at += sizeof(Words) / 4), ...);
   (void)at;
-  uint64_t value = ZtGuardedHostCall(address, key, packed, count, &check);
+  uint64_t value = ZtGuardedHostCall(address, key, &block);
   if constexpr (std::is_void_v<typename Result::Value>) {
     return;
   } else {
