@@ -12,6 +12,9 @@
 //  - Sixteen zero words lie between the arguments and this routine's frame:
 //    a function taking more words than were pushed reads zeros, and what it
 //    writes into its arguments lands there, not in the caller's frame.
+//    One taking more than sixteen words more still only moves esp, unless
+//    it writes beyond the margin too; that, and a zero taken as an address,
+//    the guard does not cover.
 //  - The frame is linked into a per-thread chain before the call, so that
 //    afterwards it is found again through fs: alone, whatever esp and ebp
 //    then hold. A chain, because the host function may call back into the
