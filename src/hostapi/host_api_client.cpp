@@ -57,6 +57,11 @@ namespace {
 // own 输出日志 call is not reported through 输出日志 again.
 thread_local bool reporting = false;
 
+struct Reporting {
+  Reporting() { reporting = true; }
+  ~Reporting() { reporting = false; }
+};
+
 // Red on white: the line stands out in the host's log.
 constexpr int32_t kReportColour = 0x0000FF;
 
@@ -64,9 +69,8 @@ constexpr int32_t kReportColour = 0x0000FF;
 
 void HostApiClient::Report(Api api, uint32_t passedWords, const HostCallCheck& check) const {
   if (!mismatches_.Note(api, passedWords, check) || reporting) return;
-  reporting = true;
+  Reporting during;
   输出日志(MismatchReport(DescribeMismatch(api, passedWords, check)), kReportColour);
-  reporting = false;
 }
 
 namespace {
