@@ -431,9 +431,20 @@ The list column says how far to trust the argument list:
 - **fixed** ({fixed} operations): the host contract fixes the argument list.
 - **inferred** ({inferred} operations): the list was read from the API's name, in
   the host's order, with texts, 32-bit integers, flags and 64-bit integers
-  only. Host functions remove their own arguments from the stack, so a wrong
-  list corrupts the caller's stack: check an inferred list against the host's
-  own documentation before you rely on it.
+  only: check an inferred list against the host's own documentation before
+  you rely on it.
+
+Host functions remove their own arguments from the stack, so a wrong list
+would unbalance the caller's stack. Every call is guarded instead: a host
+function that removes other words than the client passed, or changes ebx,
+esi, edi or ebp, leaves the caller's stack and registers as they were, and
+the operation fails as if the API were missing ("", 0 or false; what the
+host stored through an address stays). The first such call of an operation
+after `Initialize` writes one line to the host's log through `输出日志`,
+naming the operation, the words passed (the key included) and the words the
+host function removed; `HostApiClient::Mismatches()` lists the same. That
+line means the list here is wrong: send it to us with the host's name and
+version, as an issue of this project, and we correct it.
 
 The permission column names the permission the registration record asks for
 (`PluginInfoBuilder::AddPermissions`); "none" means the host API needs none.

@@ -64,6 +64,7 @@ set(ZT_SDK_HEADERS
   text/bytes.h
   text/text.h
   hostapi/argument_kinds.h
+  hostapi/call_mismatch.h
   hostapi/cells.h
   hostapi/host_call.h
   hostapi/local_operations.inc

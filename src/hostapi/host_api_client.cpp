@@ -48,6 +48,29 @@ uint32_t HostApiClient::LookUp(Api api) const {
 void HostApiClient::Retire() {
   generation_.fetch_add(1);
   for (std::atomic<uint32_t>& slot : cache_) slot.store(kNotLookedUp);
+  mismatches_.Clear();
+}
+
+namespace {
+
+// Set while this thread writes a report, so that a fault of the report's
+// own 输出日志 call is not reported through 输出日志 again.
+thread_local bool reporting = false;
+
+struct Reporting {
+  Reporting() { reporting = true; }
+  ~Reporting() { reporting = false; }
+};
+
+// Red on white: the line stands out in the host's log.
+constexpr int32_t kReportColour = 0x0000FF;
+
+}  // namespace
+
+void HostApiClient::Report(Api api, uint32_t passedWords, const HostCallCheck& check) const {
+  if (!mismatches_.Note(api, passedWords, check) || reporting) return;
+  Reporting during;
+  输出日志(MismatchReport(DescribeMismatch(api, passedWords, check)), kReportColour);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The cost of one operation call through the client against a direct call
 // of the same host function through a typed pointer, with the operation's
-// entry first and last in a table of every host API. Not a test: it prints
+// entry first and last in a table of every host API. The client's calls are
+// guarded (host_call.h); the guarded call alone is measured too. Not a test: it prints
 // the ratios and the targets (client at most 1.5 times the direct call, last
 // entry within 20% of the first) and fails only when an answer differs from
 // what a fresh search of the table gives.
@@ -123,6 +124,15 @@ const Measurement kMeasurements[] = {
          g_sink = g_sink + static_cast<int64_t>(p.client.取插件数据目录().size());
        });
      }},
+    // What the guard alone costs: the guarded call of the same address,
+    // without the client's lookup.
+    {"int32 op, guarded call",
+     [](Placement& p) {
+       uint32_t address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p.sso));
+       return TimeLoop(kCalls, [&](int i) {
+         g_sink = g_sink + zt::CallHostFunction<zt::result::Int32>(address, kKey, int64_t{i});
+       });
+     }},
 };
 constexpr std::size_t kCount = sizeof kMeasurements / sizeof kMeasurements[0];
 
@@ -152,6 +162,8 @@ int main() {
   std::printf("\nint32 op (请求ssoseq), client / direct: first %.2f, last %.2f (target: at most 1.5)\n",
               firstRatio, lastRatio);
   std::printf("int32 op, client last / client first: %.2f (target: 0.80 to 1.20)\n", placement);
+  std::printf("int32 op, guarded call / direct: first %.2f, last %.2f\n", atFirst[6] / atFirst[0],
+              atLast[6] / atLast[0]);
   std::printf("text op (取插件数据目录), client / direct + copy: first %.2f, last %.2f\n",
               atFirst[5] / atFirst[4], atLast[5] / atLast[4]);
   std::printf("answers differing from a fresh search: %d\n", mismatches);

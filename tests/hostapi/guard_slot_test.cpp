@@ -1,0 +1,70 @@
+// The guard keeps its chain in a TLS slot of its own, allocated on the first
+// guarded call of the process. Here the first 64 slots are taken before it,
+// so it gets one of the slots the system keeps in an array of each thread,
+// made on the thread's first use: the guarded call must work there too, on
+// this thread and on a new one. A process of its own, so that no guarded
+// call came before.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <thread>
+#include <vector>
+
+#include "hostapi/host_call.h"
+#include "hostapi/result_kinds.h"
+#include "stack_probe.h"
+#include "testhost/fake_host.h"
+
+extern "C" volatile uint32_t ZtGuardSlotBase;
+
+namespace zttest {
+namespace {
+
+constexpr uint32_t kExpansionSlots = 0xF94;  // the TEB's field the slot is then reached by
+
+struct Outcome {
+  int32_t balancedValue = 0;
+  zt::HostCallCheck faulty;
+  int32_t drift = -1;
+};
+
+Outcome CallBoth(uint32_t balanced, uint32_t tooMany) {
+  Outcome outcome;
+  auto run = [&] {
+    zt::HostCallCheck check;
+    outcome.balancedValue =
+        zt::CallHostFunctionChecked<zt::result::Int32>(balanced, "钥匙", check, int64_t{1}, 2);
+    zt::CallHostFunctionChecked<zt::result::Int32>(tooMany, "钥匙", outcome.faulty, int64_t{1}, 2);
+  };
+  outcome.drift = StackDriftOf(run);
+  return outcome;
+}
+
+TEST(GuardSlot, ASlotBeyondTheFirst64WorksOnEveryThread) {
+  std::vector<DWORD> taken;
+  for (DWORD index = TlsAlloc(); index != TLS_OUT_OF_INDEXES && index < 64; index = TlsAlloc()) {
+    taken.push_back(index);
+  }
+  zthost::FakeHost host;
+  uint32_t balanced = host.Add("相符", 4, [](const zthost::Call&) { return 42; });
+  uint32_t tooMany = host.Add("多取", 6);
+
+  for (int thread = 0; thread < 2; ++thread) {
+    SCOPED_TRACE(thread == 0 ? "this thread" : "a new thread");
+    Outcome outcome;
+    if (thread == 0) {
+      outcome = CallBoth(balanced, tooMany);
+    } else {
+      std::thread([&] { outcome = CallBoth(balanced, tooMany); }).join();
+    }
+    EXPECT_EQ(ZtGuardSlotBase, kExpansionSlots);
+    EXPECT_EQ(outcome.drift, 0);
+    EXPECT_EQ(outcome.balancedValue, 42);
+    EXPECT_EQ(outcome.faulty.faulty, 1u);
+    EXPECT_EQ(outcome.faulty.removedBytes, 24);
+  }
+  for (DWORD index : taken) TlsFree(index);
+}
+
+}  // namespace
+}  // namespace zttest
