@@ -1,6 +1,6 @@
 # The release archive: the DLL, its version and a short user guide in
 # Chinese and English, as one zip made by cpack (tools/package.sh, or
-# `cpack --preset cross`).
+# `cpack --preset cross`) through cmake/release_zip.cmake.
 if(NOT ZT_WINDOWS)
   return()
 endif()
@@ -28,7 +28,12 @@ install(FILES $<TARGET_FILE:zt_plugin> DESTINATION . COMPONENT release)
 install(FILES ${release_dir}/使用说明.txt ${release_dir}/README.txt ${release_dir}/VERSION.txt
   DESTINATION . COMPONENT release)
 
-set(CPACK_GENERATOR ZIP)
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+set(CPACK_GENERATOR External)
+set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/release_zip.cmake)
+set(CPACK_ZT_PYTHON ${Python3_EXECUTABLE})
+set(CPACK_ZT_RELEASE_ZIP ${PROJECT_SOURCE_DIR}/cmake/release_zip.py)
 set(CPACK_PACKAGE_NAME ${ZT_PLUGIN_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME ${ZT_PLUGIN_NAME}-${PROJECT_VERSION})

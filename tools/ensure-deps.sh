@@ -5,7 +5,8 @@
 # header-only JSON library of the workbench.
 #   --cross       the 32-bit Windows cross compiler
 #   --wine        Wine with its 32-bit part, Xvfb, Chinese fonts and locale
-#   --test        --wine, and the Windows build of ffmpeg for the voice test
+#   --test        --wine, the Windows build of ffmpeg for the voice test, the
+#                 archive listers and xdotool (the release and window tests)
 #   --screenshot  --wine, Wine's own fonts (caption buttons), X tools, ImageMagick
 #   --native      the native compiler (sanitizer build, tools/sanitize.sh)
 #   --fuzz        clang and the libFuzzer runtime of that clang (tools/fuzz.sh)
@@ -32,7 +33,7 @@ for use in "$@"; do
     --cross) packages+=(g++-mingw-w64-i686-posix mingw-w64-i686-dev) ;;
     --wine) wine=1 ;;
     # Any npm will do: a Node.js from elsewhere brings its own.
-    --test) wine=1 ffmpeg=1; command -v npm >/dev/null || packages+=(npm) ;;
+    --test) wine=1 ffmpeg=1; packages+=(7zip unzip xdotool); command -v npm >/dev/null || packages+=(npm) ;;
     --screenshot) wine=1; packages+=(fonts-wine x11-utils imagemagick) ;;
     --native) packages+=(g++) ;;
     --fuzz) fuzz=1; packages+=(clang) ;;
