@@ -4,7 +4,7 @@
 # GoogleTest's sources, Python (the tests are configured with the tree) and the
 # header-only JSON library of the workbench.
 #   --cross       the 32-bit Windows cross compiler
-#   --wine        Wine with its 32-bit part, Xvfb, Chinese fonts and locale
+#   --wine        Wine with its 32-bit part, Xvfb, Chinese fonts and locale, xprop
 #   --test        --wine, the Windows build of ffmpeg for the voice test, the
 #                 archive listers and xdotool (the release and window tests)
 #   --screenshot  --wine, Wine's own fonts (caption buttons), X tools, ImageMagick
@@ -42,7 +42,7 @@ for use in "$@"; do
   esac
 done
 if [ "$wine" = 1 ]; then
-  packages+=(wine wine32 xvfb fonts-wqy-microhei locales)
+  packages+=(wine wine32 xvfb fonts-wqy-microhei locales x11-utils)
 fi
 # For machines whose tools are installed some other way.
 if [ "${ZT_SKIP_DEPS:-0}" = 1 ]; then exit 0; fi
