@@ -12,13 +12,19 @@ set(guide_dir ${PROJECT_SOURCE_DIR}/tools/package)
 # right on any Windows: UTF-8 with a BOM (its template starts with one), which
 # Notepad reads whatever the system's code page.
 # The guides invite questions in the maker's group only when the build was
-# given a real one.
+# given a real one; the guides' lines, a variable each.
 if(ZT_MAKER_GROUP STREQUAL ZT_MAKER_GROUP_PLACEHOLDER)
-  set(ZT_GUIDE_GROUP_ZH "窗口顶部“官方群聊:”后面的号码只是占位，不是真实的群号，请不要\n  搜索或加入它。它不计数，也不影响任何功能。")
-  set(ZT_GUIDE_GROUP_EN "The number after \"官方群聊:\" at the top of the window is a\n  placeholder, not a real group chat: do not look for it. It counts nothing\n  and changes nothing.")
+  set(ZT_GUIDE_GROUP_ZH1 "窗口顶部“官方群聊:”后面的号码只是占位，不是真实的群号，请不要")
+  set(ZT_GUIDE_GROUP_ZH2 "搜索或加入它。它不计数，也不影响任何功能。")
+  set(ZT_GUIDE_GROUP_EN1 "The number after \"官方群聊:\" at the top of the window is a")
+  set(ZT_GUIDE_GROUP_EN2 "placeholder, not a real group chat: do not look for it. It counts nothing")
+  set(ZT_GUIDE_GROUP_EN3 "and changes nothing.")
 else()
-  set(ZT_GUIDE_GROUP_ZH "窗口顶部“官方群聊:”后面的 ${ZT_MAKER_GROUP} 是作者的官方群，有问题可以去\n  群里问。它不计数，也不影响任何功能。")
-  set(ZT_GUIDE_GROUP_EN "The number after \"官方群聊:\" at the top of the window, ${ZT_MAKER_GROUP},\n  is the maker's official group chat: ask your questions there. It counts\n  nothing and changes nothing.")
+  set(ZT_GUIDE_GROUP_ZH1 "窗口顶部“官方群聊:”后面的 ${ZT_MAKER_GROUP} 是作者的官方群，有问题可以去")
+  set(ZT_GUIDE_GROUP_ZH2 "群里问。它不计数，也不影响任何功能。")
+  set(ZT_GUIDE_GROUP_EN1 "The number after \"官方群聊:\" at the top of the window, ${ZT_MAKER_GROUP},")
+  set(ZT_GUIDE_GROUP_EN2 "is the maker's official group chat: ask your questions there. It counts")
+  set(ZT_GUIDE_GROUP_EN3 "nothing and changes nothing.")
 endif()
 configure_file(${guide_dir}/guide.zh.txt.in ${release_dir}/guide.zh.utf8.txt @ONLY
   NEWLINE_STYLE CRLF)
