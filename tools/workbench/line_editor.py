@@ -13,7 +13,8 @@ last unfinished line (its prompt), so output arriving while a person types
 never runs into the typing.
 
 usage: line_editor.py COMMAND [ARG]...
-The exit code is the command's."""
+The exit code is the command's (128 + the signal's number when a signal
+ended it)."""
 import codecs
 import os
 import select
@@ -323,7 +324,8 @@ def run(command):
                 break
     editor.erase()
     editor.write(editor.prompt + ("\n" if editor.prompt else ""))
-    return child.wait()
+    code = child.wait()
+    return 128 - code if code < 0 else code  # ended by a signal: as a shell says it
 
 
 def type_in(editor, keys, text, child):
