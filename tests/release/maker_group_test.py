@@ -5,7 +5,7 @@ record, the settings window and both guides show it and the guides invite
 questions there; the default build's guides (the placeholder) send nobody
 there.
 
-usage: maker_group_test.py --source DIR --work DIR --workbench EXE
+usage: maker_group_test.py --cmake CMAKE --source DIR --work DIR --workbench EXE
                            --window-driver EXE --default-guides DIR -- EMULATOR...
 """
 import argparse
@@ -25,7 +25,7 @@ TITLE = "Z_落款助手"
 
 def configure(args, build, group, *extra):
     return subprocess.run(
-        ["cmake", "-S", args.source, "-B", str(build), "-G", "Ninja",
+        [args.cmake, "-S", args.source, "-B", str(build), "-G", "Ninja",
          f"-DCMAKE_TOOLCHAIN_FILE={args.source}/cmake/mingw-i686.cmake",
          "-DCMAKE_BUILD_TYPE=Release", f"-DZT_MAKER_GROUP={group}", *extra],
         capture_output=True, text=True)
@@ -81,7 +81,7 @@ def window_failures(args, dll, data):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--source", "--work", "--workbench", "--window-driver", "--default-guides"):
+    for option in ("--cmake", "--source", "--work", "--workbench", "--window-driver", "--default-guides"):
         parser.add_argument(option, required=True)
     parser.add_argument("emulator", nargs="+")
     args = parser.parse_args()
@@ -94,7 +94,7 @@ def main():
     build = work / "build"
     done = configure(args, build, GROUP, "-DZT_BUILD_TESTS=OFF")
     if done.returncode == 0:
-        done = subprocess.run(["cmake", "--build", str(build), "--target", "zt_plugin",
+        done = subprocess.run([args.cmake, "--build", str(build), "--target", "zt_plugin",
                                "zt_release_guides"], capture_output=True, text=True)
     if done.returncode != 0:
         print(done.stdout[-2000:], done.stderr[-2000:])
