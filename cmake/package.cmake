@@ -1,6 +1,6 @@
 # The release archive: the DLL, its version and a short user guide in
 # Chinese and English, as one zip made by cpack (tools/package.sh, or
-# `cpack --preset cross`).
+# `cpack --preset cross`) through cmake/release_zip.cmake.
 if(NOT ZT_WINDOWS)
   return()
 endif()
@@ -11,6 +11,21 @@ set(guide_dir ${PROJECT_SOURCE_DIR}/tools/package)
 # Chinese guide is GBK. The English one holds Chinese names too and must read
 # right on any Windows: UTF-8 with a BOM (its template starts with one), which
 # Notepad reads whatever the system's code page.
+# The guides invite questions in the maker's group only when the build was
+# given a real one; the guides' lines, a variable each.
+if(ZT_MAKER_GROUP STREQUAL ZT_MAKER_GROUP_PLACEHOLDER)
+  set(ZT_GUIDE_GROUP_ZH1 "窗口顶部“官方群聊:”后面的号码只是占位，不是真实的群号，请不要")
+  set(ZT_GUIDE_GROUP_ZH2 "搜索或加入它。它不计数，也不影响任何功能。")
+  set(ZT_GUIDE_GROUP_EN1 "The number after \"官方群聊:\" at the top of the window is a")
+  set(ZT_GUIDE_GROUP_EN2 "placeholder, not a real group chat: do not look for it. It counts nothing")
+  set(ZT_GUIDE_GROUP_EN3 "and changes nothing.")
+else()
+  set(ZT_GUIDE_GROUP_ZH1 "窗口顶部“官方群聊:”后面的 ${ZT_MAKER_GROUP} 是作者的官方群，有问题可以去")
+  set(ZT_GUIDE_GROUP_ZH2 "群里问。它不计数，也不影响任何功能。")
+  set(ZT_GUIDE_GROUP_EN1 "The number after \"官方群聊:\" at the top of the window, ${ZT_MAKER_GROUP},")
+  set(ZT_GUIDE_GROUP_EN2 "is the maker's official group chat: ask your questions there. It counts")
+  set(ZT_GUIDE_GROUP_EN3 "nothing and changes nothing.")
+endif()
 configure_file(${guide_dir}/guide.zh.txt.in ${release_dir}/guide.zh.utf8.txt @ONLY
   NEWLINE_STYLE CRLF)
 configure_file(${guide_dir}/guide.en.txt.in ${release_dir}/guide.en.utf8.txt @ONLY
@@ -28,7 +43,12 @@ install(FILES $<TARGET_FILE:zt_plugin> DESTINATION . COMPONENT release)
 install(FILES ${release_dir}/使用说明.txt ${release_dir}/README.txt ${release_dir}/VERSION.txt
   DESTINATION . COMPONENT release)
 
-set(CPACK_GENERATOR ZIP)
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+set(CPACK_GENERATOR External)
+set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/release_zip.cmake)
+set(CPACK_ZT_PYTHON ${Python3_EXECUTABLE})
+set(CPACK_ZT_RELEASE_ZIP ${PROJECT_SOURCE_DIR}/cmake/release_zip.py)
 set(CPACK_PACKAGE_NAME ${ZT_PLUGIN_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME ${ZT_PLUGIN_NAME}-${PROJECT_VERSION})

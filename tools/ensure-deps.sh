@@ -4,8 +4,9 @@
 # GoogleTest's sources, Python (the tests are configured with the tree) and the
 # header-only JSON library of the workbench.
 #   --cross       the 32-bit Windows cross compiler
-#   --wine        Wine with its 32-bit part, Xvfb, Chinese fonts and locale
-#   --test        --wine, and the Windows build of ffmpeg for the voice test
+#   --wine        Wine with its 32-bit part, Xvfb, Chinese fonts and locale, xprop
+#   --test        --wine, the Windows build of ffmpeg for the voice test, the
+#                 archive listers and xdotool (the release and window tests)
 #   --screenshot  --wine, Wine's own fonts (caption buttons), X tools, ImageMagick
 #   --native      the native compiler (sanitizer build, tools/sanitize.sh)
 #   --fuzz        clang and the libFuzzer runtime of that clang (tools/fuzz.sh)
@@ -32,7 +33,7 @@ for use in "$@"; do
     --cross) packages+=(g++-mingw-w64-i686-posix mingw-w64-i686-dev) ;;
     --wine) wine=1 ;;
     # Any npm will do: a Node.js from elsewhere brings its own.
-    --test) wine=1 ffmpeg=1; command -v npm >/dev/null || packages+=(npm) ;;
+    --test) wine=1 ffmpeg=1; packages+=(7zip unzip xdotool); command -v npm >/dev/null || packages+=(npm) ;;
     --screenshot) wine=1; packages+=(fonts-wine x11-utils imagemagick) ;;
     --native) packages+=(g++) ;;
     --fuzz) fuzz=1; packages+=(clang) ;;
@@ -41,7 +42,7 @@ for use in "$@"; do
   esac
 done
 if [ "$wine" = 1 ]; then
-  packages+=(wine wine32 xvfb fonts-wqy-microhei locales)
+  packages+=(wine wine32 xvfb fonts-wqy-microhei locales x11-utils)
 fi
 # For machines whose tools are installed some other way.
 if [ "${ZT_SKIP_DEPS:-0}" = 1 ]; then exit 0; fi

@@ -23,5 +23,8 @@ else
   echo "run.sh: no X display (DISPLAY is unset): the settings window will not be visible," \
     "and /settings waits for it to be closed (Ctrl+C ends the workbench then)" >&2
 fi
+# Without a window manager (a bare Xvfb) the window opens in a Wine virtual
+# desktop, which gives it a frame and a close button.
+"$root/tools/workbench/desktop.sh"
 exec "$root/tools/workbench/session.sh" "$root/cmake/wine-run.sh" "$build/bin/workbench.exe" \
   -- "$@"

@@ -2,7 +2,8 @@
 # Takes a fresh screenshot of the settings window: the real DLL opened by a
 # small host under Wine, inside a Wine virtual desktop (so the window gets its
 # frame) on a virtual display. Writes docs/settings-window.png, or the path
-# given as the first argument.
+# given as the first argument; a file that shows the same pixels already is
+# left as it is (a fresh PNG differs in its date chunks alone).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZT_BUILD_DIR:-$root/build}"
@@ -46,7 +47,13 @@ origin_y="$(xwininfo -id "$desktop_id" | awk '/Absolute upper-left Y/ {print $4}
 mkdir -p "$(dirname "$out")"
 import -window root "$work/screen.png"
 convert "$work/screen.png" -crop "${width}x${height}+$((origin_x + left))+$((origin_y + top))" \
-  +repage "$out"
+  +repage "$work/window.png"
 touch "$work/done"
 wait "$host" || true
-echo "$out"
+# compare fails for images that differ, also in size.
+if [ -f "$out" ] && compare -metric AE "$out" "$work/window.png" null: 2>/dev/null; then
+  echo "$out (unchanged)"
+else
+  cp "$work/window.png" "$out"
+  echo "$out"
+fi

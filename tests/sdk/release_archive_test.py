@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
 """Makes the release archive with cpack and checks what is in it: the DLL as
 built, its version (the same as the DLL's version resource) and the user
-guides, nothing else. Prints the listing."""
+guides, nothing else; each name stored as every Windows reads it, and
+listed right by unzip and 7-Zip; no archive of another version left beside
+it. Prints the listing."""
 import argparse
+import os
+import shutil
 import struct
 import subprocess
 import sys
 import zipfile
+import zlib
 from pathlib import Path
 
 EXPECTED = {"Z_落款助手.dll", "VERSION.txt", "使用说明.txt", "README.txt"}
@@ -17,6 +22,80 @@ GUIDE_FACTS = ["Z_落款助手.dll", "尾巴内容.ini", "[配置]", "内容", "
 # without a BOM, the English one readable on any Windows.
 GUIDE_ENCODINGS = {"使用说明.txt": "gbk", "README.txt": "utf-8-sig"}
 BOM = b"\xef\xbb\xbf"
+UTF8_FLAG = 0x800
+UNICODE_PATH_FIELD = 0x7075
+# What the listers are run as: a UTF-8 terminal shows the names as they are.
+LISTERS = {"unzip": ["unzip", "-l"], "7zz": ["7zz", "l"]}
+
+
+def extra_fields(data):
+    fields, at = {}, 0
+    while at + 4 <= len(data):
+        tag, size = struct.unpack_from("<HH", data, at)
+        fields[tag] = data[at + 4:at + 4 + size]
+        at += 4 + size
+    return fields
+
+
+def raw_headers(archive):
+    """(where, flags, stored name, extra fields) of every local and central
+    header, read from the bytes, not through zipfile's decoding."""
+    end = archive.rfind(b"PK\x05\x06")
+    count, _, start = struct.unpack_from("<HII", archive, end + 10)
+    headers, at = [], start
+    for _ in range(count):
+        flags, = struct.unpack_from("<H", archive, at + 8)
+        name_size, extra_size, comment_size = struct.unpack_from("<HHH", archive, at + 28)
+        local, = struct.unpack_from("<I", archive, at + 42)
+        name = archive[at + 46:at + 46 + name_size]
+        extra = archive[at + 46 + name_size:at + 46 + name_size + extra_size]
+        headers.append(("central", flags, name, extra_fields(extra)))
+        local_flags, = struct.unpack_from("<H", archive, local + 6)
+        local_name_size, local_extra_size = struct.unpack_from("<HH", archive, local + 26)
+        local_name = archive[local + 30:local + 30 + local_name_size]
+        local_extra = archive[local + 30 + local_name_size:
+                              local + 30 + local_name_size + local_extra_size]
+        headers.append(("local", local_flags, local_name, extra_fields(local_extra)))
+        at += 46 + name_size + extra_size + comment_size
+    return headers
+
+
+def name_failures(headers):
+    """Each name in GBK without the UTF-8 flag, and a Unicode path field
+    of version 1 whose CRC is the stored name's and whose name is the UTF-8
+    form of the same name."""
+    failures = []
+    for where, flags, stored, fields in headers:
+        try:
+            name = stored.decode("gbk")
+        except UnicodeDecodeError:
+            failures.append(f"{where} name {stored!r} is not GBK")
+            continue
+        if flags & UTF8_FLAG:
+            failures.append(f"{where} header of {name} has the UTF-8 flag")
+        field = fields.get(UNICODE_PATH_FIELD)
+        if field is None:
+            failures.append(f"{where} header of {name} has no Unicode path field")
+        elif (field[0] != 1 or struct.unpack_from("<I", field, 1)[0] != zlib.crc32(stored)
+              or field[5:] != name.encode("utf-8")):
+            failures.append(f"{where} Unicode path field of {name} does not hold it: {field!r}")
+    return failures
+
+
+def lister_failures(path):
+    """unzip and 7-Zip list every expected name."""
+    failures = []
+    environment = dict(os.environ, LC_ALL="C.UTF-8")
+    for tool, command in LISTERS.items():
+        if not shutil.which(tool):
+            failures.append(f"{tool} is not installed (tools/ensure-deps.sh --test installs it)")
+            continue
+        listing = subprocess.run(command + [str(path)], capture_output=True, env=environment,
+                                 check=True).stdout.decode("utf-8", errors="replace")
+        print(listing)
+        listed = {line.split()[-1] for line in listing.splitlines() if line.split()}
+        failures += [f"{tool} does not list {name}" for name in sorted(EXPECTED - listed)]
+    return failures
 
 
 def file_version(dll):
@@ -38,17 +117,21 @@ def main():
     args = parser.parse_args()
 
     work = Path(args.work)
-    for old in work.glob("*.zip"):
-        old.unlink()
+    shutil.rmtree(work, ignore_errors=True)
+    work.mkdir(parents=True)
+    # An archive of an earlier version goes; another archive stays.
+    (work / "Z_落款助手-0.9.0.0.zip").write_bytes(b"old")
+    (work / "other.zip").write_bytes(b"not ours")
     subprocess.run([args.cpack, "--config", args.config, "-B", str(work)], check=True,
                    stdout=subprocess.DEVNULL)
-    archives = list(work.glob("*.zip"))
-    if [a.name for a in archives] != [f"Z_落款助手-{args.version}.zip"]:
-        print("archives made:", [a.name for a in archives])
+    archives = sorted(a.name for a in work.glob("*.zip"))
+    if archives != sorted([f"Z_落款助手-{args.version}.zip", "other.zip"]):
+        print("archives in the package directory:", archives)
         return 1
+    path = work / f"Z_落款助手-{args.version}.zip"
 
-    failures = []
-    with zipfile.ZipFile(archives[0]) as archive:
+    failures = name_failures(raw_headers(path.read_bytes())) + lister_failures(path)
+    with zipfile.ZipFile(path, metadata_encoding="gbk") as archive:
         for info in archive.infolist():
             print(f"{info.file_size:>10}  {info.filename}")
         names = set(archive.namelist())

@@ -21,6 +21,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 TAIL_FILE = "尾巴内容.ini"
@@ -33,7 +34,7 @@ KEY_PATTERN = re.compile(r"\b[0-9a-f]{32}\b")
 
 class Case:
     def __init__(self, args, code, expect=(), reject=(), stdin=None, tail=None,
-                 needs=None, steps=(), leaks=None, typed=False, copy_as=None):
+                 needs=None, steps=(), leaks=None, typed=False, copy_as=None, echo=()):
         self.args = args        # after the workbench, {bin} and {data} filled in
         self.code = code        # expected exit code
         self.expect = expect    # regexes, to be found in this order
@@ -47,6 +48,7 @@ class Case:
         # The DLL it needs, copied into {data} under this name and loaded from
         # there, with the data directory the workbench derives from that name.
         self.copy_as = copy_as
+        self.echo = echo        # regexes the terminal must show, in this order
 
 
 def plugin(name):
@@ -330,13 +332,29 @@ CASES = {
     "backspace_typed": Case(plugin(Z), 0, [r'_OnPluginMessage -> "你"\n'],
                             reject=[r"warning: "], stdin=["你好\x7f", "/quit"], typed=True,
                             needs=Z),
-    # A terminal cuts a typed line at 4,095 bytes; the workbench says so.
-    "long_line_typed": Case(plugin(Z), 0,
-                            [r"warning: this line is 4095 bytes long, and a terminal passes on "
-                             r"at most 4095 bytes of a typed line: it may have been cut\. Piped "
-                             r"input or a file \(/send-file PATH\) keeps long lines whole",
-                             r'_OnPluginMessage -> "x{4095}"\n'],
-                            stdin=["x" * 5000, "/quit"], typed=True, needs=Z),
+    # The session's line editor keeps a long typed line whole, where a
+    # terminal's own line editing cut it at 4,095 bytes.
+    "long_line_typed": Case(plugin(Z), 0, [r'_OnPluginMessage -> "x{5000}"\n'],
+                            reject=[r"warning: this line"], stdin=["x" * 5000, "/quit"],
+                            typed=True, needs=Z),
+    # Line editing at a terminal: Left, Left, X edits the line, Up brings it
+    # back, Ctrl+A and Ctrl+E jump; the plug-in gets the edited text and no
+    # escape sequence, and the echo shows the edited line.
+    "line_editing_typed": Case(plugin(Z), 0,
+                               [r'_OnPluginMessage -> "aXbc"\n', r'_OnPluginMessage -> "aXbc"\n',
+                                r'_OnPluginMessage -> "<你好>"\n',
+                                r'_OnPluginMessage -> "aXbc!"\n'],
+                               reject=[r"\x1b", r"\\x1B", r"warning: "],
+                               stdin=["abc\x1b[D\x1b[DX", "\x1b[A", "你好\x01<\x05>",
+                                      "\x1b[A\x1b[A\x1b[B\x1b[A!", "/quit"],
+                               echo=[r"aXbc\r\n", r"<你好>\r\n"], typed=True, needs=Z),
+    # Piped in, an escape sequence reaches the plug-in, flagged.
+    "escape_piped": Case(plugin(Z), 0,
+                         [r"warning: this line holds an escape character \(0x1B, as a terminal "
+                          r"sends for cursor and function keys\): the plug-in gets it as it is\n"
+                          r'_OnPluginMessage -> "a\\x1B\[Db"\n', r'_OnPluginMessage -> "ok"\n'],
+                         reject=[r"escape character(.|\n)*escape character"],
+                         stdin=["a\x1b[Db", "ok", "/quit"], needs=Z),
     "long_line_piped": Case(plugin(Z), 0, [r'_OnPluginMessage -> "x{5000}"\n'],
                             reject=[r"warning: this line"], stdin=["x" * 5000, "/quit"], needs=Z),
     # A host passes a message up to its first NUL: what follows is lost, and said so.
@@ -386,7 +404,7 @@ CASES = {
                                      ("expect", r"error: /unload has to wait until the settings "
                                                 r"window is closed"),
                                      ("window", "close"),
-                                     ("expect", r"_ControlPanel -> 0"),
+                                     ("expect", r"\(settings open\) > \n_ControlPanel -> 0\n"),
                                      ("say", "再见"),
                                      ("expect", r'_OnPluginMessage -> "再见\\r\\n新尾巴"'),
                                      ("say", "/quit"),
@@ -527,12 +545,26 @@ def run_once(case, args, command, work):
 
 
 def type_in(case, args, command):
-    """Types the case's lines at a terminal that runs the session script;
-    the terminal's line discipline cuts long lines as a person's would be."""
+    """Types the case's lines at a terminal that runs the session script and
+    reads what the terminal shows meanwhile, the echo."""
     master, slave = pty.openpty()
     attributes = termios.tcgetattr(slave)
-    attributes[3] &= ~termios.ECHO  # nobody reads the echo
+    attributes[3] &= ~termios.ECHO
     termios.tcsetattr(slave, termios.TCSANOW, attributes)
+    shown = []
+
+    def read_terminal():
+        while True:
+            try:
+                data = os.read(master, 65536)
+            except OSError:
+                return
+            if not data:
+                return
+            shown.append(data)
+
+    reader = threading.Thread(target=read_terminal, daemon=True)
+    reader.start()
     with tempfile.TemporaryFile() as out:
         process = subprocess.Popen(["bash", args.session] + args.emulator + [args.workbench, "--"]
                                    + command, stdin=slave, stdout=out, stderr=subprocess.STDOUT)
@@ -550,7 +582,17 @@ def type_in(case, args, command):
             process.kill()
             code = process.wait()
             failures.append("the session did not end")
+        reader.join(timeout=5)
         os.close(master)
+        echo = b"".join(shown).decode("utf-8", errors="replace")
+        at = 0
+        for pattern in case.echo:
+            match = re.compile(pattern).search(echo, at)
+            if not match:
+                failures.append(f"the terminal does not show {pattern} after offset {at}: "
+                                f"{echo!r}")
+            else:
+                at = match.end()
         out.seek(0)
         return code, out.read().decode("utf-8", errors="replace"), failures
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 
 #include "gbk_codec.h"
@@ -57,8 +58,14 @@ std::string Safe(std::string_view text) {
   return safe;
 }
 
+// Whether the last text written ends inside a line (a prompt): stdout and
+// stderr meet on one terminal.
+std::atomic<bool> midLine{false};
+
 // Unbuffered, so lines of stdout and stderr keep their order in a shared pipe.
 void Write(DWORD which, std::string_view unmasked) {
+  if (unmasked.empty()) return;
+  midLine = unmasked.back() != '\n';
   std::string gbk = Safe(unmasked);
   HANDLE handle = OwnHandle(which);
   if (IsConsole(handle)) {
@@ -70,6 +77,10 @@ void Write(DWORD which, std::string_view unmasked) {
     DWORD written = 0;
     WriteFile(handle, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
   }
+}
+
+std::string OwnLine(std::string_view text) {
+  return (midLine && !text.empty() ? "\n" : "") + std::string(text) + "\n";
 }
 
 }  // namespace
@@ -97,11 +108,12 @@ void KeepStandardHandles() { OwnHandle(STD_OUTPUT_HANDLE); }
 void SetOutputMask(KeyMask mask) { TheMask() = std::move(mask); }
 const KeyMask& OutputMask() { return TheMask(); }
 
-void Say(std::string_view gbk) { Write(STD_OUTPUT_HANDLE, std::string(gbk) + "\n"); }
+void Say(std::string_view gbk) { Write(STD_OUTPUT_HANDLE, OwnLine(gbk)); }
 void SayPart(std::string_view gbk) { Write(STD_OUTPUT_HANDLE, gbk); }
 void Complain(std::string_view gbk) {
-  Write(STD_ERROR_HANDLE, "error: " + std::string(gbk) + "\n");
+  Write(STD_ERROR_HANDLE, OwnLine("error: " + std::string(gbk)));
 }
+
 
 LineReader::LineReader() : console_(IsConsole(GetStdHandle(STD_INPUT_HANDLE))) {}
 

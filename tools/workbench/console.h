@@ -32,11 +32,12 @@ void KeepStandardHandles();
 void SetOutputMask(KeyMask mask);
 const KeyMask& OutputMask();
 
-// One line to standard output.
+// One line to standard output, on a line of its own: after the prompt it
+// starts a new line (the empty line just ends the prompt's).
 void Say(std::string_view gbk);
 // Text without a line break (the prompt).
 void SayPart(std::string_view gbk);
-// One line to standard error, after "error: ".
+// One line to standard error, after "error: ", on a line of its own too.
 void Complain(std::string_view gbk);
 
 // Lines from standard input: typed at a console (UTF-16) or read from a

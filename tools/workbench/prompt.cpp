@@ -21,8 +21,9 @@ constexpr UINT kEndMessage = WM_APP + 2;
 // prompt shows at once.
 constexpr UINT kSettingsPromptMessage = WM_APP + 3;
 constexpr wchar_t kWindowClass[] = L"ZtWorkbenchPrompt";
-// A terminal passes on at most this many bytes of a typed line and drops
-// the rest.
+// A Windows console, like a terminal's own line editing, passes on at most
+// this many bytes of a typed line and drops the rest; the session's line
+// editor (tools/workbench/line_editor.py) keeps lines whole.
 constexpr std::size_t kTerminalLineLimit = 4095;
 
 struct InputLine {
@@ -47,6 +48,7 @@ struct Prompt {
   Session& session;
   StandIns& host;
   bool interactive;
+  bool fromConsole;  // typed at a Windows console, which cuts long lines
   HWND window = nullptr;
   WPARAM linesRun = 0;
   bool inputEnded = false;
@@ -61,7 +63,7 @@ struct Prompt {
   }
 
   void WarnIfCut(const InputLine& line) const {
-    if (!interactive || line.bytesRead < kTerminalLineLimit) return;
+    if (!fromConsole || line.bytesRead < kTerminalLineLimit) return;
     Say("warning: this line is " + std::to_string(line.bytesRead) +
         " bytes long, and a terminal passes on at most " + std::to_string(kTerminalLineLimit) +
         " bytes of a typed line: it may have been cut. Piped input or a file (/send-file PATH) "
@@ -80,6 +82,11 @@ struct Prompt {
     if (!line.whole) {
       Say("warning: this line holds characters that GBK lacks, or is not UTF-8: the plug-in "
           "gets ? for them");
+    }
+    // What a terminal sends for a key that no line editing took.
+    if (line.gbk.find('\x1B') != std::string::npos) {
+      Say("warning: this line holds an escape character (0x1B, as a terminal sends for cursor "
+          "and function keys): the plug-in gets it as it is");
     }
     ++linesRun;
     if (!session.InsideSettings()) PostMessageW(window, kSettingsPromptMessage, linesRun, 0);
@@ -148,7 +155,7 @@ void ShowBanner(Session& session) {
 
 int RunPrompt(Session& session, StandIns& host, bool interactive) {
   LineReader reader;
-  Prompt prompt{session, host, interactive || reader.FromConsole()};
+  Prompt prompt{session, host, interactive || reader.FromConsole(), reader.FromConsole()};
   current = &prompt;
   HWND window = CreatePromptWindow();
   prompt.window = window;

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Without a window manager nothing draws a window's frame, and the plug-in's
+# settings window has no close button. On such a display the workbench's
+# windows open in a Wine virtual desktop (one X window, inside which Wine
+# draws the frames itself); with a window manager they open as any other
+# window. Sets this up in the prefix of ZT_WINEPREFIX for the display of
+# ZT_DISPLAY (none: the session's own Xvfb, which has no window manager).
+#   desktop.sh [PROGRAM.exe]...   (default: workbench.exe)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+desktop=ZtWorkbench
+size=1024x768
+programs=("$@")
+[ ${#programs[@]} -gt 0 ] || programs=(workbench.exe)
+
+# An EWMH window manager names its check window on the root window.
+if [ -n "${ZT_DISPLAY:-}" ] &&
+   xprop -display "$ZT_DISPLAY" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+  script="exit 0"
+  for program in "${programs[@]}"; do
+    script+=" & reg delete HKCU\\Software\\Wine\\AppDefaults\\$program\\Explorer /f >nul 2>nul"
+  done
+  # A key already gone is what is wanted.
+  "$root/cmake/wine-run.sh" cmd /c "$script" || true
+  exit 0
+fi
+script="reg add HKCU\\Software\\Wine\\Explorer\\Desktops /v $desktop /d $size /f >nul"
+for program in "${programs[@]}"; do
+  script+=" && reg add HKCU\\Software\\Wine\\AppDefaults\\$program\\Explorer /v Desktop /d $desktop /f >nul"
+done
+"$root/cmake/wine-run.sh" cmd /c "$script"
