@@ -66,7 +66,6 @@ set(ZT_SDK_HEADERS
   hostapi/argument_kinds.h
   hostapi/cells.h
   hostapi/host_call.h
-  hostapi/local_operations.inc
   hostapi/result_kinds.h
   hostapi/text_arg.h
   hostapi/text_code_parser.h

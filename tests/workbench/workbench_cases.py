@@ -23,6 +23,15 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+sys.path.insert(0, os.path.join(ROOT, "cmake"))
+import generate_catalogue  # noqa: E402
+
+# The host APIs the registry has the client call: the workbench serves each.
+REGISTRY = os.path.join(ROOT, "src", "hostapi", "catalogue.txt")
+HOST_APIS = generate_catalogue.counts(generate_catalogue.read_registry(REGISTRY))["host APIs"]
+
 TAIL_FILE = "尾巴内容.ini"
 WINDOW_TITLE = "Z_落款助手"
 # How long a dialogue waits for the output it expects.
@@ -82,7 +91,7 @@ CASES = {
     "apis_all_served": Case(["apis"], 0, [r"发送群消息\(int64, int64, text, flag\) -> text \[inferred\]",
                                           r"上传频道文件\(int64, text, int64, int64, int32, "
                                           r"int32, int32\) -> text \[fixed\]",
-                                          r"\n394 of 394 host APIs"],
+                                          rf"\n{HOST_APIS} of {HOST_APIS} host APIs"],
                             reject=[r"warning: not served"]),
 
     # Bad input: each says what is wrong and exits non-zero.
