@@ -8,6 +8,8 @@
 
 namespace zt {
 
+const char* const PluginInfoBuilder::kSdkVersion = ZT_RECORD_SDK_VERSION;
+
 namespace {
 
 // The site of the permission list's guard, with the index as detail.
@@ -88,7 +90,7 @@ std::string PluginInfoBuilder::Render() const {
   text::TextBuilder json;
   // CleanName has taken quotes, backslashes and line breaks out of the name,
   // but not tabs or a lone lead byte.
-  json.Append("{\"sdkv\":\"5.1.7\",\"appname\":\"",
+  json.Append("{\"sdkv\":\"", kSdkVersion, "\",\"appname\":\"",
               text::JsonEscape(PluginName.value_or(std::string())), "\"");
   for (const auto& key : kTextKeys) json.Append(",\"", key.name, "\":\"", texts_.*key.field, "\"");
   for (const auto& key : kAddressKeys) {

@@ -65,6 +65,10 @@ class PluginInfoBuilder {
     return names;
   }();
 
+  // The version text every record gives under "sdkv", fixed by the host
+  // contract.
+  static const char* const kSdkVersion;
+
   PluginInfoBuilder Copy() const { return *this; }
 
   // Removes / \ : * ? " < > | ' CR LF, character-wise, and lead bytes

@@ -4,7 +4,7 @@
 
 namespace zt {
 
-inline constexpr char kPluginName[] = "Z_落款助手";
+inline constexpr char kPluginName[] = ZT_PLUGIN_NAME;
 inline constexpr char kMakerGroupNumber[] = "123456789";
 
 }  // namespace zt

@@ -9,10 +9,10 @@ import sys
 import zipfile
 from pathlib import Path
 
-EXPECTED = {"Z_落款助手.dll", "VERSION.txt", "使用说明.txt", "README.txt"}
-# What a user has to find in both guides.
-GUIDE_FACTS = ["Z_落款助手.dll", "尾巴内容.ini", "[配置]", "内容", "官方群聊", "GBK", "UTF-8",
-               "C:\\new"]
+# Besides the DLL.
+EXPECTED = {"VERSION.txt", "使用说明.txt", "README.txt"}
+# What a user has to find in both guides, besides the DLL's name.
+GUIDE_FACTS = ["尾巴内容.ini", "[配置]", "内容", "官方群聊", "GBK", "UTF-8", "C:\\new"]
 # Each guide's encoding: the Chinese one as Chinese Notepad reads a file
 # without a BOM, the English one readable on any Windows.
 GUIDE_ENCODINGS = {"使用说明.txt": "gbk", "README.txt": "utf-8-sig"}
@@ -35,7 +35,9 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--dll", required=True)
     parser.add_argument("--version", required=True)
+    parser.add_argument("--name", required=True, help="the plug-in's name")
     args = parser.parse_args()
+    dll_name = args.name + ".dll"
 
     work = Path(args.work)
     for old in work.glob("*.zip"):
@@ -43,7 +45,7 @@ def main():
     subprocess.run([args.cpack, "--config", args.config, "-B", str(work)], check=True,
                    stdout=subprocess.DEVNULL)
     archives = list(work.glob("*.zip"))
-    if [a.name for a in archives] != [f"Z_落款助手-{args.version}.zip"]:
+    if [a.name for a in archives] != [f"{args.name}-{args.version}.zip"]:
         print("archives made:", [a.name for a in archives])
         return 1
 
@@ -52,10 +54,10 @@ def main():
         for info in archive.infolist():
             print(f"{info.file_size:>10}  {info.filename}")
         names = set(archive.namelist())
-        if names != EXPECTED:
-            failures.append(f"contents {sorted(names)}, expected {sorted(EXPECTED)}")
+        if names != EXPECTED | {dll_name}:
+            failures.append(f"contents {sorted(names)}, expected {sorted(EXPECTED | {dll_name})}")
         else:
-            dll = archive.read("Z_落款助手.dll")
+            dll = archive.read(dll_name)
             if dll != Path(args.dll).read_bytes():
                 failures.append("the DLL differs from the one built")
             version = archive.read("VERSION.txt").decode("ascii").strip()
@@ -69,8 +71,8 @@ def main():
                 text = raw.decode(encoding)
                 if "\r\n" not in text or "\n" in text.replace("\r\n", ""):
                     failures.append(f"{guide} does not have Windows line breaks")
-                failures += [f"{guide} does not mention {fact}" for fact in GUIDE_FACTS
-                             if fact not in text]
+                failures += [f"{guide} does not mention {fact}"
+                             for fact in GUIDE_FACTS + [dll_name] if fact not in text]
     for failure in failures:
         print("FAILED:", failure)
     return 1 if failures else 0

@@ -26,7 +26,7 @@ std::string ProgramDirectory() {
   return dir.substr(0, dir.find_last_of('\\') + 1);
 }
 
-std::string PluginPath() { return ProgramDirectory() + "Z_落款助手.dll"; }
+std::string PluginPath() { return ProgramDirectory() + ZT_PLUGIN_NAME ".dll"; }
 
 PluginLibrary::PluginLibrary(const std::string& path) {
   module_ = LoadLibraryA(path.c_str());
