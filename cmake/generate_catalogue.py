@@ -3,7 +3,7 @@
 of host API operations (src/hostapi/catalogue.txt).
 
     generate_catalogue.py REGISTRY --template H_IN --locals IN --out DIR
-    generate_catalogue.py REGISTRY --docs FILE [--check]
+    generate_catalogue.py REGISTRY --docs FILE [--readme README] [--check]
 
 The first form writes into DIR/hostapi: host_api_client.h (the template with
 the operations' declarations, the local operations' declarations from IN
@@ -14,8 +14,9 @@ tests, the test kit and the workbench only: catalogue_entries.h and .cpp
 catalogue_kinds.h (the operations' C++ kinds, for the tests that walk them)
 and stand_in_records.h (record layouts for tests). Files whose text is
 unchanged are left alone, so the build does not recompile for nothing. The
-second form writes the reference, or with --check fails when FILE differs
-from what it would write.
+second form writes the reference and sets the README's figures of the
+operations, or with --check fails when either differs from what it would
+write.
 
 Errors name the registry's file and line and show the line.
 """
@@ -629,6 +630,39 @@ The host's list also holds `领取红包`, which names no operation.
 {"".join(rows)}"""
 
 
+# The README's figures of the operations, each as the README words it (a
+# blank standing for any run of white space) with the figure as its one
+# group, and what it counts.
+README_FIGURES = [
+    (r"client for the host's (\d+) plug-in APIs", "operations"),
+    (r"(\d+) of its argument lists are fixed by the host contract", "fixed"),
+    (r"fixed by the host contract, (\d+) are inferred", "inferred"),
+    (r"\((\d+) functions\) as a recording stand-in", "host APIs"),
+    (r"lists all (\d+) operations in the client's", "operations"),
+    (r"(\d+) lists are fixed by the host", "fixed"),
+    (r"\((\d+) plain calls and the", "fixed plain"),
+    (r"and the (\d+) operations that do work of their own", "local"),
+    (r"the other (\d+) were read from the API's name", "inferred"),
+]
+
+
+def readme(ops, text, path):
+    """The README with its figures set to the registry's counts."""
+    n = counts(ops)
+    for wording, what in README_FIGURES:
+        found = list(re.finditer(wording.replace(" ", r"\s+"), text))
+        if len(found) != 1:
+            sys.exit(f"{path}: {len(found)} places match {wording!r}, one expected")
+        start, end = found[0].span(1)
+        text = text[:start] + str(n[what]) + text[end:]
+    return text
+
+
+def read(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
 def write_if_changed(path, text):
     try:
         with open(path, encoding="utf-8") as f:
@@ -648,24 +682,26 @@ def main():
     parser.add_argument("--locals")
     parser.add_argument("--out")
     parser.add_argument("--docs")
+    parser.add_argument("--readme")
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
     ops = read_registry(args.registry)
     if args.docs:
-        text = docs(ops)
+        outputs = {args.docs: docs(ops)}
+        if args.readme:
+            outputs[args.readme] = readme(ops, read(args.readme), args.readme)
         if args.check:
-            with open(args.docs, encoding="utf-8") as f:
-                if f.read() != text:
-                    sys.exit(f"{args.docs} is stale: run {' '.join(sys.argv[:-1])}")
+            stale = [path for path, text in outputs.items() if read(path) != text]
+            if stale:
+                command = " ".join(a for a in sys.argv if a != "--check")
+                sys.exit(f"{' and '.join(stale)} not what the registry gives: run {command}")
             return
-        write_if_changed(args.docs, text)
+        for path, text in outputs.items():
+            write_if_changed(path, text)
         return
     if not (args.template and args.locals and args.out):
         parser.error("--template, --locals and --out, or --docs")
-    with open(args.template, encoding="utf-8") as f:
-        template = f.read()
-    with open(args.locals, encoding="utf-8") as f:
-        locals_template = f.read()
+    template, locals_template = read(args.template), read(args.locals)
     out = os.path.join(args.out, "hostapi")
     files = {
         "host_api_client.h": client_header(ops, template, locals_template, args.locals),
