@@ -65,7 +65,8 @@ VALUES = {
 def value_kind(m):
     base, optional = m.group(1), bool(m.group(2))
     ctype, host, test_type, host_kind, omitted = VALUES[base]
-    return Kind(ctype, host, test_type, host_kind, m.group(0), default=omitted if optional else None)
+    return Kind(ctype, host, test_type, host_kind, m.group(0),
+                default=omitted if optional else None)
 
 
 def int32_within(m):
@@ -78,7 +79,8 @@ def int32_within(m):
 
 def int32_or(m):
     d = m.group(1)
-    return Kind("std::optional<int32_t>", f"{{n}}.value_or({d})", f"kind::Int32Or<{d}>", "Int32",
+    return Kind("std::optional<int32_t>", f"kind::Int32Or<{d}>::Host({{n}})", f"kind::Int32Or<{d}>",
+                "Int32",
                 f"int32? (left out: {d})", f" ({d} when left out)", "std::nullopt")
 
 
@@ -96,7 +98,8 @@ def by_address(kind, ctype, test_types, host_kind, optional, record=None):
         made = Kind(ctype + "*", "{n} ? {n}->Location() : nullptr" if cell else "{n}",
                     test_types[1], host_kind, kind, " (0 when left out)", "nullptr")
     else:
-        made = Kind(ctype + "&", "{n}.Location()" if cell else "&{n}", test_types[0], host_kind, kind)
+        made = Kind(ctype + "&", "{n}.Location()" if cell else "&{n}", test_types[0], host_kind,
+                    kind)
     made.record = record
     return made
 
@@ -108,7 +111,8 @@ def variable(m):
         return by_address(m.group(0), target + "_t", (alias, alias + "Opt"),
                           "Int64Address" if target == "int64" else "Int32Address", optional)
     record = f"::zt::{target}"
-    return by_address(m.group(0), target, (f"kind::RecordRef<{record}>", f"kind::RecordRefOpt<{record}>"),
+    return by_address(m.group(0), target,
+                      (f"kind::RecordRef<{record}>", f"kind::RecordRefOpt<{record}>"),
                       "RecordAddress", optional, target)
 
 
@@ -119,8 +123,8 @@ def cell(m):
                           "TextCell", optional)
     if target == "bytes":
         return by_address(m.group(0), "ByteArrayCell",
-                          ("kind::ByteArrayCellRef", "kind::CellRefOpt<ByteArrayCell>"), "BytesCell",
-                          optional)
+                          ("kind::ByteArrayCellRef", "kind::CellRefOpt<ByteArrayCell>"),
+                          "BytesCell", optional)
     element = "int64_t" if target == "int64[]" else target[:-2]
     tested = element if element == "int64_t" else f"::zt::{element}"
     ctype = "Int64ArrayCell" if element == "int64_t" else f"ArrayCell<{element}>"
@@ -215,7 +219,8 @@ class Operation:
         order = re.search(r"order\(([\d ]+)\)", marks)
         words = re.sub(r"order\([\d ]+\)", "", marks).split()
         if set(words) - MARKS:
-            raise RegistryError(f"marks {marks!r}: known are {', '.join(sorted(MARKS))}, order(...)")
+            known = ", ".join(sorted(MARKS))
+            raise RegistryError(f"marks {marks!r}: known are {known} and order(...)")
         self.inferred = "inferred" in words
         if self.inferred == ("fixed" in words):
             raise RegistryError("marks need exactly one of fixed and inferred")
@@ -223,7 +228,8 @@ class Operation:
         self.local = "local" in words
         self.host_api = "no-host-api" not in words
         if not self.host_api and not (self.local and self.result == "none" and not self.params):
-            raise RegistryError("no-host-api: only a local operation, with result none and no parameters")
+            raise RegistryError("no-host-api: only for a local operation, with result none "
+                                "and no parameters")
         if self.local and order:
             raise RegistryError("a local operation's parameters are its host API's, in its order")
         self.order = ([int(i) for i in order.group(1).split()] if order
@@ -252,7 +258,8 @@ def read_registry(path):
     seen = {}
     for op in ops:
         if op.name in seen:
-            sys.exit(f"{path}:{op.line}: {op.name} is already the operation of line {seen[op.name]}")
+            sys.exit(f"{path}:{op.line}: {op.name} is the operation of line {seen[op.name]} "
+                     "already")
         seen[op.name] = op.line
     return ops
 
@@ -352,8 +359,8 @@ def declaration(op):
 def host_call(op):
     """The host side of a local operation, which its own code calls."""
     params = [f"{p.ctype} {p.name}" for p in op.params]
-    return wrapped(f"  {RESULTS[op.result].ctype} Host_{op.name}(", params, ") const {", "      ") + \
-        call(op, "    ") + "  }\n"
+    head = f"  {RESULTS[op.result].ctype} Host_{op.name}("
+    return wrapped(head, params, ") const {", "      ") + call(op, "    ") + "  }\n"
 
 
 def local_declarations(ops, template, path):
@@ -380,9 +387,9 @@ def local_declarations(ops, template, path):
 
 
 def client_header(ops, template, locals_template, locals_path):
-    for placeholder in ("@GENERATED@\n", "@OPERATIONS@\n", "@LOCAL_OPERATIONS@\n", "@HOST_CALLS@\n"):
-        if placeholder not in template:
-            sys.exit(f"template: no {placeholder.strip()} line")
+    for placeholder in ("@GENERATED@", "@OPERATIONS@", "@LOCAL_OPERATIONS@", "@HOST_CALLS@"):
+        if placeholder + "\n" not in template:
+            sys.exit(f"template: no {placeholder} line")
     host_calls = "".join(host_call(op) for op in ops if op.local and op.host_api)
     return (template.replace("@GENERATED@\n", GENERATED)
             .replace("@OPERATIONS@\n", "".join(declaration(op) for op in plain(ops)))
@@ -516,7 +523,8 @@ def entries_source(ops):
         result = "" if op.local else op.result
         flags = ", ".join("true" if b else "false"
                           for b in (op.local, op.inferred, op.permission, op.host_api))
-        rows.append(f"    {{{gbk_literal(op.name)}, {c_string(result)}, {c_string(op.note)}, {flags},\n"
+        rows.append(f"    {{{gbk_literal(op.name)}, {c_string(result)}, {c_string(op.note)}, "
+                    f"{flags},\n"
                     f"     HostResult::{RESULTS[op.result].host_kind}, kHostKinds + {len(kinds)}, "
                     f"{len(host)}}},\n")
         kinds.extend(host)
@@ -591,7 +599,8 @@ def docs(ops):
         if op.order != list(range(len(op.params))):
             notes.append("host order: " + ", ".join(op.params[i].name for i in op.order))
         if op.local:
-            notes.append("does work of its own" if op.host_api else "does work of its own; calls no host API")
+            notes.append("does work of its own" if op.host_api
+                         else "does work of its own; calls no host API")
             if not op.host_api:
                 arguments, result = "no host API", "none"
         mark = "inferred" if op.inferred else "fixed"

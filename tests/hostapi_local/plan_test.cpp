@@ -88,7 +88,8 @@ TEST(IsAmrFile, LooksAtTheFirstFiveBytes) {
 TEST(RestartScript, FillsInTheShortPathAndTheDelay) {
   const std::string kScript = zt::kRestartScriptName;
   const std::string expected2 =
-      "@echo off \r\n@ping 127.0.0.1 -n 2 >nul\r\nstart \"\" \"C:\\PROGRA~1\\HOST.EXE\"\r\ndel " + kScript;
+      "@echo off \r\n@ping 127.0.0.1 -n 2 >nul\r\nstart \"\" \"C:\\PROGRA~1\\HOST.EXE\"\r\ndel " +
+      kScript;
   EXPECT_EQ(zt::RestartScript("C:\\PROGRA~1\\HOST.EXE"), expected2);
   EXPECT_EQ(zt::RestartScript("C:\\PROGRA~1\\HOST.EXE", 0), expected2);
   EXPECT_EQ(zt::RestartScript("C:\\PROGRA~1\\HOST.EXE", -4), expected2);
