@@ -470,7 +470,7 @@ const char* const kApiNames[kApiCount] = {{
 
 
 def entries_header(ops):
-    kinds = ", ".join(HOST_KINDS)
+    kinds = wrapped("enum class HostKind : uint8_t { ", list(HOST_KINDS), " };", "  ").rstrip("\n")
     results = ", ".join(r.host_kind for r in RESULTS.values())
     return GENERATED + f"""// What the registry says of each operation, for the tests and the tools;
 // the DLL carries only the names (catalogue.h).
@@ -485,7 +485,7 @@ namespace zt {{
 
 // What a host function receives for one argument: one 32-bit word, or two
 // for Int64, Real and Bytes (address and count).
-enum class HostKind : uint8_t {{ {kinds} }};
+{kinds}
 // What a host function returns.
 enum class HostResult : uint8_t {{ {results} }};
 
@@ -517,7 +517,7 @@ extern const CatalogueEntry kCatalogue[kApiCount];
 
 
 def entries_source(ops):
-    kinds, rows = [], []
+    count, listed, rows = 0, [], []
     for op in ops:
         host = op.host_kinds()
         result = "" if op.local else op.result
@@ -525,10 +525,12 @@ def entries_source(ops):
                           for b in (op.local, op.inferred, op.permission, op.host_api))
         rows.append(f"    {{{gbk_literal(op.name)}, {c_string(result)}, {c_string(op.note)}, "
                     f"{flags},\n"
-                    f"     HostResult::{RESULTS[op.result].host_kind}, kHostKinds + {len(kinds)}, "
+                    f"     HostResult::{RESULTS[op.result].host_kind}, kHostKinds + {count}, "
                     f"{len(host)}}},\n")
-        kinds.extend(host)
-    listed = wrapped("    ", [f"HostKind::{k}" for k in kinds] or ["HostKind::Text"], ",", "    ")
+        if host:
+            listed.append(f"    // {op.name}\n" +
+                          wrapped("    ", [f"HostKind::{k}" for k in host], ",", "    "))
+        count += len(host)
     return f"""{GENERATED}#include "hostapi/catalogue_entries.h"
 
 namespace zt {{
@@ -536,7 +538,7 @@ namespace {{
 
 // The host kinds of every operation, one after the other.
 const HostKind kHostKinds[] = {{
-{listed}}};
+{"".join(listed)}}};
 
 }}  // namespace
 
@@ -552,8 +554,9 @@ def kinds_header(ops):
     for op in plain(ops):
         types = [RESULTS[op.result].call] + [p.test_type for p in op.params]
         order = ", ".join(map(str, op.order))
-        calls.append(wrapped("  visit.template operator()<", types, ">(", "      ").rstrip("\n") +
-                     f"Api::{op.name}, std::vector<int>{{{order}}}, &HostApiClient::{op.name});\n")
+        args = [f"Api::{op.name}", f"std::vector<int>{{{order}}}", f"&HostApiClient::{op.name}"]
+        calls.append(wrapped("  visit.template operator()<", types, ">(", "      ") +
+                     wrapped("      ", args, ");", "      "))
     return f"""{GENERATED}// The operations that are one call of their host API, with the C++ kinds
 // of their arguments (argument_kinds.h), for the tests that walk the
 // catalogue: VisitHostCalls calls

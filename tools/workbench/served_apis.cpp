@@ -1,7 +1,6 @@
 #include "served_apis.h"
 
 #include <algorithm>
-#include <array>
 
 #include "contract/permission_table.h"
 
