@@ -29,6 +29,7 @@ import unicodedata
 
 WIDTH = 100  # columns of the generated header
 
+
 class Kind:
     """What one kind word of the registry means: the C++ parameter, what the
     host receives for it, the test's C++ kind type and how the reference and
@@ -45,7 +46,7 @@ class Kind:
         self.record = None          # the record kind it names, if any
 
 
-# What the host function receives for each kind, and its words.
+# What a host function receives for an argument, and the words it takes.
 HOST_KINDS = {"Text": 1, "Int32": 1, "Int64": 2, "Flag": 1, "Real": 2, "Int32Address": 1,
               "Int64Address": 1, "TextCell": 1, "BytesCell": 1, "ArrayCell": 1,
               "RecordAddress": 1, "Bytes": 2, "Routine": 1}
@@ -80,8 +81,7 @@ def int32_within(m):
 def int32_or(m):
     d = m.group(1)
     return Kind("std::optional<int32_t>", f"kind::Int32Or<{d}>::Host({{n}})", f"kind::Int32Or<{d}>",
-                "Int32",
-                f"int32? (left out: {d})", f" ({d} when left out)", "std::nullopt")
+                "Int32", f"int32? (left out: {d})", f" ({d} when left out)", "std::nullopt")
 
 
 def int32_at_least(m):
@@ -472,6 +472,7 @@ const char* const kApiNames[kApiCount] = {{
 def entries_header(ops):
     kinds = wrapped("enum class HostKind : uint8_t { ", list(HOST_KINDS), " };", "  ").rstrip("\n")
     results = ", ".join(r.host_kind for r in RESULTS.values())
+    two = " || ".join(f"kind == HostKind::{k}" for k, words in HOST_KINDS.items() if words == 2)
     return GENERATED + f"""// What the registry says of each operation, for the tests and the tools;
 // the DLL carries only the names (catalogue.h).
 #pragma once
@@ -484,13 +485,13 @@ def entries_header(ops):
 namespace zt {{
 
 // What a host function receives for one argument: one 32-bit word, or two
-// for Int64, Real and Bytes (address and count).
+// (a 64-bit value, a real, or a payload's address and count).
 {kinds}
 // What a host function returns.
 enum class HostResult : uint8_t {{ {results} }};
 
 inline int WordsOf(HostKind kind) {{
-  return kind == HostKind::Int64 || kind == HostKind::Real || kind == HostKind::Bytes ? 2 : 1;
+  return {two} ? 2 : 1;
 }}
 
 struct CatalogueEntry {{
