@@ -2,16 +2,23 @@
 """Derives the host API client's sources and its reference from the registry
 of host API operations (src/hostapi/catalogue.txt).
 
-    generate_catalogue.py REGISTRY --template H_IN --locals INC --out DIR
-    generate_catalogue.py REGISTRY --locals INC --docs FILE [--check]
+    generate_catalogue.py REGISTRY --template H_IN --locals IN --out DIR
+    generate_catalogue.py REGISTRY --docs FILE [--readme README] [--check]
 
 The first form writes into DIR/hostapi: host_api_client.h (the template with
-the operations' declarations), catalogue.h, records.h, catalogue_names.cpp
-(what the DLL needs: the names), catalogue_entries.h and .cpp (the
-descriptions, for tests and tools only), catalogue.inc and record_kinds.inc
-(X-lists for tests and tools). Files whose text is unchanged are left alone,
-so the build does not recompile for nothing. The second form writes the
-reference, or with --check fails when FILE differs from what it would write.
+the operations' declarations, the local operations' declarations from IN
+with their registry comments, and the host calls of those), catalogue.h,
+records.h, catalogue_names.cpp (what the DLL needs: the names), and for the
+tests, the test kit and the workbench only: catalogue_entries.h and .cpp
+(what the registry says of each operation, its host side included),
+catalogue_kinds.h (the operations' C++ kinds, for the tests that walk them)
+and stand_in_records.h (record layouts for tests). Files whose text is
+unchanged are left alone, so the build does not recompile for nothing. The
+second form writes the reference and sets the README's figures of the
+operations, or with --check fails when either differs from what it would
+write.
+
+Errors name the registry's file and line and show the line.
 """
 import argparse
 import os
@@ -22,91 +29,168 @@ import unicodedata
 
 WIDTH = 100  # columns of the generated header
 
-SCALARS = {
-    # kind: (C++ parameter, macro word, left out)
-    "text": ("TextArg", "TXT", "{}"),
-    "int32": ("int32_t", "I32", "0"),
-    "flag": ("bool", "FLAG", "false"),
-    "int64": ("int64_t", "I64", "0"),
-    "real": ("double", "REAL", "0"),
+
+class Kind:
+    """What one kind word of the registry means: the C++ parameter, what the
+    host receives for it, the test's C++ kind type and how the reference and
+    the comments write it."""
+
+    def __init__(self, ctype, host, test_type, host_kind, doc, received="", default=None):
+        self.ctype = ctype          # the parameter's C++ type
+        self.host = host            # the word(s) passed, "{n}" standing for the name
+        self.test_type = test_type  # the zt::kind type the tests expand
+        self.host_kind = host_kind  # the HostKind the host function receives
+        self.doc = doc              # as the reference writes it
+        self.received = received    # what the comment adds after the name
+        self.default = default      # the C++ default when left out; None: required
+        self.record = None          # the record kind it names, if any
+
+
+# What a host function receives for an argument, and the words it takes.
+HOST_KINDS = {"Text": 1, "Int32": 1, "Int64": 2, "Flag": 1, "Real": 2, "Int32Address": 1,
+              "Int64Address": 1, "TextCell": 1, "BytesCell": 1, "ArrayCell": 1,
+              "RecordAddress": 1, "Bytes": 2, "Routine": 1}
+
+# kind: (C++ parameter, the word passed, test kind type, host kind, left out)
+VALUES = {
+    "text": ("TextArg", "{n}.CStr()", "kind::Text", "Text", "{}"),
+    "int32": ("int32_t", "{n}", "kind::Int32", "Int32", "0"),
+    "flag": ("bool", "kind::Flag::Host({n})", "kind::Flag", "Flag", "false"),
+    "int64": ("int64_t", "{n}", "kind::Int64", "Int64", "0"),
+    "real": ("double", "{n}", "kind::Real", "Real", "0"),
+    "bytes": ("const Bytes&", "kind::Payload::Host({n})", "kind::Payload", "Bytes", "{}"),
+    "routine": ("RoutineAddress", "kind::Routine::Host({n})", "kind::Routine", "Routine", "{}"),
 }
+
+
+def value_kind(m):
+    base, optional = m.group(1), bool(m.group(2))
+    ctype, host, test_type, host_kind, omitted = VALUES[base]
+    return Kind(ctype, host, test_type, host_kind, m.group(0),
+                default=omitted if optional else None)
+
+
+def int32_within(m):
+    d, lo, hi = m.groups()
+    return Kind("int32_t", f"kind::Int32Within<{d}, {lo}, {hi}>::Host({{n}})",
+                f"kind::Int32Within<{d}, {lo}, {hi}>", "Int32",
+                f"int32? (left out or outside {lo}..{hi}: {d})",
+                f" ({d} when left out or outside {lo}..{hi})", d)
+
+
+def int32_or(m):
+    d = m.group(1)
+    return Kind("std::optional<int32_t>", f"kind::Int32Or<{d}>::Host({{n}})", f"kind::Int32Or<{d}>",
+                "Int32", f"int32? (left out: {d})", f" ({d} when left out)", "std::nullopt")
+
+
+def int32_at_least(m):
+    lo = m.group(1)
+    return Kind("int32_t", f"kind::Int32AtLeast<{lo}>::Host({{n}})", f"kind::Int32AtLeast<{lo}>",
+                "Int32", f"int32 (below {lo}: {lo})", f" (at least {lo})")
+
+
+def by_address(kind, ctype, test_types, host_kind, optional, record=None):
+    """A parameter passed by address: the caller's variable, record or cell,
+    a pointer when it may be left out."""
+    cell = host_kind.endswith("Cell")
+    if optional:
+        made = Kind(ctype + "*", "{n} ? {n}->Location() : nullptr" if cell else "{n}",
+                    test_types[1], host_kind, kind, " (0 when left out)", "nullptr")
+    else:
+        made = Kind(ctype + "&", "{n}.Location()" if cell else "&{n}", test_types[0], host_kind,
+                    kind)
+    made.record = record
+    return made
+
+
+def variable(m):
+    target, optional = m.group(1), bool(m.group(2))
+    if target in ("int64", "int32"):
+        alias = "kind::Int64Ref" if target == "int64" else "kind::Int32Ref"
+        return by_address(m.group(0), target + "_t", (alias, alias + "Opt"),
+                          "Int64Address" if target == "int64" else "Int32Address", optional)
+    record = f"::zt::{target}"
+    return by_address(m.group(0), target,
+                      (f"kind::RecordRef<{record}>", f"kind::RecordRefOpt<{record}>"),
+                      "RecordAddress", optional, target)
+
+
+def cell(m):
+    target, optional = m.group(1), bool(m.group(2))
+    if target == "text":
+        return by_address(m.group(0), "TextCell", ("kind::TextCellRef", "kind::TextCellRefOpt"),
+                          "TextCell", optional)
+    if target == "bytes":
+        return by_address(m.group(0), "ByteArrayCell",
+                          ("kind::ByteArrayCellRef", "kind::CellRefOpt<ByteArrayCell>"),
+                          "BytesCell", optional)
+    element = "int64_t" if target == "int64[]" else target[:-2]
+    tested = element if element == "int64_t" else f"::zt::{element}"
+    ctype = "Int64ArrayCell" if element == "int64_t" else f"ArrayCell<{element}>"
+    return by_address(m.group(0), ctype,
+                      (f"kind::ArrayCellRef<{tested}>", f"kind::ArrayCellRefOpt<{tested}>"),
+                      "ArrayCell", optional, None if element == "int64_t" else element)
+
+
+# The registry's kind words, each read by its own small parser; the first
+# pattern that matches the whole word wins.
+KIND_PARSERS = [
+    (r"(text|int32|flag|int64|real|bytes|routine)(\?)?", value_kind),
+    (r"int32\?=(-?\w+)\[(-?\w+)\.\.(-?\w+)\]", int32_within),
+    (r"int32\?=(-?\w+)", int32_or),
+    (r"int32>=(-?\w+)", int32_at_least),
+    (r"&(int64|int32|[A-Z]\w*)(\?)?", variable),
+    (r"&(text|bytes|int64\[\]|[A-Z]\w*\[\])(\?)?", cell),
+]
+
+
+def parse_kind(word):
+    for pattern, parser in KIND_PARSERS:
+        m = re.fullmatch(pattern, word)
+        if m:
+            return parser(m)
+    return None
+
+
+class Result:
+    def __init__(self, ctype, call, host_kind, doc):
+        self.ctype, self.call, self.host_kind, self.doc = ctype, call, host_kind, doc
+
+
 RESULTS = {
-    "text": ("std::string", "result::Text", "TXT", "a copy of the host's text"),
-    "int32": ("int32_t", "result::Int32", "I32", "the host's int32"),
-    "flag": ("bool", "result::Flag", "FLAG", "the host's flag"),
-    "int64": ("int64_t", "result::Int64", "I64", "the host's int64"),
-    "none": ("void", "result::None", "NIL", "nothing"),
+    "text": Result("std::string", "result::Text", "Text", "a copy of the host's text"),
+    "int32": Result("int32_t", "result::Int32", "Int32", "the host's int32"),
+    "flag": Result("bool", "result::Flag", "Flag", "the host's flag"),
+    "int64": Result("int64_t", "result::Int64", "Int64", "the host's int64"),
+    "none": Result("void", "result::None", "None", "nothing"),
 }
+
+MARKS = {"fixed", "inferred", "no-permission", "local", "no-host-api"}
+
+
+class RegistryError(Exception):
+    pass
 
 
 class Param:
-    """One parameter: its C++ declaration, what the host receives for it,
-    its word in the X-list and in the documentation."""
+    """One parameter: its name and what its kind makes of it."""
 
-    def __init__(self, kind, name, where):
-        self.kind, self.name = kind, name
-        self.optional = False
-        self.default = None  # the C++ default when left out
-        self.record = None  # the match of a record kind's name
-        if not re.fullmatch(r"[a-z][A-Za-z0-9]*", name):
-            sys.exit(f"{where}: parameter name {name!r}")
-        m = re.fullmatch(r"int32\?=(-?\w+)\[(-?\w+)\.\.(-?\w+)\]", kind)
-        if m:
-            d, lo, hi = m.groups()
-            self._set("int32_t", f"kind::Int32Within<{d}, {lo}, {hi}>::Host({name})",
-                      f"I32_IN({d}, {lo}, {hi})", f"int32? (left out or outside {lo}..{hi}: {d})",
-                      f" ({d} when left out or outside {lo}..{hi})")
-            self.optional, self.default = True, d
-            return
-        m = re.fullmatch(r"int32\?=(-?\w+)", kind)
-        if m:
-            d = m.group(1)
-            self._set("std::optional<int32_t>", f"{name}.value_or({d})", f"I32_OR({d})",
-                      f"int32? (left out: {d})", f" ({d} when left out)")
-            self.optional, self.default = True, "std::nullopt"
-            return
-        m = re.fullmatch(r"int32>=(-?\w+)", kind)
-        if m:
-            lo = m.group(1)
-            self._set("int32_t", f"kind::Int32AtLeast<{lo}>::Host({name})", f"I32_MIN({lo})",
-                      f"int32 (below {lo}: {lo})", f" (at least {lo})")
-            return
-        base, optional = kind.rstrip("?"), kind.endswith("?")
-        if base in SCALARS:
-            ctype, word, omitted = SCALARS[base]
-            host = {"text": f"{name}.CStr()", "flag": f"kind::Flag::Host({name})"}.get(base, name)
-            self._set(ctype, host, word + ("_" if optional else ""), kind)
-            self.optional, self.default = optional, omitted if optional else None
-            return
-        m = re.fullmatch(r"&(int64|int32|text|bytes|int64\[\]|[A-Z]\w*\[\]|[A-Z]\w*)", base)
-        if not m or (optional and base == "&bytes"):
-            sys.exit(f"{where}: unknown kind {kind!r}")
-        target = m.group(1)
-        self.record = re.fullmatch(r"([A-Z]\w*)(\[\])?", target)
-        if target in ("int64", "int32") or (self.record and not target.endswith("[]")):
-            ctype = target + "_t" if target in ("int64", "int32") else target
-            word = {"int64": "R_I64", "int32": "R_I32"}.get(target, f"R_REC{'_' if optional else ''}")
-            if self.record:
-                word = f"{word}({target})"
-            elif optional:
-                word += "_"
-            host = name if optional else f"&{name}"
-        else:
-            ctype = {"text": "TextCell", "bytes": "ByteArrayCell", "int64[]": "Int64ArrayCell"}.get(
-                target, f"ArrayCell<{target[:-2]}>")
-            word = {"text": "R_TXT", "bytes": "R_BYTES", "int64[]": "R_I64S"}.get(
-                target, f"R_RECS({target[:-2]})")
-            if optional:
-                word = word + "_" if "(" not in word else sys.exit(f"{where}: {kind!r}")
-            host = f"{name} ? {name}->Location() : nullptr" if optional else f"{name}.Location()"
-        self._set(ctype + ("*" if optional else "&"), host, word, kind,
-                  " (0 when left out)" if optional else "")
-        self.optional, self.default = optional, "nullptr" if optional else None
-
-    def _set(self, ctype, host, word, doc, received=""):
-        # `received`: what the comment adds after the name of what the host gets.
-        self.ctype, self.host, self.word, self.doc = ctype, host, word, doc
-        self.received = received
+    def __init__(self, text):
+        kind, _, name = text.partition(" ")
+        self.name = name.strip()
+        if not re.fullmatch(r"[a-z][A-Za-z0-9]*", self.name):
+            raise RegistryError(f"parameter name {self.name!r}")
+        made = parse_kind(kind)
+        if made is None:
+            raise RegistryError(f"unknown kind {kind!r} (the registry's head lists the kinds)")
+        self.kind = kind
+        self.ctype, self.doc, self.default = made.ctype, made.doc, made.default
+        self.test_type, self.host_kind, self.record = made.test_type, made.host_kind, made.record
+        self.optional = made.default is not None
+        self.host = made.host.replace("{n}", self.name)
+        self.received = made.received
+        self.cpp_default = None
 
     def described(self):
         """The parameter as the host receives it, for the comment."""
@@ -114,36 +198,44 @@ class Param:
 
 
 class Operation:
-    def __init__(self, number, line):
+    def __init__(self, number, line, path="registry"):
+        self.line = number
+        try:
+            self._read(line)
+        except RegistryError as e:
+            sys.exit(f"{path}:{number}: {e}\n  {line}")
+
+    def _read(self, line):
         fields = [f.strip() for f in line.split("|")]
         if len(fields) != 5:
-            sys.exit(f"registry line {number}: five fields expected")
+            raise RegistryError("five fields expected, separated by \" | \"")
         self.name, self.result, params, marks, self.note = fields
-        where = f"registry line {number} ({self.name})"
-        self.local = self.result == "local"
-        if not self.local and self.result not in RESULTS:
-            sys.exit(f"{where}: result {self.result!r}")
-        self.params = []
-        for p in filter(None, (p.strip() for p in params.split(","))):
-            kind, _, name = p.partition(" ")
-            self.params.append(Param(kind, name.strip(), where))
-        if self.local and self.params:
-            sys.exit(f"{where}: a local operation declares its parameters itself")
+        if self.result not in RESULTS:
+            raise RegistryError(f"result {self.result!r}: one of {', '.join(RESULTS)}")
+        self.params = [Param(p.strip()) for p in params.split(",") if p.strip()]
         names = [p.name for p in self.params]
         if len(set(names)) != len(names):
-            sys.exit(f"{where}: a parameter name twice")
+            raise RegistryError("a parameter name twice")
         order = re.search(r"order\(([\d ]+)\)", marks)
         words = re.sub(r"order\([\d ]+\)", "", marks).split()
-        if set(words) - {"fixed", "inferred", "no-permission"}:
-            sys.exit(f"{where}: marks {marks!r}")
+        if set(words) - MARKS:
+            known = ", ".join(sorted(MARKS))
+            raise RegistryError(f"marks {marks!r}: known are {known} and order(...)")
         self.inferred = "inferred" in words
         if self.inferred == ("fixed" in words):
-            sys.exit(f"{where}: marks need exactly one of fixed and inferred")
+            raise RegistryError("marks need exactly one of fixed and inferred")
         self.permission = "no-permission" not in words
+        self.local = "local" in words
+        self.host_api = "no-host-api" not in words
+        if not self.host_api and not (self.local and self.result == "none" and not self.params):
+            raise RegistryError("no-host-api: only for a local operation, with result none "
+                                "and no parameters")
+        if self.local and order:
+            raise RegistryError("a local operation's parameters are its host API's, in its order")
         self.order = ([int(i) for i in order.group(1).split()] if order
                       else list(range(len(self.params))))
         if sorted(self.order) != list(range(len(self.params))):
-            sys.exit(f"{where}: the order is not a permutation of the parameters")
+            raise RegistryError("the order is not a permutation of the parameters")
         # A C++ default only where every parameter behind it has one too.
         trailing = True
         for p in reversed(self.params):
@@ -153,38 +245,37 @@ class Operation:
     def host_params(self):
         return [self.params[i] for i in self.order]
 
+    def host_kinds(self):
+        return [p.host_kind for p in self.host_params()]
+
 
 def read_registry(path):
     ops = []
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             if line.strip() and not line.startswith("#"):
-                ops.append(Operation(number, line.rstrip("\n")))
-    names = [op.name for op in ops]
-    if len(set(names)) != len(names):
-        sys.exit("registry: an operation named twice")
+                ops.append(Operation(number, line.rstrip("\n"), path))
+    seen = {}
+    for op in ops:
+        if op.name in seen:
+            sys.exit(f"{path}:{op.line}: {op.name} is the operation of line {seen[op.name]} "
+                     "already")
+        seen[op.name] = op.line
     return ops
-
-
-def read_locals(path):
-    """The local operations' declarations: name -> (result, parameters)."""
-    with open(path, encoding="utf-8") as f:
-        text = re.sub(r"//[^\n]*", "", f.read())
-    found = {}
-    for m in re.finditer(r"([\w:<>]+)\s+(\w+)\(([^;]*?)\)\s*const;", text, re.S):
-        found[m.group(2)] = (m.group(1), " ".join(m.group(3).split()))
-    return found
 
 
 def records(ops):
     seen = []
     for op in ops:
         for p in op.params:
-            if p.record:
-                name = p.record.group(1)
-                if name not in seen:
-                    seen.append(name)
+            if p.record and p.record not in seen:
+                seen.append(p.record)
     return seen
+
+
+def plain(ops):
+    """The operations that are one call of their host API and nothing else."""
+    return [op for op in ops if not op.local]
 
 
 def gbk_literal(text):
@@ -209,15 +300,23 @@ def c_string(text):
 GENERATED = "// Generated by cmake/generate_catalogue.py from src/hostapi/catalogue.txt.\n"
 
 
-def comment(op):
-    received = ", ".join(p.described() for p in op.host_params())
-    text = f"// Host receives the key, {received}; " if received else "// Host receives the key; "
-    text += f"returns {RESULTS[op.result][3]}."
+def comment(op, prefix="// "):
+    if not op.host_api:
+        text = "Calls no host API."
+    else:
+        received = ", ".join(p.described() for p in op.host_params())
+        text = f"Host receives the key, {received}; " if received else "Host receives the key; "
+        text += f"returns {RESULTS[op.result].doc}."
     if op.note:
         text += f" {op.note[0].upper()}{op.note[1:]}."
     if op.inferred:
         text += " Inferred list."
-    return text
+    return prefix + text
+
+
+def comment_lines(op, indent):
+    return textwrap.fill(comment(op, ""), WIDTH - len(indent) - 3, initial_indent=indent + "// ",
+                         subsequent_indent=indent + "// ", break_long_words=False) + "\n"
 
 
 def cols(text):
@@ -241,25 +340,61 @@ def wrapped(head, items, tail, indent):
     return "\n".join(lines) + "\n"
 
 
-def declaration(op):
-    value, result = RESULTS[op.result][:2]
-    params = [f"{p.ctype} {p.name}" + (f" = {p.cpp_default}" if p.cpp_default is not None else "")
-              for p in op.params]
+def call(op, indent):
+    """The body's call of the host function, with the words of each parameter."""
+    result = RESULTS[op.result]
     args = [f"Api::{op.name}"] + [p.host for p in op.host_params()]
     keyword = "" if op.result == "none" else "return "
-    text = textwrap.fill(comment(op)[3:], WIDTH - 5, initial_indent="  // ",
-                         subsequent_indent="  // ", break_long_words=False)
-    return (text + "\n" +
-            wrapped(f"  {value} {op.name}(", params, ") const {", "      ") +
-            wrapped(f"    {keyword}CallApi<{result}>(", args, ");", "        ") +
-            "  }\n")
+    return wrapped(f"{indent}{keyword}CallApi<{result.call}>(", args, ");", indent + "    ")
 
 
-def client_header(ops, template):
-    body = "".join(declaration(op) for op in ops if not op.local)
-    if "@OPERATIONS@\n" not in template:
-        sys.exit("template: no @OPERATIONS@ line")
-    return template.replace("@OPERATIONS@\n", body).replace("@GENERATED@\n", GENERATED)
+def declaration(op):
+    params = [f"{p.ctype} {p.name}" + (f" = {p.cpp_default}" if p.cpp_default is not None else "")
+              for p in op.params]
+    return (comment_lines(op, "  ") +
+            wrapped(f"  {RESULTS[op.result].ctype} {op.name}(", params, ") const {", "      ") +
+            call(op, "    ") + "  }\n")
+
+
+def host_call(op):
+    """The host side of a local operation, which its own code calls."""
+    params = [f"{p.ctype} {p.name}" for p in op.params]
+    head = f"  {RESULTS[op.result].ctype} Host_{op.name}("
+    return wrapped(head, params, ") const {", "      ") + call(op, "    ") + "  }\n"
+
+
+def local_declarations(ops, template, path):
+    """The local operations' declarations, each marker line "@HOST name@"
+    replaced by the comment the registry gives that operation."""
+    local = {op.name: op for op in ops if op.local}
+    placed, out = set(), []
+    for number, line in enumerate(template.splitlines(keepends=True), 1):
+        m = re.fullmatch(r"(\s*)@HOST (\S+)@\s*", line)
+        if not m:
+            out.append(line)
+            continue
+        op = local.get(m.group(2))
+        if op is None or op.name in placed:
+            sys.exit(f"{path}:{number}: {m.group(2)} is no local operation of the registry"
+                     if op is None else f"{path}:{number}: a second marker for {op.name}")
+        placed.add(op.name)
+        out.append(comment_lines(op, m.group(1)))
+    for op in local.values():
+        if op.name not in placed:
+            sys.exit(f"registry line {op.line} ({op.name}): a local operation, but {path} "
+                     f"has no line @HOST {op.name}@ before its declaration")
+    return "".join(out)
+
+
+def client_header(ops, template, locals_template, locals_path):
+    for placeholder in ("@GENERATED@", "@OPERATIONS@", "@LOCAL_OPERATIONS@", "@HOST_CALLS@"):
+        if placeholder + "\n" not in template:
+            sys.exit(f"template: no {placeholder} line")
+    host_calls = "".join(host_call(op) for op in ops if op.local and op.host_api)
+    return (template.replace("@GENERATED@\n", GENERATED)
+            .replace("@OPERATIONS@\n", "".join(declaration(op) for op in plain(ops)))
+            .replace("@LOCAL_OPERATIONS@\n", local_declarations(ops, locals_template, locals_path))
+            .replace("@HOST_CALLS@\n", host_calls))
 
 
 def catalogue_header(ops):
@@ -303,6 +438,24 @@ namespace zt {{
 """
 
 
+def stand_in_records(ops):
+    body = "".join(f"struct {r} {{\n  uint32_t words[4];\n}};\n" for r in records(ops))
+    return f"""{GENERATED}// Layouts of the host's record kinds for tests, which only need complete
+// types whose addresses they pass: four words each. A plug-in completes the
+// kinds with the host's layouts instead.
+#pragma once
+
+#include <cstdint>
+
+#include "hostapi/records.h"
+
+namespace zt {{
+
+{body}
+}}  // namespace zt
+"""
+
+
 def names_source(ops):
     body = "".join(f"    {gbk_literal(op.name)},  // {op.name}\n" for op in ops)
     return f"""{GENERATED}#include "hostapi/catalogue.h"
@@ -316,44 +469,79 @@ const char* const kApiNames[kApiCount] = {{
 """
 
 
-ENTRIES_HEADER = GENERATED + """// What the registry says of each operation, for the tests and the tools;
+def entries_header(ops):
+    kinds = wrapped("enum class HostKind : uint8_t { ", list(HOST_KINDS), " };", "  ").rstrip("\n")
+    results = ", ".join(r.host_kind for r in RESULTS.values())
+    two = " || ".join(f"kind == HostKind::{k}" for k, words in HOST_KINDS.items() if words == 2)
+    return GENERATED + f"""// What the registry says of each operation, for the tests and the tools;
 // the DLL carries only the names (catalogue.h).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "hostapi/catalogue.h"
 
-namespace zt {
+namespace zt {{
 
-struct CatalogueEntry {
-  const char* name;       // the host API's name, GBK
-  const char* arguments;  // the caller's argument kinds after the key
-  const char* hostArguments;  // the same in the order the host receives them
-  const char* result;     // the result kind; "" for a local operation
-  const char* note;       // what the kinds do not say
-  bool local;             // does work of its own; arguments and result are its own
-  bool inferred;          // the argument list was read from the API's name
-  bool permission;        // the registration record has a permission of this name
-};
+// What a host function receives for one argument: one 32-bit word, or two
+// (a 64-bit value, a real, or a payload's address and count).
+{kinds}
+// What a host function returns.
+enum class HostResult : uint8_t {{ {results} }};
+
+inline int WordsOf(HostKind kind) {{
+  return {two} ? 2 : 1;
+}}
+
+struct CatalogueEntry {{
+  const char* name;    // the host API's name, GBK
+  const char* result;  // the result kind; "" for a local operation
+  const char* note;    // what the kinds do not say
+  bool local;          // does work of its own around its host API, or instead of one
+  bool inferred;       // the argument list was read from the API's name
+  bool permission;     // the registration record has a permission of this name
+  bool hostApi;        // calls the host API of its name
+  HostResult hostResult;
+  // What the host API receives after the key, in its order.
+  const HostKind* hostKinds;
+  std::size_t hostKindCount;
+
+  const HostKind* begin() const {{ return hostKinds; }}
+  const HostKind* end() const {{ return hostKinds + hostKindCount; }}
+}};
 
 extern const CatalogueEntry kCatalogue[kApiCount];
 
-}  // namespace zt
+}}  // namespace zt
 """
 
 
 def entries_source(ops):
-    rows = []
+    count, listed, rows = 0, [], []
     for op in ops:
-        arguments = ", ".join(p.doc for p in op.params)
-        host = ", ".join(p.doc for p in op.host_params())
+        host = op.host_kinds()
         result = "" if op.local else op.result
-        flags = ", ".join("true" if b else "false" for b in (op.local, op.inferred, op.permission))
-        rows.append(f"    {{{gbk_literal(op.name)}, {c_string(arguments)}, {c_string(host)}, "
-                    f"{c_string(result)}, "
-                    f"{c_string(op.note)}, {flags}}},\n")
+        flags = ", ".join("true" if b else "false"
+                          for b in (op.local, op.inferred, op.permission, op.host_api))
+        rows.append(f"    {{{gbk_literal(op.name)}, {c_string(result)}, {c_string(op.note)}, "
+                    f"{flags},\n"
+                    f"     HostResult::{RESULTS[op.result].host_kind}, kHostKinds + {count}, "
+                    f"{len(host)}}},\n")
+        if host:
+            listed.append(f"    // {op.name}\n" +
+                          wrapped("    ", [f"HostKind::{k}" for k in host], ",", "    "))
+        count += len(host)
     return f"""{GENERATED}#include "hostapi/catalogue_entries.h"
 
 namespace zt {{
+namespace {{
+
+// The host kinds of every operation, one after the other.
+const HostKind kHostKinds[] = {{
+{"".join(listed)}}};
+
+}}  // namespace
 
 const CatalogueEntry kCatalogue[kApiCount] = {{
 {"".join(rows)}}};
@@ -362,55 +550,63 @@ const CatalogueEntry kCatalogue[kApiCount] = {{
 """
 
 
-def x_list(ops):
-    lines = [GENERATED, """// The operations as an X-list for tests and tools, in the client's order:
-//   ZT_HOST_OP(name, result, (kinds), note)
-//   ZT_HOST_OP_REORDERED(name, result, (kinds), (host order), note)
-//   ZT_LOCAL_OP(name, note)
-// with the kind words of kind_macros.h. The includer defines the three
-// macros; this file undefines them at its end.
-"""]
-    for op in ops:
-        note = c_string(op.note)
-        if op.local:
-            lines.append(f"ZT_LOCAL_OP({op.name}, {note})\n")
-            continue
-        kinds = ", ".join(p.word for p in op.params)
-        result = RESULTS[op.result][2]
-        if op.order != list(range(len(op.params))):
-            order = ", ".join(map(str, op.order))
-            lines.append(f"ZT_HOST_OP_REORDERED({op.name}, {result}, ({kinds}), ({order}), {note})\n")
-        else:
-            lines.append(f"ZT_HOST_OP({op.name}, {result}, ({kinds}), {note})\n")
-    lines.append("\n#undef ZT_HOST_OP\n#undef ZT_HOST_OP_REORDERED\n#undef ZT_LOCAL_OP\n")
-    return "".join(lines)
+def kinds_header(ops):
+    calls = []
+    for op in plain(ops):
+        types = [RESULTS[op.result].call] + [p.test_type for p in op.params]
+        order = ", ".join(map(str, op.order))
+        args = [f"Api::{op.name}", f"std::vector<int>{{{order}}}", f"&HostApiClient::{op.name}"]
+        calls.append(wrapped("  visit.template operator()<", types, ">(", "      ") +
+                     wrapped("      ", args, ");", "      "))
+    return f"""{GENERATED}// The operations that are one call of their host API, with the C++ kinds
+// of their arguments (argument_kinds.h), for the tests that walk the
+// catalogue: VisitHostCalls calls
+//   visit.template operator()<Result, Kinds...>(api, hostOrder, &HostApiClient::name)
+// for each, in the client's order; hostOrder lists the caller's positions
+// in the order the host receives them.
+#pragma once
+
+#include <vector>
+
+#include "hostapi/host_api_client.h"
+
+namespace zt {{
+
+template <typename Visitor>
+void VisitHostCalls(Visitor& visit) {{
+{"".join(calls)}}}
+
+}}  // namespace zt
+"""
 
 
-def record_list(ops):
-    body = "".join(f"ZT_RECORD_KIND({r})\n" for r in records(ops))
-    return (f"{GENERATED}// The record kinds as an X-list for tests; the includer defines\n"
-            f"// ZT_RECORD_KIND, undefined at the end.\n{body}#undef ZT_RECORD_KIND\n")
+def counts(ops):
+    """The figures the README gives, by what they count."""
+    return {
+        "operations": len(ops),
+        "host APIs": sum(op.host_api for op in ops),
+        "plain": len(plain(ops)),
+        "local": sum(op.local for op in ops),
+        "fixed": sum(not op.inferred for op in ops),
+        "fixed plain": sum(not op.inferred and not op.local for op in ops),
+        "inferred": sum(op.inferred for op in ops),
+    }
 
 
-def docs(ops, local_decls):
-    fixed = sum(not op.inferred for op in ops)
-    host = [op for op in ops if not op.local]
-    inferred = sum(op.inferred for op in ops)
+def docs(ops):
+    n = counts(ops)
     rows = []
     for number, op in enumerate(ops, 1):
-        if op.local:
-            if op.name not in local_decls:
-                sys.exit(f"local_operations.inc declares no {op.name}")
-            result, params = local_decls[op.name]
-            arguments, result = f"`{params}`" if params else "none", f"`{result}`"
-        else:
-            arguments = ", ".join(f"{p.doc} `{p.name}`" for p in op.params) or "none"
-            result = op.result
+        arguments = ", ".join(f"{p.doc} `{p.name}`" for p in op.params) or "none"
+        result = op.result
         notes = [op.note] if op.note else []
         if op.order != list(range(len(op.params))):
             notes.append("host order: " + ", ".join(op.params[i].name for i in op.order))
         if op.local:
-            notes.append("does work of its own")
+            notes.append("does work of its own" if op.host_api
+                         else "does work of its own; calls no host API")
+            if not op.host_api:
+                arguments, result = "no host API", "none"
         mark = "inferred" if op.inferred else "fixed"
         permission = f"`{op.name}`" if op.permission else "none"
         rows.append(f"| {number} | `{op.name}` | {arguments} | {result} | {permission} | {mark} | "
@@ -419,17 +615,20 @@ def docs(ops, local_decls):
 # Host API reference
 
 Every operation of `zt::HostApiClient` (`hostapi/host_api_client.h`), in the
-order of the client's table of operations: {len(ops)} operations, {len(host)} of them
-plain calls of the host API of their name, {len(ops) - len(host)} that do work of their own.
+order of the client's table of operations: {n["operations"]} operations, {n["plain"]} of them
+plain calls of the host API of their name, {n["local"]} that do work of their own.
 Arguments follow the plug-in key, which the client passes first. A `?` marks
 an argument the caller may leave out (0, false or the empty text unless a
 default is given), `&` an argument passed by address (a variable, cell or
-record of the caller's that the host may read and fill).
+record of the caller's that the host may read and fill). For an operation
+that does work of its own, the arguments and the result are those its host
+API receives and returns (`bytes`: the data's address and count, `routine`: a
+routine's address); the header declares what the caller passes.
 
 The list column says how far to trust the argument list:
 
-- **fixed** ({fixed} operations): the host contract fixes the argument list.
-- **inferred** ({inferred} operations): the list was read from the API's name, in
+- **fixed** ({n["fixed"]} operations): the host contract fixes the argument list.
+- **inferred** ({n["inferred"]} operations): the list was read from the API's name, in
   the host's order, with texts, 32-bit integers, flags and 64-bit integers
   only: check an inferred list against the host's own documentation before
   you rely on it.
@@ -455,6 +654,39 @@ The host's list also holds `领取红包`, which names no operation.
 {"".join(rows)}"""
 
 
+# The README's figures of the operations, each as the README words it (a
+# blank standing for any run of white space) with the figure as its one
+# group, and what it counts.
+README_FIGURES = [
+    (r"client for the host's (\d+) plug-in APIs", "operations"),
+    (r"(\d+) of its argument lists are fixed by the host contract", "fixed"),
+    (r"fixed by the host contract, (\d+) are inferred", "inferred"),
+    (r"\((\d+) functions\) as a recording stand-in", "host APIs"),
+    (r"lists all (\d+) operations in the client's", "operations"),
+    (r"(\d+) lists are fixed by the host", "fixed"),
+    (r"\((\d+) plain calls and the", "fixed plain"),
+    (r"and the (\d+) operations that do work of their own", "local"),
+    (r"the other (\d+) were read from the API's name", "inferred"),
+]
+
+
+def readme(ops, text, path):
+    """The README with its figures set to the registry's counts."""
+    n = counts(ops)
+    for wording, what in README_FIGURES:
+        found = list(re.finditer(wording.replace(" ", r"\s+"), text))
+        if len(found) != 1:
+            sys.exit(f"{path}: {len(found)} places match {wording!r}, one expected")
+        start, end = found[0].span(1)
+        text = text[:start] + str(n[what]) + text[end:]
+    return text
+
+
+def read(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
 def write_if_changed(path, text):
     try:
         with open(path, encoding="utf-8") as f:
@@ -462,7 +694,7 @@ def write_if_changed(path, text):
                 return
     except FileNotFoundError:
         pass
-    os.makedirs(os.path.dirname(path), exist_ok=True)
+    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
         f.write(text)
 
@@ -471,33 +703,42 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("registry")
     parser.add_argument("--template")
-    parser.add_argument("--locals", required=True)
+    parser.add_argument("--locals")
     parser.add_argument("--out")
     parser.add_argument("--docs")
+    parser.add_argument("--readme")
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
     ops = read_registry(args.registry)
-    local_decls = read_locals(args.locals)
     if args.docs:
-        text = docs(ops, local_decls)
+        outputs = {args.docs: docs(ops)}
+        if args.readme:
+            outputs[args.readme] = readme(ops, read(args.readme), args.readme)
         if args.check:
-            with open(args.docs, encoding="utf-8") as f:
-                if f.read() != text:
-                    sys.exit(f"{args.docs} is stale: run {' '.join(sys.argv[:-1])}")
+            stale = [path for path, text in outputs.items() if read(path) != text]
+            if stale:
+                command = " ".join(a for a in sys.argv if a != "--check")
+                sys.exit(f"{' and '.join(stale)} not what the registry gives: run {command}")
             return
-        write_if_changed(args.docs, text)
+        for path, text in outputs.items():
+            write_if_changed(path, text)
         return
-    with open(args.template, encoding="utf-8") as f:
-        template = f.read()
+    if not (args.template and args.locals and args.out):
+        parser.error("--template, --locals and --out, or --docs")
+    template, locals_template = read(args.template), read(args.locals)
     out = os.path.join(args.out, "hostapi")
-    write_if_changed(os.path.join(out, "host_api_client.h"), client_header(ops, template))
-    write_if_changed(os.path.join(out, "catalogue.h"), catalogue_header(ops))
-    write_if_changed(os.path.join(out, "records.h"), records_header(ops))
-    write_if_changed(os.path.join(out, "catalogue_names.cpp"), names_source(ops))
-    write_if_changed(os.path.join(out, "catalogue_entries.h"), ENTRIES_HEADER)
-    write_if_changed(os.path.join(out, "catalogue_entries.cpp"), entries_source(ops))
-    write_if_changed(os.path.join(out, "catalogue.inc"), x_list(ops))
-    write_if_changed(os.path.join(out, "record_kinds.inc"), record_list(ops))
+    files = {
+        "host_api_client.h": client_header(ops, template, locals_template, args.locals),
+        "catalogue.h": catalogue_header(ops),
+        "records.h": records_header(ops),
+        "stand_in_records.h": stand_in_records(ops),
+        "catalogue_names.cpp": names_source(ops),
+        "catalogue_entries.h": entries_header(ops),
+        "catalogue_entries.cpp": entries_source(ops),
+        "catalogue_kinds.h": kinds_header(ops),
+    }
+    for name, text in files.items():
+        write_if_changed(os.path.join(out, name), text)
 
 
 if __name__ == "__main__":

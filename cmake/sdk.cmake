@@ -67,7 +67,6 @@ set(ZT_SDK_HEADERS
   hostapi/call_mismatch.h
   hostapi/cells.h
   hostapi/host_call.h
-  hostapi/local_operations.inc
   hostapi/result_kinds.h
   hostapi/text_arg.h
   hostapi/text_code_parser.h

@@ -8,19 +8,11 @@
 
 namespace zt {
 
-const std::array<const char*, PluginInfoBuilder::kTextCount + PluginInfoBuilder::kIntCount>
-    PluginInfoBuilder::kKeyNames = {
-        "author",         "appv",          "describe",      "getticketaddres", "getvefcodeaddres",
-        "useproaddres",   "banproaddres",  "unitproaddres", "setproaddres",    "friendmsaddres",
-        "groupmsaddres",  "ChannelFunc",   "eventmsaddres", "PmDealFunc",
-};
+const char* const PluginInfoBuilder::kSdkVersion = ZT_RECORD_SDK_VERSION;
 
 namespace {
 
-// Sites of the list guards, with the index as detail.
-constexpr int32_t kSiteKeyNames = 111;
-constexpr int32_t kSiteTextValues = 112;
-constexpr int32_t kSiteIntValues = 113;
+// The site of the permission list's guard, with the index as detail.
 constexpr int32_t kSitePermissionNames = 114;
 
 }  // namespace
@@ -56,14 +48,6 @@ void PluginInfoBuilder::Set_appname(std::string_view name) {
   }
   KeepReportName(PluginName ? std::string_view(*PluginName) : std::string_view());
   InstallFaultHandler(&RuntimeErrorHandler);
-}
-
-void PluginInfoBuilder::SetText(int32_t k, std::string_view value) {
-  CheckedEntry(textValues_, k, kSiteTextValues) = EscapeText(value);
-}
-
-void PluginInfoBuilder::SetInt(int32_t k, int32_t value) {
-  CheckedEntry(intValues_, k, kSiteIntValues) = value;
 }
 
 void PluginInfoBuilder::AddPermission(int32_t index, std::string_view reason) {
@@ -106,16 +90,11 @@ std::string PluginInfoBuilder::Render() const {
   text::TextBuilder json;
   // CleanName has taken quotes, backslashes and line breaks out of the name,
   // but not tabs or a lone lead byte.
-  json.Append("{\"sdkv\":\"5.1.7\",\"appname\":\"",
+  json.Append("{\"sdkv\":\"", kSdkVersion, "\",\"appname\":\"",
               text::JsonEscape(PluginName.value_or(std::string())), "\"");
-  for (int32_t k = 1; k <= kTextCount + kIntCount; ++k) {
-    const char* key = CheckedEntry(kKeyNames, k, kSiteKeyNames);
-    if (k <= kTextCount) {
-      json.Append(",\"", key, "\":\"", CheckedEntry(textValues_, k, kSiteTextValues), "\"");
-    } else {
-      json.Append(",\"", key, "\":",
-                  text::ToText(CheckedEntry(intValues_, k - kTextCount, kSiteIntValues)));
-    }
+  for (const auto& key : kTextKeys) json.Append(",\"", key.name, "\":\"", texts_.*key.field, "\"");
+  for (const auto& key : kAddressKeys) {
+    json.Append(",\"", key.name, "\":", text::ToText(addresses_.*key.field));
   }
   std::string members = needApiList_.Take();
   if (!members.empty() && members.back() == ',') members.pop_back();

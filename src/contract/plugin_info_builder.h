@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -23,11 +24,50 @@ int32_t EntryAddress(Routine* routine) {
 
 class PluginInfoBuilder {
  public:
-  static constexpr int32_t kTextCount = 3;
-  static constexpr int32_t kIntCount = 11;
-  // Text keys first, then integer keys: text value k belongs to key k,
-  // integer value k to key kTextCount + k (1-based).
-  static const std::array<const char*, kTextCount + kIntCount> kKeyNames;
+  // The values the record holds after "appname", each field named as its key.
+  struct Texts {
+    std::string author, appv, describe;
+  };
+  struct Addresses {
+    int32_t getticketaddres = 0, getvefcodeaddres = 0, useproaddres = 0, banproaddres = 0,
+            unitproaddres = 0, setproaddres = 0, friendmsaddres = 0, groupmsaddres = 0,
+            ChannelFunc = 0, eventmsaddres = 0, PmDealFunc = 0;
+  };
+  template <typename Field>
+  struct Key {
+    const char* name;
+    Field field;
+  };
+  // The keys in the host's order, each with its field: the texts first, then
+  // the entry addresses.
+  static constexpr Key<std::string Texts::*> kTextKeys[] = {
+      {"author", &Texts::author}, {"appv", &Texts::appv}, {"describe", &Texts::describe}};
+  static constexpr Key<int32_t Addresses::*> kAddressKeys[] = {
+      {"getticketaddres", &Addresses::getticketaddres},
+      {"getvefcodeaddres", &Addresses::getvefcodeaddres},
+      {"useproaddres", &Addresses::useproaddres},
+      {"banproaddres", &Addresses::banproaddres},
+      {"unitproaddres", &Addresses::unitproaddres},
+      {"setproaddres", &Addresses::setproaddres},
+      {"friendmsaddres", &Addresses::friendmsaddres},
+      {"groupmsaddres", &Addresses::groupmsaddres},
+      {"ChannelFunc", &Addresses::ChannelFunc},
+      {"eventmsaddres", &Addresses::eventmsaddres},
+      {"PmDealFunc", &Addresses::PmDealFunc},
+  };
+  static constexpr int32_t kTextCount = static_cast<int32_t>(std::size(kTextKeys));
+  static constexpr int32_t kIntCount = static_cast<int32_t>(std::size(kAddressKeys));
+  // The keys' names alone, in the same order.
+  static constexpr std::array<const char*, kTextCount + kIntCount> kKeyNames = [] {
+    std::array<const char*, kTextCount + kIntCount> names{};
+    for (int32_t k = 0; k < kTextCount; ++k) names[k] = kTextKeys[k].name;
+    for (int32_t k = 0; k < kIntCount; ++k) names[kTextCount + k] = kAddressKeys[k].name;
+    return names;
+  }();
+
+  // The version text every record gives under "sdkv", fixed by the host
+  // contract.
+  static const char* const kSdkVersion;
 
   PluginInfoBuilder Copy() const { return *this; }
 
@@ -40,21 +80,23 @@ class PluginInfoBuilder {
   // Stores the cleaned name as PluginName, keeps it for the fault report and
   // installs the plug-in's report; the builder itself does not change.
   void Set_appname(std::string_view name);
-  void Set_author(std::string_view value) { SetText(1, value); }
-  void Set_appv(std::string_view value) { SetText(2, value); }
-  void Set_describe(std::string_view value) { SetText(3, value); }
+  // The identity texts, escaped, and the entry addresses, each into its
+  // key's field.
+  void Set_author(std::string_view value) { texts_.author = EscapeText(value); }
+  void Set_appv(std::string_view value) { texts_.appv = EscapeText(value); }
+  void Set_describe(std::string_view value) { texts_.describe = EscapeText(value); }
 
-  void Set_getticketaddres(int32_t address) { SetInt(1, address); }
-  void Set_getvefcodeaddres(int32_t address) { SetInt(2, address); }
-  void Set_useproaddres(int32_t address) { SetInt(3, address); }
-  void Set_banproaddres(int32_t address) { SetInt(4, address); }
-  void Set_unitproaddres(int32_t address) { SetInt(5, address); }
-  void Set_setproaddres(int32_t address) { SetInt(6, address); }
-  void Set_friendmsaddres(int32_t address) { SetInt(7, address); }
-  void Set_groupmsaddres(int32_t address) { SetInt(8, address); }
-  void Set_ChannelFunc(int32_t address) { SetInt(9, address); }
-  void Set_eventmsaddres(int32_t address) { SetInt(10, address); }
-  void Set_PmDealFunc(int32_t address) { SetInt(11, address); }
+  void Set_getticketaddres(int32_t address) { addresses_.getticketaddres = address; }
+  void Set_getvefcodeaddres(int32_t address) { addresses_.getvefcodeaddres = address; }
+  void Set_useproaddres(int32_t address) { addresses_.useproaddres = address; }
+  void Set_banproaddres(int32_t address) { addresses_.banproaddres = address; }
+  void Set_unitproaddres(int32_t address) { addresses_.unitproaddres = address; }
+  void Set_setproaddres(int32_t address) { addresses_.setproaddres = address; }
+  void Set_friendmsaddres(int32_t address) { addresses_.friendmsaddres = address; }
+  void Set_groupmsaddres(int32_t address) { addresses_.groupmsaddres = address; }
+  void Set_ChannelFunc(int32_t address) { addresses_.ChannelFunc = address; }
+  void Set_eventmsaddres(int32_t address) { addresses_.eventmsaddres = address; }
+  void Set_PmDealFunc(int32_t address) { addresses_.PmDealFunc = address; }
 
   // Appends the request for permission `index` (1-based, see
   // kPermissionNames). An index out of range, or a reason that is empty
@@ -74,11 +116,8 @@ class PluginInfoBuilder {
   std::string Render() const;
 
  private:
-  void SetText(int32_t k, std::string_view value);
-  void SetInt(int32_t k, int32_t value);
-
-  std::array<int32_t, kIntCount> intValues_{};
-  std::array<std::string, kTextCount> textValues_;
+  Texts texts_;
+  Addresses addresses_;
   text::TextBuilder needApiList_;
 };
 

@@ -32,22 +32,21 @@ bool HostApiClient::修改资料(int64_t account, std::optional<TextArg> nicknam
   const std::string json = ProfileJson({Copied(nickname), gender, Copied(birthday), occupation,
                                         Copied(company), Copied(location), Copied(homeTown),
                                         Copied(mail), Copied(note)});
-  return CallApi<result::Flag>(Api::修改资料, account, json.c_str());
+  return Host_修改资料(account, json);
 }
 
 bool HostApiClient::群聊签到(int64_t account, int64_t group, TextArg form) const {
   const char* sent = *form.CStr() ? form.CStr() : kDefaultCheckInForm;
-  return CallApi<result::Flag>(Api::群聊签到, account, group, sent);
+  return Host_群聊签到(account, group, sent);
 }
 
 void HostApiClient::重载自身(std::optional<TextArg> text) const {
-  CallApi<result::None>(Api::重载自身, text ? text->CStr() : "empty");
+  Host_重载自身(text ? *text : TextArg("empty"));
 }
 
 int32_t HostApiClient::置文件下载(TextArg first, TextArg second, RoutineAddress routine,
                               TextArg third, int32_t number) const {
-  return CallApi<result::Int32>(Api::置文件下载, first.CStr(), second.CStr(), routine.Address(),
-                                third.CStr(), number);
+  return Host_置文件下载(first, second, routine, third, number);
 }
 
 bool HostApiClient::取私信频道Id(int64_t account, int64_t second, int64_t third,
@@ -56,8 +55,7 @@ bool HostApiClient::取私信频道Id(int64_t account, int64_t second, int64_t t
   secondId = 0;
   TextCell firstText;
   TextCell secondText;
-  const bool answer = CallApi<result::Flag>(Api::取私信频道Id, account, second, third,
-                                            firstText.Location(), secondText.Location());
+  const bool answer = Host_取私信频道Id(account, second, third, firstText, secondText);
   firstId = text::ToInt64(firstText.Text());
   secondId = text::ToInt64(secondText.Text());
   return answer;
@@ -65,12 +63,11 @@ bool HostApiClient::取私信频道Id(int64_t account, int64_t second, int64_t t
 
 std::string HostApiClient::构造卡片消息文本代码(TextArg card, int32_t number,
                                           bool forceSend) const {
-  return InsertForceSend(
-      CallApi<result::Text>(Api::构造卡片消息文本代码, card.CStr(), number), forceSend);
+  return InsertForceSend(Host_构造卡片消息文本代码(card, number), forceSend);
 }
 
 TextCodeParser HostApiClient::创建野山桃文本代码解析类对象() const {
-  return ParserFromHostAnswer(CallApi<result::Int32>(Api::创建野山桃文本代码解析类对象));
+  return ParserFromHostAnswer(Host_创建野山桃文本代码解析类对象());
 }
 
 }  // namespace zt

@@ -5,11 +5,12 @@
 namespace zt {
 namespace {
 
+// The last line deletes the script: "del " and its name.
 constexpr std::string_view kTemplate =
     "@echo off \r\n"
     "@ping 127.0.0.1 -n 秒数 >nul\r\n"
     "start \"\" \"<文件名>\"\r\n"
-    "del Restart.bat";
+    "del ";
 constexpr int kDefaultDelay = 2;
 
 }  // namespace
@@ -20,7 +21,8 @@ std::string RestartScript(std::string_view shortProgramPath, std::optional<int> 
   const std::string path = text::ReplaceAll(shortProgramPath, "%", "%%");
   // The path goes in first: the delay's placeholder stands before it, so a
   // path holding the same characters cannot take its place.
-  std::string script = text::ReplaceAll(kTemplate, "<文件名>", std::string_view(path), 1, 1);
+  std::string script = text::ReplaceAll(std::string(kTemplate) + kRestartScriptName, "<文件名>",
+                                        std::string_view(path), 1, 1);
   return text::ReplaceAll(script, "秒数", std::string_view(text::ToText(count)), 1, 1);
 }
 

@@ -8,7 +8,7 @@
 namespace zt {
 
 // The script's file name, in the run directory.
-inline constexpr const char* kRestartScriptName = "Restart.bat";
+inline constexpr char kRestartScriptName[] = "Restart.bat";
 
 // Four lines, CR LF between them and none after the last: wait by pinging
 // the loopback address `delay` times (2 when left out or below 1), start the

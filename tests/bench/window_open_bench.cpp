@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr char kTitle[] = "Z_落款助手";
+constexpr char kTitle[] = ZT_PLUGIN_NAME;
 constexpr double kTargetSeconds = 5.0;
 constexpr double kPatienceSeconds = 300.0;
 

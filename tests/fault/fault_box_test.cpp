@@ -121,15 +121,15 @@ TEST(FaultBox, BeforeInitializeTheGenericBoxShowsThenTheProcessEnds) {
 }
 
 TEST(FaultBox, AfterInitializeThePluginsBoxNamesItAndIsTheOnlyOne) {
-  ExpectFaultBox("after", "插件运行出错：Z_落款助手",
-                 "插件[Z_落款助手]运行时发生易类型错误\r\n\r\n错误代码：0\r\n错误信息：\r\n");
+  ExpectFaultBox("after", "插件运行出错：" ZT_PLUGIN_NAME,
+                 "插件[" ZT_PLUGIN_NAME "]运行时发生易类型错误\r\n\r\n错误代码：0\r\n错误信息：\r\n");
 }
 
 // Not one byte more can be allocated: the report still names the plug-in and
 // gives the code and the size.
 TEST(FaultBox, WithEveryAllocationFailingThePluginsBoxStillShowsWhole) {
-  ExpectFaultBox("exhausted", "插件运行出错：Z_落款助手",
-                 "插件[Z_落款助手]运行时发生易类型错误\r\n\r\n错误代码：0\r\n错误信息：\r\n", 1);
+  ExpectFaultBox("exhausted", "插件运行出错：" ZT_PLUGIN_NAME,
+                 "插件[" ZT_PLUGIN_NAME "]运行时发生易类型错误\r\n\r\n错误代码：0\r\n错误信息：\r\n", 1);
 }
 
 }  // namespace

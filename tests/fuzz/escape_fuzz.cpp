@@ -124,7 +124,7 @@ void RenderedRecord(FuzzedDataProvider& in) {
   const auto& members = (*doc)->members;
   FUZZ_CHECK(members.size() == 2 + PluginInfoBuilder::kKeyNames.size() + 1);
   FUZZ_CHECK(members[0].first == "sdkv");
-  CheckString(*members[0].second, "5.1.7");
+  CheckString(*members[0].second, PluginInfoBuilder::kSdkVersion);
   FUZZ_CHECK(members[1].first == "appname");
   CheckString(*members[1].second, ref::AsRead(RefClean(name)));
   for (std::size_t k = 0; k < PluginInfoBuilder::kKeyNames.size(); ++k) {

@@ -1,34 +1,32 @@
 #include "catalogue_host.h"
 
 #include <string_view>
+#include <vector>
 
 #include "hostapi/catalogue_entries.h"
-#include "hostapi/kind_macros.h"
+#include "hostapi/catalogue_kinds.h"
 #include "kind_samples.h"
 
 namespace zttest {
 namespace {
 
-struct KeyWord {};
-
-template <typename First, typename... Kinds>
-constexpr int WordsOf() {
-  return 1 + (0 + ... + Sample<Kinds>::kWords);
-}
+// The words each operation's host function takes, the key included, by the
+// test's own account of each kind (kind_samples.h).
+struct WordCounter {
+  std::vector<int> words = std::vector<int>(zt::kApiCount, 0);
+  template <typename Result, typename... Kinds, typename Op>
+  void operator()(zt::Api api, const std::vector<int>&, Op) {
+    words[zt::ApiIndex(api)] = 1 + (0 + ... + Sample<Kinds>::kWords);
+  }
+};
 
 int WordsOfApi(zt::Api api) {
-  switch (api) {
-#define ZT_HOST_OP(name, result, kinds, note) \
-  case zt::Api::name:                         \
-    return WordsOf<KeyWord ZT_KIND_TYPES kinds>();
-#define ZT_HOST_OP_REORDERED(name, result, kinds, order, note) \
-  case zt::Api::name:                                          \
-    return WordsOf<KeyWord ZT_KIND_TYPES kinds>();
-#define ZT_LOCAL_OP(name, note)
-#include "hostapi/catalogue.inc"
-    default:
-      return 0;
-  }
+  static const std::vector<int> words = [] {
+    WordCounter counter;
+    zt::VisitHostCalls(counter);
+    return counter.words;
+  }();
+  return words[zt::ApiIndex(api)];
 }
 
 std::string_view ResultOf(zt::Api api) { return zt::kCatalogue[zt::ApiIndex(api)].result; }

@@ -17,7 +17,7 @@
 
 #include "catalogue_host.h"
 #include "hostapi/host_api_client.h"
-#include "hostapi/kind_macros.h"
+#include "hostapi/catalogue_kinds.h"
 #include "kind_samples.h"
 #include "stack_probe.h"
 
@@ -93,16 +93,19 @@ WalkCase Case(zt::Api api, std::vector<int> hostOrder, Op op) {
           }};
 }
 
+// Collects a case per operation of the generated catalogue.
+struct CaseCollector {
+  std::vector<WalkCase> cases;
+  template <typename Result, typename... Kinds, typename Op>
+  void operator()(zt::Api api, std::vector<int> hostOrder, Op op) {
+    cases.push_back(Case<Result, Kinds...>(api, std::move(hostOrder), op));
+  }
+};
+
 std::vector<WalkCase> AllCases() {
-  return {
-#define ZT_HOST_OP(name, result, kinds, note) \
-  Case<ZT_RESULT(result) ZT_KIND_TYPES kinds>(zt::Api::name, {}, &zt::HostApiClient::name),
-#define ZT_HOST_OP_REORDERED(name, result, kinds, order, note)                      \
-  Case<ZT_RESULT(result) ZT_KIND_TYPES kinds>(zt::Api::name, {ZT_UNPAREN order}, \
-                                              &zt::HostApiClient::name),
-#define ZT_LOCAL_OP(name, note)
-#include "hostapi/catalogue.inc"
-  };
+  CaseCollector collector;
+  zt::VisitHostCalls(collector);
+  return std::move(collector.cases);
 }
 
 // A host function that takes other words than it was given usually wrecks

@@ -9,16 +9,8 @@
 #include <vector>
 
 #include "hostapi/argument_kinds.h"
+#include "hostapi/stand_in_records.h"
 #include "testhost/fake_host.h"
-
-namespace zt {
-// The host's layouts, as far as this test's host is concerned.
-#define ZT_RECORD_KIND(R) \
-  struct R {              \
-    uint32_t words[4];    \
-  };
-#include "hostapi/record_kinds.inc"
-}  // namespace zt
 
 namespace zttest {
 
@@ -195,6 +187,34 @@ struct Sample<zt::kind::CellRefOpt<Cell>> : CellSample<Cell> {
   static constexpr int kWords = 1;
   void Prepare(int) {}
   Cell* Param() { return &this->cell; }
+};
+
+// A byte payload: the host gets the data's address and the count.
+template <>
+struct Sample<zt::kind::Payload> {
+  static constexpr int kWords = 2;
+  zt::Bytes value;
+  void Prepare(int position) { value = zt::Bytes(3 + position, static_cast<uint8_t>(position)); }
+  const zt::Bytes& Param() { return value; }
+  std::string Check(const Words& w, std::size_t at) const {
+    std::string address = CheckWord(w[at], WordOf(value.data()));
+    std::string count = CheckWord(w[at + 1], static_cast<uint32_t>(value.size()));
+    return address.empty() && count.empty() ? "" : "bytes address " + address + ", count " + count;
+  }
+  bool Untouched() const { return true; }
+};
+
+inline void SampleRoutine() {}
+
+template <>
+struct Sample<zt::kind::Routine> {
+  static constexpr int kWords = 1;
+  void Prepare(int) {}
+  zt::RoutineAddress Param() { return zt::RoutineAddress(&SampleRoutine); }
+  std::string Check(const Words& w, std::size_t at) const {
+    return CheckWord(w[at], WordOf(reinterpret_cast<const void*>(&SampleRoutine)));
+  }
+  bool Untouched() const { return true; }
 };
 
 }  // namespace zttest

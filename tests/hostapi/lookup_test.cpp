@@ -140,7 +140,13 @@ TEST(Catalogue, NamesEveryOperationOnceInGbk) {
 TEST(Catalogue, PermissionMarksMatchTheRecordsPermissionNames) {
   std::set<std::string> permissions(zt::kPermissionNames.begin(), zt::kPermissionNames.end());
   for (const zt::CatalogueEntry& entry : zt::kCatalogue) {
-    EXPECT_EQ(entry.permission, permissions.erase(entry.name) == 1) << entry.name;
+    const bool listed = permissions.erase(entry.name) == 1;
+    EXPECT_EQ(entry.permission, listed)
+        << entry.name
+        << (listed ? ": the record asks for a permission of this name: take the mark "
+                     "no-permission off its line in catalogue.txt"
+                   : ": the record's fixed permission list has no such name: add the mark "
+                     "no-permission to its line in catalogue.txt");
   }
   EXPECT_EQ(permissions, std::set<std::string>{"领取红包"});
 }

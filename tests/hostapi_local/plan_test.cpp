@@ -88,21 +88,24 @@ TEST(IsAmrFile, LooksAtTheFirstFiveBytes) {
 }
 
 TEST(RestartScript, FillsInTheShortPathAndTheDelay) {
+  const std::string kScript = zt::kRestartScriptName;
   const std::string expected2 =
-      "@echo off \r\n@ping 127.0.0.1 -n 2 >nul\r\nstart \"\" \"C:\\PROGRA~1\\HOST.EXE\"\r\ndel Restart.bat";
+      "@echo off \r\n@ping 127.0.0.1 -n 2 >nul\r\nstart \"\" \"C:\\PROGRA~1\\HOST.EXE\"\r\ndel " +
+      kScript;
   EXPECT_EQ(zt::RestartScript("C:\\PROGRA~1\\HOST.EXE"), expected2);
   EXPECT_EQ(zt::RestartScript("C:\\PROGRA~1\\HOST.EXE", 0), expected2);
   EXPECT_EQ(zt::RestartScript("C:\\PROGRA~1\\HOST.EXE", -4), expected2);
   EXPECT_EQ(zt::RestartScript("C:\\x", 15),
-            "@echo off \r\n@ping 127.0.0.1 -n 15 >nul\r\nstart \"\" \"C:\\x\"\r\ndel Restart.bat");
+            "@echo off \r\n@ping 127.0.0.1 -n 15 >nul\r\nstart \"\" \"C:\\x\"\r\ndel " + kScript);
   // A path holding the placeholders' characters takes neither's place.
   EXPECT_EQ(zt::RestartScript("秒数<文件名>"),
-            "@echo off \r\n@ping 127.0.0.1 -n 2 >nul\r\nstart \"\" \"秒数<文件名>\"\r\ndel Restart.bat");
+            "@echo off \r\n@ping 127.0.0.1 -n 2 >nul\r\nstart \"\" \"秒数<文件名>\"\r\ndel " + kScript);
   // cmd would expand %OS% in the script's line; %% stands for a plain %.
   EXPECT_EQ(zt::RestartScript("C:\\A%OS%~1\\%语%.EXE"),
             "@echo off \r\n@ping 127.0.0.1 -n 2 >nul\r\nstart \"\" \"C:\\A%%OS%%~1\\%%语%%.EXE\"\r\n"
-            "del Restart.bat");
-  EXPECT_EQ(zt::RestartScript(""), "@echo off \r\n@ping 127.0.0.1 -n 2 >nul\r\nstart \"\" \"\"\r\ndel Restart.bat");
+            "del " + kScript);
+  EXPECT_EQ(zt::RestartScript(""),
+            "@echo off \r\n@ping 127.0.0.1 -n 2 >nul\r\nstart \"\" \"\"\r\ndel " + kScript);
 }
 
 }  // namespace

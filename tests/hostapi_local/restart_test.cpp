@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "hostapi/restart_script.h"
 #include "support/temp_directory.h"
 #include "testhost/plugin_library.h"
 
@@ -63,7 +64,7 @@ TEST_F(RestartTest, TheScriptStartsTheProgramByItsShortPathAndDeletesItself) {
   const bool restarted = WaitFor(InProgramDir("restarted.txt"), true);
   EXPECT_FALSE(zttest::PathExists(outer_.File("decoy.txt"))) << "the unquoted path ran zt.exe";
   ASSERT_TRUE(restarted) << "the script never started the program";
-  EXPECT_TRUE(WaitFor(InProgramDir("Restart.bat"), false));
+  EXPECT_TRUE(WaitFor(InProgramDir(zt::kRestartScriptName), false));
   // The restarted program's command line is what line 3 started: the short
   // path, with the % of its 8.3 names intact.
   char shortForm[MAX_PATH] = {};
@@ -77,7 +78,7 @@ TEST_F(RestartTest, TheScriptStartsTheProgramByItsShortPathAndDeletesItself) {
 // Another process holds Restart.bat open for reading only: the script cannot
 // be written, and what the file holds must not run in its place.
 TEST_F(RestartTest, AScriptThatCannotBeWrittenIsNotRunAndTheProgramGoesOn) {
-  const std::string script = InProgramDir("Restart.bat");
+  const std::string script = InProgramDir(zt::kRestartScriptName);
   const std::string held = "@echo held>held_ran.txt\r\n";
   ASSERT_TRUE(zttest::PutFile(script, held));
   HANDLE holder = CreateFileA(script.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -94,7 +95,7 @@ TEST_F(RestartTest, AScriptThatCannotBeWrittenIsNotRunAndTheProgramGoesOn) {
 TEST_F(RestartTest, AProgramNotFoundInTheRunDirectoryWritesNothingAndGoesOn) {
   EXPECT_EQ(Run("renamed"), 7u);
   Sleep(500);
-  EXPECT_FALSE(zttest::PathExists(InProgramDir("Restart.bat")));
+  EXPECT_FALSE(zttest::PathExists(InProgramDir(zt::kRestartScriptName)));
   EXPECT_FALSE(zttest::PathExists(InProgramDir("restarted.txt")));
 }
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "contract/permission_table.h"
+#include "contract/plugin_info_builder.h"
+#include "plugin/maker.h"
 #include "testhost/export_table.h"
 #include "testhost/plugin_library.h"
 
@@ -15,7 +17,7 @@ TEST(ExportTable, HasExactlyTheSixNamesWithOrdinalsInByteOrder) {
   ASSERT_TRUE(plugin.Loaded()) << "LoadLibrary error " << plugin.LoadError();
   zthost::ExportTable table = zthost::ReadExportTable(plugin.Module());
 
-  EXPECT_EQ(table.libraryName, "Z_落款助手.dll");
+  EXPECT_EQ(table.libraryName, std::string(zt::kPluginName) + ".dll");
   const std::vector<std::string> expected = {"_AppEnd", "_AppStart", "_AppUnload",
                                              "_ControlPanel", "_OnPluginMessage",
                                              "\xB3\xF5\xCA\xBC\xBB\xAF"};
@@ -42,7 +44,8 @@ std::string ExpectedRecord(const zthost::PluginLibrary& plugin) {
     return std::to_string(static_cast<int32_t>(reinterpret_cast<uintptr_t>(plugin.Export(name))));
   };
   std::string r =
-      "{\"sdkv\":\"5.1.7\",\"appname\":\"Z_落款助手\",\"author\":\"岚舟\",\"appv\":\"1.0\","
+      "{\"sdkv\":\"" + std::string(zt::PluginInfoBuilder::kSdkVersion) + "\",\"appname\":\"" +
+      zt::kPluginName + "\",\"author\":\"岚舟\",\"appv\":\"1.0\","
       "\"describe\":\"官方群123456789\",\"getticketaddres\":0,\"getvefcodeaddres\":0,"
       "\"useproaddres\":" + address("_AppStart") +
       ",\"banproaddres\":" + address("_AppEnd") +

@@ -4,7 +4,10 @@ what 初始化 returned (as UTF-8), and Python's own JSON parser must accept it,
 with every permission of the plug-in's table, in its order, each asking with
 the same reason.
 
-usage: record_json_check.py PERMISSION_TABLE_SOURCE EMULATOR... WORKBENCH
+usage: record_json_check.py PERMISSION_TABLE_SOURCE NAME SDKV EMULATOR... WORKBENCH
+
+NAME and SDKV are the plug-in's name and the record's version text as the
+build gives them.
 """
 import json
 import re
@@ -15,7 +18,7 @@ REASON = "这是申请所有权限的例子"
 
 
 def main():
-    table_source, command = sys.argv[1], sys.argv[2:]
+    table_source, name, sdkv, command = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
     source = open(table_source, encoding="utf-8").read()
     body = source[source.index("{", source.index("kPermissionNames")):]
     names = re.findall(r'"([^"]*)"', body)
@@ -35,7 +38,7 @@ def main():
         problems.append("permissions differ from the table or its order")
     if any(p != {"desc": REASON} for p in permissions.values()):
         problems.append("a permission asks with another reason")
-    if record["appname"] != "Z_落款助手" or record["sdkv"] != "5.1.7":
+    if record["appname"] != name or record["sdkv"] != sdkv:
         problems.append("identity keys are wrong")
     if problems:
         sys.exit("\n".join(problems))

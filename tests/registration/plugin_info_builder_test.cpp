@@ -9,6 +9,7 @@
 #include "base/fatal_fault.h"
 #include "contract/plugin_info_builder.h"
 #include "base/plugin_state.h"
+#include "plugin/maker.h"
 
 namespace {
 
@@ -21,6 +22,10 @@ class Builder : public ::testing::Test {
   void SetUp() override { zt::PluginName.reset(); }
   void TearDown() override { zt::PluginName.reset(); }
 
+  // How every record begins, up to the name's text.
+  static std::string Head() {
+    return "{\"sdkv\":\"" + std::string(PluginInfoBuilder::kSdkVersion) + "\",\"appname\":\"";
+  }
   // The needapilist object's contents from a rendered record.
   static std::string Members(const std::string& json) {
     const std::string open = "\"needapilist\":{";
@@ -38,7 +43,7 @@ class Builder : public ::testing::Test {
 TEST_F(Builder, FreshRenderIsExactlyTheEmptyRecord) {
   PluginInfoBuilder b;
   EXPECT_EQ(b.Render(),
-            "{\"sdkv\":\"5.1.7\",\"appname\":\"\",\"author\":\"\",\"appv\":\"\",\"describe\":\"\","
+            Head() + "\",\"author\":\"\",\"appv\":\"\",\"describe\":\"\","
             "\"getticketaddres\":0,\"getvefcodeaddres\":0,\"useproaddres\":0,\"banproaddres\":0,"
             "\"unitproaddres\":0,\"setproaddres\":0,\"friendmsaddres\":0,\"groupmsaddres\":0,"
             "\"ChannelFunc\":0,\"eventmsaddres\":0,\"PmDealFunc\":0,"
@@ -128,7 +133,7 @@ TEST_F(Builder, SetAppnameCleansStoresAndInstallsTheReport) {
     std::string in;
     std::optional<std::string> stored;
   } cases[] = {
-      {"Z_落款助手", "Z_落款助手"},
+      {zt::kPluginName, zt::kPluginName},
       {"a/b\\c:d*e?f\"g<h>i|j'k\rl\nm", "abcdefghijklm"},
       {"http://x.y/'z'", "httpx.yz"},
       {"/\\:*?\"<>|'\r\n", std::nullopt},
@@ -150,7 +155,7 @@ TEST_F(Builder, SetAppnameCleansStoresAndInstallsTheReport) {
     EXPECT_EQ(zt::InstalledFaultHandler(), &zt::RuntimeErrorHandler);
     // The name is the process's, not the builder's: only appname changes.
     const std::string after = b.Render();
-    EXPECT_EQ(after, "{\"sdkv\":\"5.1.7\",\"appname\":\"" + zt::PluginName.value_or("") +
+    EXPECT_EQ(after, Head() + zt::PluginName.value_or("") +
                          before.substr(before.find("\",\"author\"")));
   }
 }
@@ -162,7 +167,7 @@ TEST_F(Builder, AppnameIsTheLatestNameOfAnyBuilder) {
   second.Set_appname("two");
   PluginInfoBuilder fresh;
   for (const PluginInfoBuilder* b : {&first, &second, &fresh}) {
-    EXPECT_EQ(b->Render().rfind("{\"sdkv\":\"5.1.7\",\"appname\":\"two\",", 0), 0u);
+    EXPECT_EQ(b->Render().rfind(Head() + "two\",", 0), 0u);
   }
 }
 
@@ -172,7 +177,7 @@ TEST_F(Builder, AppnameIsEscapedInTheRecordButStoredAsCleaned) {
   PluginInfoBuilder b;
   b.Set_appname("a\tb\x01");
   EXPECT_EQ(zt::PluginName, "a\tb\x01");
-  EXPECT_EQ(b.Render().rfind("{\"sdkv\":\"5.1.7\",\"appname\":\"a\\tb\\u0001\",", 0), 0u);
+  EXPECT_EQ(b.Render().rfind(Head() + "a\\tb\\u0001\",", 0), 0u);
 }
 
 TEST_F(Builder, CleanNameWorksInPlace) {

@@ -8,13 +8,16 @@
 #include "base/fatal_fault.h"
 #include "contract/permission_table.h"
 #include "base/plugin_state.h"
+#include "contract/plugin_info_builder.h"
+#include "plugin/maker.h"
 #include "plugin/registration_record.h"
 
 namespace {
 
 std::string ExpectedRecord(const zt::EntryAddresses& e) {
   std::string r =
-      "{\"sdkv\":\"5.1.7\",\"appname\":\"Z_落款助手\",\"author\":\"岚舟\",\"appv\":\"1.0\","
+      "{\"sdkv\":\"" + std::string(zt::PluginInfoBuilder::kSdkVersion) + "\",\"appname\":\"" +
+      zt::kPluginName + "\",\"author\":\"岚舟\",\"appv\":\"1.0\","
       "\"describe\":\"官方群123456789\",\"getticketaddres\":0,\"getvefcodeaddres\":0,"
       "\"useproaddres\":" + std::to_string(e.appStart) +
       ",\"banproaddres\":" + std::to_string(e.appEnd) +
@@ -45,7 +48,7 @@ TEST(RegistrationRecord, MatchesTheAssembledTextByteForByte) {
   EXPECT_EQ(record.size(), 19284u + 37u);
   EXPECT_EQ(record.find_first_of(" \r\n"), std::string::npos);
 
-  EXPECT_EQ(zt::PluginName, std::optional<std::string>("Z_落款助手"));
+  EXPECT_EQ(zt::PluginName, std::optional<std::string>(zt::kPluginName));
   EXPECT_EQ(zt::InstalledFaultHandler(), &zt::RuntimeErrorHandler);
   EXPECT_EQ(zt::RenderRegistration(e), record);
 }

@@ -14,10 +14,10 @@ import zipfile
 import zlib
 from pathlib import Path
 
-EXPECTED = {"Z_落款助手.dll", "VERSION.txt", "使用说明.txt", "README.txt"}
-# What a user has to find in both guides.
-GUIDE_FACTS = ["Z_落款助手.dll", "尾巴内容.ini", "[配置]", "内容", "官方群聊", "GBK", "UTF-8",
-               "C:\\new"]
+# Besides the DLL.
+EXPECTED = {"VERSION.txt", "使用说明.txt", "README.txt"}
+# What a user has to find in both guides, besides the DLL's name.
+GUIDE_FACTS = ["尾巴内容.ini", "[配置]", "内容", "官方群聊", "GBK", "UTF-8", "C:\\new"]
 # Each guide's encoding: the Chinese one as Chinese Notepad reads a file
 # without a BOM, the English one readable on any Windows.
 GUIDE_ENCODINGS = {"使用说明.txt": "gbk", "README.txt": "utf-8-sig"}
@@ -114,31 +114,33 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--dll", required=True)
     parser.add_argument("--version", required=True)
+    parser.add_argument("--name", required=True, help="the plug-in's name")
     args = parser.parse_args()
+    dll_name = args.name + ".dll"
 
     work = Path(args.work)
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
     # An archive of an earlier version goes; another archive stays.
-    (work / "Z_落款助手-0.9.0.0.zip").write_bytes(b"old")
+    (work / f"{args.name}-0.9.0.0.zip").write_bytes(b"old")
     (work / "other.zip").write_bytes(b"not ours")
     subprocess.run([args.cpack, "--config", args.config, "-B", str(work)], check=True,
                    stdout=subprocess.DEVNULL)
     archives = sorted(a.name for a in work.glob("*.zip"))
-    if archives != sorted([f"Z_落款助手-{args.version}.zip", "other.zip"]):
+    if archives != sorted([f"{args.name}-{args.version}.zip", "other.zip"]):
         print("archives in the package directory:", archives)
         return 1
-    path = work / f"Z_落款助手-{args.version}.zip"
+    path = work / f"{args.name}-{args.version}.zip"
 
     failures = name_failures(raw_headers(path.read_bytes())) + lister_failures(path)
     with zipfile.ZipFile(path, metadata_encoding="gbk") as archive:
         for info in archive.infolist():
             print(f"{info.file_size:>10}  {info.filename}")
         names = set(archive.namelist())
-        if names != EXPECTED:
-            failures.append(f"contents {sorted(names)}, expected {sorted(EXPECTED)}")
+        if names != EXPECTED | {dll_name}:
+            failures.append(f"contents {sorted(names)}, expected {sorted(EXPECTED | {dll_name})}")
         else:
-            dll = archive.read("Z_落款助手.dll")
+            dll = archive.read(dll_name)
             if dll != Path(args.dll).read_bytes():
                 failures.append("the DLL differs from the one built")
             version = archive.read("VERSION.txt").decode("ascii").strip()
@@ -152,8 +154,8 @@ def main():
                 text = raw.decode(encoding)
                 if "\r\n" not in text or "\n" in text.replace("\r\n", ""):
                     failures.append(f"{guide} does not have Windows line breaks")
-                failures += [f"{guide} does not mention {fact}" for fact in GUIDE_FACTS
-                             if fact not in text]
+                failures += [f"{guide} does not mention {fact}"
+                             for fact in GUIDE_FACTS + [dll_name] if fact not in text]
     for failure in failures:
         print("FAILED:", failure)
     return 1 if failures else 0

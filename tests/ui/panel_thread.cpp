@@ -3,11 +3,12 @@
 #include <chrono>
 #include <string>
 
+#include "plugin/maker.h"
 #include "support/window_text.h"
 
 namespace uitest {
 
-const char* const kWindowTitle = "Z_落款助手";
+const char* const kWindowTitle = zt::kPluginName;
 
 namespace {
 

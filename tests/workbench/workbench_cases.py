@@ -8,9 +8,11 @@ A typed case runs the session script with a terminal (a pty) as its input,
 as a person at run.sh does; its piped twin gets the same lines through a pipe
 and must end the same way.
 
-usage: workbench_cases.py --list
-       workbench_cases.py CASE --workbench EXE --window-driver EXE --session SCRIPT --bin DIR
-                          --work DIR -- EMULATOR...
+usage: workbench_cases.py --list --plugin-name NAME
+       workbench_cases.py CASE --plugin-name NAME --workbench EXE --window-driver EXE
+                          --session SCRIPT --bin DIR --work DIR -- EMULATOR...
+
+NAME is the plug-in's name as the build gives it; the cases are built with it.
 """
 import argparse
 import os
@@ -24,8 +26,22 @@ import tempfile
 import threading
 import time
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+sys.path.insert(0, os.path.join(ROOT, "cmake"))
+import generate_catalogue  # noqa: E402
+
+# The host APIs the registry has the client call: the workbench serves each.
+REGISTRY = os.path.join(ROOT, "src", "hostapi", "catalogue.txt")
+HOST_APIS = generate_catalogue.counts(generate_catalogue.read_registry(REGISTRY))["host APIs"]
+
+if "--plugin-name" not in sys.argv[:-1]:
+    sys.exit("workbench_cases.py: --plugin-name NAME is required")
+NAME = sys.argv[sys.argv.index("--plugin-name") + 1]
+NAME_RE = re.escape(NAME)
+
 TAIL_FILE = "尾巴内容.ini"
-WINDOW_TITLE = "Z_落款助手"
+WINDOW_TITLE = NAME
 # How long a dialogue waits for the output it expects.
 STEP_SECONDS = 20
 # A run's plug-in key: 32 hex digits. It must never reach the output.
@@ -62,7 +78,7 @@ def typed_and_piped(name, case):
     return {name + "_piped": case, name + "_typed": typed}
 
 
-Z = "Z_落款助手.dll"
+Z = NAME + ".dll"
 EXAMPLE = "Z_示例插件.dll"
 
 CASES = {
@@ -87,7 +103,7 @@ CASES = {
     "apis_all_served": Case(["apis"], 0, [r"发送群消息\(int64, int64, text, flag\) -> text \[inferred\]",
                                           r"上传频道文件\(int64, text, int64, int64, int32, "
                                           r"int32, int32\) -> text \[fixed\]",
-                                          r"\n394 of 394 host APIs"],
+                                          rf"\n{HOST_APIS} of {HOST_APIS} host APIs"],
                             reject=[r"warning: not served"]),
 
     # Bad input: each says what is wrong and exits non-zero.
@@ -286,13 +302,13 @@ CASES = {
 
     # The plug-in itself.
     "tail_plugin_registers": Case(plugin(Z) + ["register"], 0,
-                                  [r'appname: "Z_落款助手"', r'author: "岚舟"', r'appv: "1\.0"',
+                                  [rf'appname: "{NAME_RE}"', r'author: "岚舟"', r'appv: "1\.0"',
                                    r"setproaddres: 0x[0-9A-F]{8} = _ControlPanel",
                                    r"permissions: 372 requested, 372 for "
                                    r"\"这是申请所有权限的例子\""],
                                   reject=[r"error:", r"warning:"], needs=Z),
     "tail_plugin_exports": Case(plugin(Z) + ["exports"], 0,
-                                [r"exports of Z_落款助手\.dll:", r"@1 _AppEnd", r"@2 _AppStart",
+                                [rf"exports of {NAME_RE}\.dll:", r"@1 _AppEnd", r"@2 _AppStart",
                                  r"@3 _AppUnload", r"@4 _ControlPanel", r"@5 _OnPluginMessage",
                                  r"@6 初始化"], needs=Z),
     "tail_appended": Case(plugin(Z) + ["send", "你好"], 0,
@@ -321,8 +337,8 @@ CASES = {
     # blank, and a failed line shows in the exit code although /quit ends it.
     **typed_and_piped("prompt_session", Case(
         plugin(Z), 1,
-        [r"loaded .*Z_落款助手\.dll", r"_AppStart -> 0\n", r'_OnPluginMessage -> "第一条\\r\\n尾"',
-         r'error: unknown command "/nope"', r"plug-in: .*Z_落款助手\.dll \(started\)",
+        [rf"loaded .*{NAME_RE}\.dll", r"_AppStart -> 0\n", r'_OnPluginMessage -> "第一条\\r\\n尾"',
+         r'error: unknown command "/nope"', rf"plug-in: .*{NAME_RE}\.dll \(started\)",
          r'_OnPluginMessage -> " 两个空格 \\r\\n尾"', r"error: /status takes no arguments",
          r'_OnPluginMessage -> "第二条\\r\\n尾"', r"_AppEnd -> 0", r"unloaded"],
         reject=[r'_OnPluginMessage -> "(\s|\\t|　)*\\r\\n尾"', r"warning: this line"],
@@ -382,7 +398,7 @@ CASES = {
                             "-e", "send-file data-dir\\long-body.txt", "-e", "unload",
                             "-e", "load", "-e", "send-file data-dir\\long-body.txt"], 0,
                            [r'_OnPluginMessage -> "第一行\\n(长){7000}"\n', r"unloaded .*\n",
-                            r"loaded .*Z_落款助手\.dll", r'_OnPluginMessage -> "第一行'],
+                            rf"loaded .*{NAME_RE}\.dll", r'_OnPluginMessage -> "第一行'],
                            needs=Z),
     "send_file": Case(plugin(Z) + ["send-file", "{data}\\long-body.txt"], 0,
                       [r'_OnPluginMessage -> "第一行\\n(长){7000}"\n'],
@@ -655,11 +671,12 @@ def judge(case, code, output, failures):
 
 
 def main():
-    if sys.argv[1:] == ["--list"]:
+    if "--list" in sys.argv:
         print(";".join(CASES))
         return 0
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=CASES)
+    parser.add_argument("--plugin-name", required=True)
     parser.add_argument("--workbench", required=True)
     parser.add_argument("--window-driver", required=True)
     parser.add_argument("--session", required=True)

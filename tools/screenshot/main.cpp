@@ -17,7 +17,7 @@ bool Exists(const std::string& path) {
 
 HWND WaitForWindow() {
   for (int i = 0; i < 3000; ++i) {
-    if (HWND window = FindWindowA(nullptr, "Z_落款助手")) return window;
+    if (HWND window = FindWindowA(nullptr, ZT_PLUGIN_NAME)) return window;
     Sleep(10);
   }
   return nullptr;
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   const std::string data = folder + "\\data";
   CreateDirectoryA(data.c_str(), nullptr);
-  WritePrivateProfileStringA("配置", "内容", "发送自 Z_落款助手\\n祝您生活愉快",
+  WritePrivateProfileStringA("配置", "内容", "发送自 " ZT_PLUGIN_NAME "\\n祝您生活愉快",
                              (data + "\\尾巴内容.ini").c_str());
 
   const zthost::EnabledPlugin enabled(data, "screenshot");

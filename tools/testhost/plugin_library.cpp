@@ -23,7 +23,7 @@ Fn Typed(FARPROC address) {
 
 std::string ProgramDirectory() { return zt::ProgramDirectory() + "\\"; }
 
-std::string PluginPath() { return ProgramDirectory() + "Z_落款助手.dll"; }
+std::string PluginPath() { return ProgramDirectory() + ZT_PLUGIN_NAME ".dll"; }
 
 PluginLibrary::PluginLibrary(const std::string& path) {
   module_ = LoadLibraryA(path.c_str());

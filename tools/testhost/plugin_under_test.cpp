@@ -49,21 +49,32 @@ uint32_t ApiCall::Address(std::size_t argument) const { return words.at(firstWor
 
 PluginUnderTest::PluginUnderTest(const std::string& dll) : plugin_(InProgramDirectory(dll)) {
   for (const zt::CatalogueEntry& entry : zt::kCatalogue) {
-    if (!entry.local) Add(entry.name, entry.hostArguments);
+    if (!entry.hostApi) continue;
+    Served& served = served_.emplace_back();
+    served.api = entry.name;
+    for (zt::HostKind kind : entry) {
+      served.widths.push_back(zt::WordsOf(kind));
+      served.texts.push_back(kind == zt::HostKind::Text);
+    }
+    Add(served);
   }
 }
 
 void PluginUnderTest::Add(const std::string& api, const std::string& kinds) {
   Served& served = served_.emplace_back();
   served.api = api;
-  int words = 1;
   for (std::string_view kind : Kinds(kinds)) {
     bool two = StartsWith(kind, "int64") || StartsWith(kind, "real") || kind == "bytes";
     served.widths.push_back(two ? 2 : 1);
     served.texts.push_back(StartsWith(kind, "text"));
-    words += served.widths.back();
   }
-  host_.Add(api, words, [this, &served](const Call& call) { return Record(served, call); });
+  Add(served);
+}
+
+void PluginUnderTest::Add(Served& served) {
+  int words = 1;
+  for (int width : served.widths) words += width;
+  host_.Add(served.api, words, [this, &served](const Call& call) { return Record(served, call); });
 }
 
 // Texts are copied now: the plug-in may release them once the call returns.

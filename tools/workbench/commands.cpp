@@ -106,9 +106,6 @@ bool Apis(Context& c, const std::string& filter) {
     ++shown;
   }
   Say(std::to_string(shown) + " of " + std::to_string(ServedApis().size()) + " host APIs");
-  for (const std::string& name : UncoveredLocalOperations()) {
-    Say("warning: not served, its host side is unknown to the workbench: " + name);
-  }
   return true;
 }
 

@@ -44,7 +44,8 @@ void ShowUsage() {
   Say("                 [--strict-permissions] [--time-limit SECONDS] [--interactive]");
   Say("                 [COMMAND [ARGUMENTS]]");
   Say("");
-  Say("Loads a plug-in (by default Z_落款助手.dll next to the workbench) and plays the host");
+  Say("Loads a plug-in (by default " ZT_PLUGIN_NAME
+      ".dll next to the workbench) and plays the host");
   Say("for it. With a COMMAND, or commands given with -e, runs them and exits at the first that");
   Say("fails; without, loads, registers and starts the plug-in and reads commands and messages");
   Say("at a prompt, typed or piped in alike. --interactive: a person types into standard input");
@@ -65,7 +66,7 @@ std::vector<std::string> Arguments() {
   return args;
 }
 
-std::string DefaultPluginPath() { return zt::ProgramDirectory() + "\\Z_落款助手.dll"; }
+std::string DefaultPluginPath() { return zt::ProgramDirectory() + "\\" ZT_PLUGIN_NAME ".dll"; }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& options) {
   std::string command;

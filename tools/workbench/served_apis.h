@@ -6,14 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "hostapi/catalogue_entries.h"
+
 namespace workbench {
 
-enum class ArgKind {
-  Text, Int32, Int64, Flag, Real,
-  Int32Address, Int64Address, TextCell, BytesCell, ArrayCell, RecordAddress,
-  Bytes, Routine,
-};
-enum class ResultKind { Text, Int32, Int64, Flag, None };
+// The kinds as the registry gives them to every host of ours.
+using ArgKind = zt::HostKind;
+using ResultKind = zt::HostResult;
 
 struct ServedApi {
   std::string name;  // GBK, as the API table spells it
@@ -23,9 +22,6 @@ struct ServedApi {
 
 const std::vector<ServedApi>& ServedApis();
 const ServedApi* FindServedApi(std::string_view name);
-// Operations of the catalogue that do work of their own and whose host API
-// the workbench does not know how to serve; empty when all are covered.
-const std::vector<std::string>& UncoveredLocalOperations();
 // A host API name the workbench knows: an operation of the client's
 // catalogue, served or not (框架重启 calls no host API), or a name of the
 // host's permission list (领取红包 is one that the client does not wrap).

@@ -23,7 +23,7 @@ extern const char* const kInitializeExport;
 
 // Directory of the running program, with a trailing backslash.
 std::string ProgramDirectory();
-// Z_落款助手.dll next to the running program (GBK path).
+// This plug-in's DLL next to the running program (GBK path).
 std::string PluginPath();
 
 class PluginLibrary {

@@ -52,10 +52,9 @@ class PluginUnderTest {
   // in CallsTo, a name that is not served throws std::invalid_argument.
   void Answer(const std::string& api, const std::string& text);
   void Answer(const std::string& api, int64_t value);
-  // Serves an API the client does not know, or the host API of one of the
-  // client's local operations: `kinds` after the key as the reference
-  // writes them ("int64, text, bytes"), two words for int64, real and
-  // bytes, one for the rest.
+  // Serves an API the client does not know: `kinds` after the key as the
+  // reference writes them ("int64, text, bytes"), two words for int64, real
+  // and bytes, one for the rest.
   void Serve(const std::string& api, const std::string& kinds);
 
   // 初始化 with the host's table: the registration record ("" for null).
@@ -82,6 +81,7 @@ class PluginUnderTest {
     uint64_t answer = 0;      // edx:eax
   };
   void Add(const std::string& api, const std::string& kinds);
+  void Add(Served& served);
   void RequireServed(const std::string& api) const;  // under mutex_
   uint64_t Record(Served& served, const Call& call);
 
