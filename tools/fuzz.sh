@@ -21,5 +21,5 @@ fi
 bash "$root/tools/ensure-deps.sh" --fuzz
 logged_step "$build/configure.log" \
   cmake -S "$root" --preset fuzz -B "$build" -DZT_FUZZ_SECONDS="$seconds"
-cmake --build "$build" --target zt_fuzzers
+build_step "$build" zt_fuzzers
 ctest --test-dir "$build" -L fuzz -j"$(nproc)" --output-on-failure

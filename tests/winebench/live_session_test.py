@@ -2,7 +2,9 @@
 """A workbench session under real Wine keeps answering while a second Wine
 session, of another prefix, starts beside it and is stopped: the two have
 displays and servers of their own. Both prefixes are copies of the booted
-prefix of the test run (files linked, so the copy is cheap).
+prefix of the test run (files linked, so the copy is cheap), made beside it
+in the build: a link cannot cross to another file system, such as a /tmp
+that is a tmpfs.
 
 usage: live_session_test.py WINE_RUN_SH WORKBENCH_EXE KEEPER_EXE BOOTED_PREFIX
 """
@@ -70,7 +72,7 @@ class Session:
 
 class LiveSession(unittest.TestCase):
     def setUp(self):
-        self.dir = tempfile.TemporaryDirectory(prefix="zt-live-session-")
+        self.dir = tempfile.TemporaryDirectory(prefix="zt-live-session-", dir=Path(BOOTED).parent)
         self.root = Path(self.dir.name)
         self.sessions = []
 
