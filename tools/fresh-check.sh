@@ -107,15 +107,20 @@ environment=(HOME=/root USER=root LOGNAME=root SHELL=/bin/bash
 for name in http_proxy https_proxy no_proxy HTTP_PROXY HTTPS_PROXY NO_PROXY; do
   [ -z "${!name:-}" ] || environment+=("$name=${!name}")
 done
-in_root() { chroot "$fresh" env -i "${environment[@]}" bash -euo pipefail -c "$1"; }
+# in_root WHAT SCRIPT: runs SCRIPT in the fresh root as root logged in; a
+# failure names WHAT, as the output above it may be long.
+in_root() {
+  say "$1"
+  chroot "$fresh" env -i "${environment[@]}" bash -euo pipefail -c "$2" && return 0
+  say "failed on the fresh Debian 12 root of $commit: $1"
+  exit 1
+}
 
-say "installing git and ca-certificates"
-in_root 'apt-get update -qq
+in_root "installing git and ca-certificates" 'apt-get update -qq
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
     git ca-certificates >/dev/null'
-say "cloning $commit; running tools/test.sh"
-in_root 'git -c advice.detachedHead=false clone -q /root/z-tail.bundle /root/z-tail
-  cd /root/z-tail && tools/test.sh'
-say "tools/test.sh passed; running tools/run.sh register"
-in_root 'cd /root/z-tail && tools/run.sh register >/dev/null'
-say "both commands passed on a fresh Debian 12"
+in_root "cloning $commit" \
+  'git -c advice.detachedHead=false clone -q /root/z-tail.bundle /root/z-tail'
+in_root "tools/test.sh" 'cd /root/z-tail && tools/test.sh'
+in_root "tools/run.sh register" 'cd /root/z-tail && tools/run.sh register'
+say "both commands passed on a fresh Debian 12 root of $commit"
