@@ -116,7 +116,10 @@ in_root() {
   exit 1
 }
 
+# Packages the mirror no longer has leave the cache first, so it does not grow
+# with every Debian point release.
 in_root "installing git and ca-certificates" 'apt-get update -qq
+  apt-get autoclean -qq
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
     git ca-certificates >/dev/null'
 in_root "cloning $commit" \
