@@ -28,8 +28,14 @@ if [ "${ZT_FRESH_NAMESPACES:-}" != "$$" ]; then
   bash "$root/tools/ensure-deps.sh" --fresh-check
   # The forked child is pid 1 of the new namespace, which is how it knows it
   # is inside; when it ends, the kernel ends whatever is left in there.
-  exec env ZT_FRESH_NAMESPACES=1 unshare --mount --pid --fork --mount-proc --kill-child \
-    bash "$0" "$@"
+  ZT_FRESH_NAMESPACES=1 unshare --mount --pid --fork --mount-proc --kill-child \
+    bash "$0" "$@" &
+  namespaces=$!
+  # unshare holds TERM and INT off, and pid 1 ignores them: ended itself, it
+  # takes its child and so the whole namespace with it.
+  trap 'kill -KILL "$namespaces" 2>/dev/null; exit 143' TERM INT HUP
+  wait "$namespaces"
+  exit 0
 fi
 
 mkdir -p "$cache/debs/partial"
