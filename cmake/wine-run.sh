@@ -5,7 +5,10 @@
 # The first run starts the session; runs side by side share it; it ends
 # ZT_WINE_LINGER seconds (default 10) after the last run of the prefix ends,
 # so a test run does not boot Wine for every program. With ZT_WINE_KEEP=1 it
-# stays up until `--stop`.
+# stays up until `--stop`. The session's keeper (wine_keeper.exe) is
+# ZT_WINE_KEEPER, else the one beside this script (an installed SDK), beside
+# PROGRAM, or in bin/ of the build that holds the prefix (the toolchain's
+# choice); without one no session starts.
 #   cmake/wine-run.sh PROGRAM [ARG]...
 #   cmake/wine-run.sh --display   starts the session and prints its display
 #   cmake/wine-run.sh --stop      ends the prefix's session now
@@ -26,6 +29,27 @@ keeper_pid="$WINEPREFIX/.keeper.pid"
 keep_file="$WINEPREFIX/.keep"
 
 alive() { [ -f "$1" ] && kill -0 "$(cat "$1")" 2>/dev/null; }
+
+# The prefix's wine server with ARG, detached from our pipes and locks: a
+# server started attached would hold them (ctest waits on its pipes).
+server() { setsid -w wineserver "$@" </dev/null >/dev/null 2>&1 8>&- 9>&- || true; }
+
+# A program named by a path may have the keeper beside it; Wine finds a bare
+# name (cmd) in its own directories, where no keeper is.
+program_dir() { [[ "$1" == */* ]] && echo "$(dirname "$1")/wine_keeper.exe"; }
+
+# Prints the keeper's path, found as the header says; fails when there is none.
+find_keeper() {
+  local program="${1:-}" candidate
+  for candidate in "${ZT_WINE_KEEPER:-}" "$(dirname "$0")/wine_keeper.exe" \
+      "$(program_dir "$program")" "$(dirname "$WINEPREFIX")/bin/wine_keeper.exe"; do
+    if [ -n "$candidate" ] && [ -f "$candidate" ]; then
+      echo "$candidate"
+      return 0
+    fi
+  done
+  return 1
+}
 
 # Only an Xvfb this script started for this prefix is reused or stopped, known
 # by a mark in its environment: a server that merely answers on a number, or
@@ -60,7 +84,7 @@ start_xvfb() {
 }
 
 stop_session() {
-  wineserver -k 2>/dev/null || true
+  server -k
   if own_xvfb; then kill "$(cat "$xvfb_pid")" 2>/dev/null || true; fi
   rm -f "$xvfb_pid" "$display_file" "$keeper_pid" "$WINEPREFIX/.keeper.ready" "$keep_file"
 }
@@ -73,8 +97,8 @@ boot() {
       touch "$WINEPREFIX/.booted"
       return 0
     fi
-    wineserver -k 2>/dev/null || true
-    setsid wineserver -p </dev/null >/dev/null 2>&1 8>&- 9>&- || true
+    server -k
+    server -p
   done
   echo "wine-run.sh: wineboot failed $boot_tries times for this prefix" >&2
   return 1
@@ -92,12 +116,11 @@ use_display() {
 start_session() {
   if [ -z "${ZT_DISPLAY:-}" ] && ! own_xvfb; then
     # A server still attached to a display that is gone is of no use.
-    wineserver -k 2>/dev/null || true
+    server -k
     start_xvfb
   fi
   use_display
-  # Detached from our pipes: ctest would otherwise wait on the server.
-  setsid wineserver -p </dev/null >/dev/null 2>&1 8>&- 9>&- || true
+  server -p
   boot
   # One Windows process that lives as long as the server: without it Wine
   # ends its desktop and services whenever the last program exits and starts
@@ -105,10 +128,12 @@ start_session() {
   # program's pipes.
   # The program waits until they are up: one started before would start them
   # itself.
-  if [ -n "${ZT_WINE_KEEPER:-}" ] && [ -f "$ZT_WINE_KEEPER" ] && ! alive "$keeper_pid"; then
+  # Without it the services hold the prefix's user lock and the first
+  # program's pipes, so the session would never end.
+  if ! alive "$keeper_pid"; then
     local ready="$WINEPREFIX/.keeper.ready"
     rm -f "$ready"
-    setsid wine "$ZT_WINE_KEEPER" "Z:${ready//\//\\}" </dev/null >/dev/null 2>&1 8>&- 9>&- &
+    setsid wine "$keeper" "Z:${ready//\//\\}" </dev/null >/dev/null 2>&1 8>&- 9>&- &
     echo $! >"$keeper_pid"
     for _ in $(seq 600); do
       [ -f "$ready" ] && break
@@ -142,6 +167,15 @@ case "${1:-}" in
   --reap) reap; exit 0 ;;
   "") echo "usage: wine-run.sh PROGRAM [ARG]... | --display | --stop" >&2; exit 2 ;;
 esac
+
+program=""
+[ "$1" = "--display" ] || program="$1"
+if ! keeper="$(find_keeper "$program")"; then
+  echo "wine-run.sh: no wine_keeper.exe (ZT_WINE_KEEPER, or beside this script, the program" \
+    "or in bin/ beside the prefix): without it Wine's services outlive the program and" \
+    "hold its output open, so no session starts; build the target wine_keeper" >&2
+  exit 1
+fi
 
 # Every run holds the prefix's user lock shared from its start to its end:
 # the program inherits it, and so does what it starts.

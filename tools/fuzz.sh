@@ -10,16 +10,13 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZT_BUILD_DIR:-$root/build}-fuzz"
 seconds="${1:-15}"
-# libFuzzer reads 0, and a word, as no limit at all.
-if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
-  echo "fuzz.sh: SECONDS is a whole number from 1 on, not \"$seconds\"" >&2
-  exit 2
-fi
+. "$root/tools/fuzz-seconds.sh"
+fuzz_seconds fuzz.sh SECONDS "$seconds"
 
 . "$root/tools/logged-step.sh"
 
 bash "$root/tools/ensure-deps.sh" --fuzz
 logged_step "$build/configure.log" \
   cmake -S "$root" --preset fuzz -B "$build" -DZT_FUZZ_SECONDS="$seconds"
-cmake --build "$build" --target zt_fuzzers
+build_step "$build" zt_fuzzers
 ctest --test-dir "$build" -L fuzz -j"$(nproc)" --output-on-failure

@@ -29,3 +29,18 @@ live_step() {
     logged_step "$log" "$@"
   fi
 }
+
+# build_step BUILD_DIR [TARGET]...: builds the targets (all by default) of a
+# configured build, saying so first when there is work to do: ninja's
+# progress on a terminal, BUILD_DIR/build.log elsewhere, and the compiler's
+# errors when it fails.
+build_step() {
+  local build="$1" steps targets=()
+  shift
+  [ $# -eq 0 ] || targets=(--target "$@")
+  steps="$(cmake --build "$build" "${targets[@]}" -- -n | grep -c '^\[' || true)"
+  if [ "$steps" -gt 0 ]; then
+    echo "building $build: $steps steps${targets[*]:+ for ${*}}" >&2
+  fi
+  live_step "$build/build.log" cmake --build "$build" "${targets[@]}"
+}

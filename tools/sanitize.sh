@@ -10,5 +10,5 @@ build="${ZT_BUILD_DIR:-$root/build}-sanitize"
 
 bash "$root/tools/ensure-deps.sh" --native
 logged_step "$build/configure.log" cmake -S "$root" --preset sanitize -B "$build"
-cmake --build "$build"
+build_step "$build"
 ctest --test-dir "$build" -j"$(nproc)" --output-on-failure

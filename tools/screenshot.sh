@@ -10,7 +10,7 @@ build="${ZT_BUILD_DIR:-$root/build}"
 out="$(realpath -m "${1:-$root/docs/settings-window.png}")"
 
 "$root/tools/configure-cross.sh" "$build" --screenshot
-"$root/tools/build-cross.sh" "$build" settings_screenshot
+"$root/tools/build-cross.sh" "$build" settings_screenshot wine_keeper
 
 # A prefix of its own, away from the tests' windows; wine-run.sh starts its
 # display and server, kept until this script stops them.

@@ -6,12 +6,10 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZT_BUILD_DIR:-$root/build}"
+. "$root/tools/fuzz-seconds.sh"
 # Checked now, not after the Wine tests: fuzz.sh would refuse it then.
-fuzz_seconds="${ZT_FUZZ_SECONDS:-15}"
-if ! [[ "$fuzz_seconds" =~ ^[1-9][0-9]*$ ]]; then
-  echo "test.sh: ZT_FUZZ_SECONDS is a whole number from 1 on, not \"$fuzz_seconds\"" >&2
-  exit 2
-fi
+seconds="${ZT_FUZZ_SECONDS:-15}"
+fuzz_seconds test.sh ZT_FUZZ_SECONDS "$seconds"
 
 "$root/tools/configure-cross.sh" "$build" --test
 "$root/tools/build-cross.sh" "$build"
@@ -27,4 +25,4 @@ fi
 ctest --test-dir "$build" -j"$(nproc)" --output-on-failure "$@"
 
 bash "$root/tools/sanitize.sh"
-bash "$root/tools/fuzz.sh" "$fuzz_seconds"
+bash "$root/tools/fuzz.sh" "$seconds"

@@ -19,7 +19,7 @@ function(expect_failure name pattern)
 project(${name} LANGUAGES CXX)
 find_package(${ARGN})
 ")
-  execute_process(COMMAND ${CMAKE_COMMAND} -S ${WORK}/${name} -B ${WORK}/${name}/build
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${WORK}/${name} -B ${WORK}/${name}/build -G Ninja
     -DCMAKE_PREFIX_PATH=${prefix} ${toolchain}
     RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
   message("${out}")

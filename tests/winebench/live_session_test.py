@@ -2,7 +2,9 @@
 """A workbench session under real Wine keeps answering while a second Wine
 session, of another prefix, starts beside it and is stopped: the two have
 displays and servers of their own. Both prefixes are copies of the booted
-prefix of the test run (files linked, so the copy is cheap).
+prefix of the test run (files linked, so the copy is cheap), made beside it
+in the build: a link cannot cross to another file system, such as a /tmp
+that is a tmpfs.
 
 usage: live_session_test.py WINE_RUN_SH WORKBENCH_EXE KEEPER_EXE BOOTED_PREFIX
 """
@@ -17,7 +19,7 @@ import time
 import unittest
 from pathlib import Path
 
-from processes import alive, wait_for
+from processes import alive, of_prefix, wait_for
 
 WINE_RUN = WORKBENCH = KEEPER = BOOTED = ""
 # What the runner keeps about a running session; a copy starts without it.
@@ -70,7 +72,7 @@ class Session:
 
 class LiveSession(unittest.TestCase):
     def setUp(self):
-        self.dir = tempfile.TemporaryDirectory(prefix="zt-live-session-")
+        self.dir = tempfile.TemporaryDirectory(prefix="zt-live-session-", dir=Path(BOOTED).parent)
         self.root = Path(self.dir.name)
         self.sessions = []
 
@@ -79,7 +81,7 @@ class LiveSession(unittest.TestCase):
             if session.process.poll() is None:
                 session.process.kill()
                 session.process.wait()
-        for prefix in ("session", "other"):
+        for prefix in ("session", "other", "home/.cache/z-tail-wine"):
             if (self.root / prefix).exists():
                 self.wine_run(prefix, "--stop")
         self.dir.cleanup()
@@ -118,6 +120,19 @@ class LiveSession(unittest.TestCase):
     def session_state(self, prefix):
         folder = self.root / prefix
         return (folder / ".display").read_text().strip(), int((folder / ".xvfb.pid").read_text())
+
+    def test_a_run_without_settings_leaves_no_process(self):
+        # The runner's own prefix and the keeper beside the program: nothing
+        # of a session of Wine may stay once it has lingered.
+        self.prefix("home/.cache/z-tail-wine")
+        prefix = os.path.realpath(self.root / "home/.cache/z-tail-wine")
+        env = {name: value for name, value in os.environ.items()
+               if not name.startswith("ZT_") and name != "DISPLAY"}
+        run = subprocess.run(["bash", WINE_RUN, WORKBENCH, "-e", "/status"], capture_output=True,
+                             env=dict(env, HOME=str(self.root / "home")), timeout=ANSWER_SECONDS)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertTrue(wait_for(lambda: not of_prefix(prefix), 30),
+                        f"still running 30 s after: {of_prefix(prefix)}")
 
     def test_a_session_keeps_answering_while_another_starts_and_stops(self):
         self.prefix("session")

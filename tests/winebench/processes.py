@@ -19,3 +19,18 @@ def wait_for(predicate, seconds=10):
             return True
         time.sleep(0.05)
     return predicate()
+
+
+def of_prefix(prefix):
+    """The processes a session of the Wine prefix runs: Wine's, which carry
+    it as WINEPREFIX, and its Xvfb, marked with it by the runner."""
+    marks = {f"WINEPREFIX={prefix}".encode(), f"ZT_XVFB_OF={prefix}".encode()}
+    pids = []
+    for entry in Path("/proc").iterdir():
+        try:
+            environment = (entry / "environ").read_bytes().split(b"\0")
+        except (OSError, ValueError):
+            continue
+        if entry.name.isdigit() and marks.intersection(environment) and alive(entry.name):
+            pids.append(int(entry.name))
+    return pids

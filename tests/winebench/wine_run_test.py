@@ -19,8 +19,16 @@ from processes import alive, wait_for
 WINE_RUN = ""
 
 # `wine hold FILE` prints its display and waits for FILE; any other program
-# prints its display and ends.
+# prints its display and ends. The keeper makes the file its Windows path
+# names, as the real one does once the session is up, and lives as long as
+# the session's display.
 FAKE_WINE = """#!/bin/bash
+if [ "${1##*/}" = wine_keeper.exe ]; then
+  ready="${2#Z:}"
+  touch "${ready//\\\\//}"
+  while [ -e "$WINEPREFIX/.display" ]; do sleep 0.1; done
+  exit 0
+fi
 echo "display=$DISPLAY"
 if [ "$1" = hold ]; then while ! [ -e "$2" ]; do sleep 0.05; done; fi
 """
@@ -44,11 +52,12 @@ class WineRun(unittest.TestCase):
         tools = self.root / "tools"
         tools.mkdir()
         for name, body in (("wine", FAKE_WINE), ("wineserver", FAKE_WINESERVER),
-                           ("wineboot", FAKE_WINEBOOT)):
+                           ("wineboot", FAKE_WINEBOOT), ("wine_keeper.exe", "")):
             (tools / name).write_text(body)
             (tools / name).chmod(0o755)
-        self.env = dict(os.environ, PATH=f"{tools}:{os.environ['PATH']}", ZT_WINE_LINGER="0")
-        for name in ("ZT_DISPLAY", "ZT_WINE_KEEP", "ZT_WINE_KEEPER", "DISPLAY"):
+        self.env = dict(os.environ, PATH=f"{tools}:{os.environ['PATH']}", ZT_WINE_LINGER="0",
+                        ZT_WINE_KEEPER=str(tools / "wine_keeper.exe"))
+        for name in ("ZT_DISPLAY", "ZT_WINE_KEEP", "DISPLAY"):
             self.env.pop(name, None)
         self.servers = []
         self.runs = []
@@ -152,6 +161,19 @@ class WineRun(unittest.TestCase):
         again = self.run_in("prefix-boot-9", "cmd")
         self.assertEqual(again.returncode, 0, again.stderr)
         self.assertTrue((self.prefix("prefix-boot-9") / ".booted").exists())
+
+    def test_no_session_starts_without_a_keeper(self):
+        # Without it Wine's services would hold the session up for ever.
+        env = dict(self.env)
+        del env["ZT_WINE_KEEPER"]
+        for args in (("cmd",), ("--display",)):
+            with self.subTest(args=args):
+                run = subprocess.run(["bash", WINE_RUN, *args], capture_output=True, text=True,
+                                     env=dict(env, ZT_WINEPREFIX=str(self.prefix("prefix-none"))),
+                                     timeout=60)
+                self.assertEqual(run.returncode, 1, run.stderr)
+                self.assertIn("no wine_keeper.exe", run.stderr)
+                self.assertFalse((self.prefix("prefix-none") / ".xvfb.pid").exists())
 
     def test_a_kept_session_stays_until_stopped(self):
         for name, runner in (("prefix-kept", self.run_in),
