@@ -19,8 +19,10 @@
 // others, and for 初始化 an empty record, as it returns for a permission name
 // the host lacks (logged with the nearest name it has).
 //
-// A handler not given is announced to the host as 0 in the record, so a
-// plug-in without OnMessage sees no message at all.
+// The record always announces _AppStart, _AppEnd and _AppUnload, which the
+// host calls at those moments anyway; _ControlPanel and _OnPluginMessage only
+// when their handler is given, so a plug-in without OnSettings offers no
+// settings and one without OnMessage sees no message at all.
 //
 // With ZT_UTF8_LITERALS (text/literal_charset.h) the identity, permission
 // names and reasons are taken as UTF-8 and converted to GBK; an exception's

@@ -151,9 +151,9 @@ std::string Registration() {
   PluginInfoBuilder builder;
   if (!SetIdentity(plugin, builder) || !AddPermissions(plugin, builder)) return std::string();
   const Plugin::Handlers& handlers = plugin.Entries();
-  builder.Set_useproaddres(AddressIf(bool(handlers.start), &ZtAppStart));
-  builder.Set_banproaddres(AddressIf(bool(handlers.end), &ZtAppEnd));
-  builder.Set_unitproaddres(AddressIf(bool(handlers.unload), &ZtAppUnload));
+  builder.Set_useproaddres(EntryAddress(&ZtAppStart));
+  builder.Set_banproaddres(EntryAddress(&ZtAppEnd));
+  builder.Set_unitproaddres(EntryAddress(&ZtAppUnload));
   builder.Set_setproaddres(AddressIf(bool(handlers.settings), &ZtControlPanel));
   builder.Set_PmDealFunc(AddressIf(bool(handlers.message), &ZtOnPluginMessage));
   return builder.Render();

@@ -1,6 +1,7 @@
 # Installs the SDK into PREFIX and checks every header a plug-in gets: each
 # compiles on its own as strict C++17 without a warning, together they leave
-# no macro of ours defined, and no parameter goes by a placeholder name.
+# no macro of ours defined, no parameter goes by a placeholder name, and they
+# refuse literals that are not GBK unless declared UTF-8.
 cmake_minimum_required(VERSION 3.20)
 
 file(REMOVE_RECURSE ${PREFIX})
@@ -10,7 +11,8 @@ if(NOT code EQUAL 0)
   message(FATAL_ERROR "the install failed")
 endif()
 
-set(flags -std=c++17 -pedantic -Wall -Wextra -Werror -finput-charset=UTF-8 -I${PREFIX}/include)
+set(flags -std=c++17 -pedantic -Wall -Wextra -Werror -finput-charset=UTF-8 -fexec-charset=GBK
+  -I${PREFIX}/include)
 file(GLOB_RECURSE headers RELATIVE ${PREFIX}/include ${PREFIX}/include/*.h)
 if(NOT headers)
   message(FATAL_ERROR "no headers installed")
@@ -40,5 +42,26 @@ string(REGEX MATCHALL "#define ZT_[A-Za-z0-9_]*" ours "${macros}")
 if(ours)
   message(SEND_ERROR "macros left defined by the headers: ${ours}")
 endif()
+# The literals' charset, as a build declares it with FLAGS (the later
+# -fexec-charset wins): refused with a message matching EXPECTED, or, with
+# EXPECTED empty, compiled.
+function(check_literals expected)
+  execute_process(COMMAND ${COMPILER} ${flags} ${ARGN} -fsyntax-only ${WORK}/all.cpp
+    RESULT_VARIABLE code ERROR_VARIABLE errors)
+  string(REGEX REPLACE "[ \n]+" " " errors "${errors}")
+  if(expected STREQUAL "")
+    if(NOT code EQUAL 0)
+      message(SEND_ERROR "the headers with ${ARGN} do not compile:\n${errors}")
+    endif()
+  elseif(code EQUAL 0 OR NOT errors MATCHES "${expected}")
+    message(SEND_ERROR "the headers with ${ARGN} are not refused with \"${expected}\":\n${errors}")
+  endif()
+endfunction()
+check_literals("compile with -fexec-charset=GBK .GCC. or /execution-charset:.936 .MSVC., or define ZT_UTF8_LITERALS"
+  -fexec-charset=UTF-8)
+check_literals("" -fexec-charset=UTF-8 -DZT_UTF8_LITERALS)
+check_literals("ZT_UTF8_LITERALS is defined, but this translation unit's narrow literals are not UTF-8"
+  -DZT_UTF8_LITERALS)
+
 list(LENGTH headers count)
 message("${count} headers checked")

@@ -236,6 +236,15 @@ CASES = {
                                r"_ControlPanel -> 0", r"_AppEnd -> 0", r"_AppUnload -> 0"],
                               needs=EXAMPLE),
 
+    # Declared in UTF-8, registered in GBK: the names read right.
+    "utf8_declaration_registers": Case(plugin("fixture_declared_utf8.dll") + ["register"], 0,
+                                       [r'appname: "声明的插件"', r'author: "作者"',
+                                        r'describe: "由 SDK 写出口"',
+                                        r"PmDealFunc: 0x[0-9A-F]{8} = _OnPluginMessage",
+                                        r'permissions: 3 requested, 1 for "写日志", '
+                                        r'2 for "看账号"'],
+                                       reject=[r"error:", r"warning:"]),
+
     # The client's operations of their own reach the stand-ins with every
     # argument in its place: the two sides agree on each host API's words.
     "local_operations_arrive_whole": Case(plugin("fixture_sdk_caller.dll") + ["start"], 0, [
