@@ -3,10 +3,13 @@
 // and a permission the host lacks become, and how long returned texts live.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "contract/plugin_info_builder.h"
+#include "heap_usage.h"
 #include "testhost/plugin_under_test.h"
 
 namespace {
@@ -113,6 +116,42 @@ TEST(DeclaredPluginResults, AHookAnswerStaysUntilTheSameThreadCallsAgain) {
   next.body = "三";
   EXPECT_STREQ(library.OnPluginMessage(&next), "|三（已读）");
   EXPECT_EQ(registration, plugin.Register());
+}
+
+long long HeapBytes() { return static_cast<long long>(loadtest::BusyHeapBytes()); }
+
+// Each kept answer is a large body: a slot left behind shows far above the
+// slack that covers the runtime's own bookkeeping, and above what the kit
+// itself frees at unload.
+constexpr std::size_t kLargeBody = 1024 * 1024;
+constexpr long long kHeapSlack = 64 * 1024;
+
+TEST(DeclaredPluginResults, AThreadsAnswerGoesWhenTheThreadEnds) {
+  PluginUnderTest plugin{kDeclared};
+  plugin.Register();
+  const std::string body(kLargeBody, 'x');
+  auto sendOnce = [&] {
+    zthost::Message message;
+    message.body = body.c_str();
+    ASSERT_NE(plugin.Library().OnPluginMessage(&message), nullptr);
+  };
+  std::thread(sendOnce).join();  // the runtime's first-thread costs
+  const long long before = HeapBytes();
+  for (int i = 0; i < 16; ++i) std::thread(sendOnce).join();
+  EXPECT_LT(HeapBytes() - before, kHeapSlack);
+}
+
+TEST(DeclaredPluginResults, EveryAnswerGoesAtUnload) {
+  auto plugin = std::make_unique<PluginUnderTest>(kDeclared);
+  plugin->Register();
+  const std::string body(kLargeBody, 'x');
+  zthost::Message message;
+  message.body = body.c_str();
+  const long long before = HeapBytes();
+  ASSERT_NE(plugin->Library().OnPluginMessage(&message), nullptr);
+  ASSERT_GT(HeapBytes() - before, static_cast<long long>(kLargeBody));
+  plugin.reset();
+  EXPECT_LT(HeapBytes() - before, kHeapSlack);
 }
 
 TEST(DeclaredPluginRefusals, APermissionTheHostLacksIsLoggedWithTheNearestAndNothingRegisters) {
