@@ -4,6 +4,11 @@
 
 namespace zt {
 
+HostApiClient& Client() {
+  static HostApiClient client;
+  return client;
+}
+
 Plugin::Plugin(std::string name, std::string author, std::string version,
                std::string description, LiteralCharset literals)
     : name_(std::move(name)),

@@ -102,7 +102,8 @@ class Plugin {
 // host calls. One that throws is asked again by the next.
 Plugin DeclarePlugin();
 
-// The plug-in's client of the host's API, initialised by 初始化.
+// The plug-in's client of the host's API, initialised by the SDK's 初始化 (a
+// plug-in that writes its exports by hand initialises it itself).
 HostApiClient& Client();
 
 }  // namespace zt

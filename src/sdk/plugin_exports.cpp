@@ -23,7 +23,6 @@
 namespace zt {
 namespace {
 
-HostApiClient client;
 ThreadResults registrations;
 ThreadResults hookResults;
 
@@ -54,7 +53,7 @@ std::string Shown(const std::string& text, LiteralCharset literals) {
   return Narrow(Widen(text, kUtf8CodePage));
 }
 
-void Log(const std::string& line) { client.输出日志(line); }
+void Log(const std::string& line) { Client().输出日志(line); }
 
 // An exception that escaped a handler, logged with the export's name; never
 // a fault report, which would end the host with every account.
@@ -188,9 +187,6 @@ extern "C" __attribute__((section(".CRT$XLF"), used))
 const PIMAGE_TLS_CALLBACK ztPluginThreadCallback = OnThreadEvent;
 
 }  // namespace
-
-HostApiClient& Client() { return client; }
-
 }  // namespace zt
 
 extern "C" {
@@ -199,7 +195,7 @@ const char* __stdcall ZtInitialize(const char* apiTable, const char* pluginKey) 
   return zt::Guarded(
       "初始化",
       [&] {
-        zt::client.Initialize(pluginKey, apiTable);
+        zt::Client().Initialize(pluginKey, apiTable);
         return zt::registrations.Keep(zt::Registration());
       },
       [] { return ""; });
