@@ -80,7 +80,8 @@ set(ZT_SDK_HEADERS
   contract/plugin_info_builder.h
   contract/nearest_permission.h
   sdk/plugin.h)
-set(ZT_SDK_GENERATED_HEADERS hostapi/catalogue.h hostapi/host_api_client.h hostapi/records.h)
+set(ZT_SDK_GENERATED_HEADERS hostapi/catalogue.h hostapi/host_api_client.h hostapi/records.h
+  contract/permission.h)
 # Headers named below the folder FROM, installed in the same folders below
 # include/.
 function(zt_sdk_install_headers from component)

@@ -19,7 +19,13 @@ Plugin::Plugin(std::string name, std::string author, std::string version,
 
 Plugin& Plugin::Permissions(std::initializer_list<std::string_view> names,
                             std::string_view reason) {
-  requests_.push_back({std::vector<std::string>(names.begin(), names.end()), std::string(reason)});
+  requests_.push_back({std::vector<std::string>(names.begin(), names.end()), {}, std::string(reason)});
+  return *this;
+}
+
+Plugin& Plugin::Permissions(std::initializer_list<Permission> permissions,
+                            std::string_view reason) {
+  requests_.push_back({{}, std::vector<Permission>(permissions), std::string(reason)});
   return *this;
 }
 

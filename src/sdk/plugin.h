@@ -5,7 +5,7 @@
 //
 //   zt::Plugin zt::DeclarePlugin() {
 //     return Plugin("我的插件", "我", "1.0", "启用时写一行日志")
-//         .Permissions({"输出日志"}, "启用时写日志")
+//         .Permissions({"输出日志"}, "启用时写日志")  // or {Permission::输出日志}
 //         .OnStart([] { Client().输出日志("我的插件已启动"); });
 //   }
 //
@@ -35,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "contract/permission.h"
 #include "hostapi/host_api_client.h"
 #include "text/literal_charset.h"
 
@@ -55,8 +56,11 @@ class Plugin {
   // Returns the body to send in the message's place.
   using MessageHandler = std::function<std::string(const Message&)>;
 
+  // One reason's permissions: by name, checked at 初始化, or as
+  // zt::Permission, checked by the compiler.
   struct PermissionRequest {
     std::vector<std::string> names;  // the host APIs' names, as in kPermissionNames
+    std::vector<Permission> permissions;
     std::string reason;
   };
 
@@ -65,6 +69,7 @@ class Plugin {
          LiteralCharset literals = kLiteralCharset);
 
   Plugin& Permissions(std::initializer_list<std::string_view> names, std::string_view reason);
+  Plugin& Permissions(std::initializer_list<Permission> permissions, std::string_view reason);
   Plugin& OnStart(Handler handler);
   Plugin& OnEnd(Handler handler);
   Plugin& OnUnload(Handler handler);

@@ -102,6 +102,9 @@ bool AddPermissions(const Plugin& plugin, PluginInfoBuilder& builder) {
   bool known = true;
   for (const Plugin::PermissionRequest& request : plugin.Requests()) {
     std::vector<int32_t> indices;
+    for (Permission permission : request.permissions) {
+      indices.push_back(static_cast<int32_t>(permission));
+    }
     for (const std::string& name : request.names) {
       const std::optional<std::string> hostName = HostText(name, plugin.Literals());
       const std::optional<int32_t> index =

@@ -8,6 +8,8 @@
 
 #include "base/fatal_fault.h"
 #include "contract/nearest_permission.h"
+#include "contract/permission.h"
+#include "contract/permission_table.h"
 #include "contract/plugin_info_builder.h"
 #include "base/plugin_state.h"
 
@@ -263,6 +265,12 @@ TEST_F(Builder, EveryUnknownNameIsListedInTheOrderGiven) {
       b.AddPermissions({"输出日记", "取框架QQ", "取框架号", "输出日记"}, "r");
   EXPECT_EQ(added.unknown, (std::vector<std::string>{"输出日记", "取框架号", "输出日记"}));
   EXPECT_TRUE(b.AddPermissions({"取框架QQ"}, "r").unknown.empty());
+}
+
+TEST(PermissionNames, EachOfTheTableIsAPermissionValuedByItsPosition) {
+  EXPECT_EQ(static_cast<int32_t>(zt::Permission::输出日志), 1);
+  EXPECT_EQ(static_cast<int32_t>(zt::Permission::QQ点赞), 61);
+  EXPECT_EQ(static_cast<int32_t>(zt::Permission::上传QQ封面), zt::kPermissionCount);
 }
 
 TEST(NearestPermission, IsTheNameFewestCharacterEditsAway) {

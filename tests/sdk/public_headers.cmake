@@ -1,7 +1,8 @@
 # Installs the SDK into PREFIX and checks every header a plug-in gets: each
 # compiles on its own as strict C++17 without a warning, together they leave
-# no macro of ours defined, no parameter goes by a placeholder name, and they
-# refuse literals that are not GBK unless declared UTF-8.
+# no macro of ours defined, no parameter goes by a placeholder name, they
+# refuse literals that are not GBK unless declared UTF-8, and a misspelt
+# zt::Permission.
 cmake_minimum_required(VERSION 3.20)
 
 file(REMOVE_RECURSE ${PREFIX})
@@ -62,6 +63,17 @@ check_literals("compile with -fexec-charset=GBK .GCC. or /execution-charset:.936
 check_literals("" -fexec-charset=UTF-8 -DZT_UTF8_LITERALS)
 check_literals("ZT_UTF8_LITERALS is defined, but this translation unit's narrow literals are not UTF-8"
   -DZT_UTF8_LITERALS)
+
+# A permission named in code is checked by the compiler, which names the
+# nearest one.
+file(WRITE ${WORK}/permission.cpp "#include \"sdk/plugin.h\"\n"
+  "zt::Plugin p = zt::Plugin(\"甲\", \"乙\", \"1\", \"丙\").Permissions({zt::Permission::输出日记}, \"r\");\n")
+execute_process(COMMAND ${COMPILER} ${flags} -fsyntax-only ${WORK}/permission.cpp
+  RESULT_VARIABLE code ERROR_VARIABLE errors)
+string(REGEX REPLACE "[ \n]+" " " errors "${errors}")
+if(code EQUAL 0 OR NOT errors MATCHES "输出日记[^ ]* is not a member of [^ ]*zt::Permission[^ ]*; did you mean [^ ]*输出日志")
+  message(SEND_ERROR "an unknown zt::Permission is not refused with the nearest name:\n${errors}")
+endif()
 
 list(LENGTH headers count)
 message("${count} headers checked")
