@@ -186,8 +186,9 @@ void NTAPI OnThreadEvent(PVOID, DWORD reason, PVOID) {
   hookResults.ReleaseThisThread();
 }
 
-extern "C" __attribute__((section(".CRT$XLF"), used))
-const PIMAGE_TLS_CALLBACK ztPluginThreadCallback = OnThreadEvent;
+// Between the runtime's .CRT$XLA and .CRT$XLZ, so the loader calls it.
+__attribute__((section(".CRT$XLF"), used))
+const PIMAGE_TLS_CALLBACK threadCallback = OnThreadEvent;
 
 }  // namespace
 }  // namespace zt
