@@ -8,7 +8,7 @@ if(NOT ZT_WINDOWS)
   return()
 endif()
 
-set(ZT_SDK_LIBRARIES zt_hostapi zt_contract zt_base zt_text)
+set(ZT_SDK_LIBRARIES zt_plugin_exports zt_hostapi zt_contract zt_base zt_text)
 add_library(zt_sdk INTERFACE)
 target_link_libraries(zt_sdk INTERFACE ${ZT_SDK_LIBRARIES})
 target_compile_features(zt_sdk INTERFACE cxx_std_17)
@@ -58,10 +58,14 @@ install(TARGETS ${closure} zt_sdk EXPORT ZtPluginSdkTargets
 install(EXPORT ZtPluginSdkTargets NAMESPACE zt:: DESTINATION ${ZT_SDK_PACKAGE_DIR}
   COMPONENT sdk)
 # Only the headers a plug-in includes, and those they include: the client,
-# its kinds, cells and records, the text operations, and from the contract
-# the six entry points a plug-in implements and the registration builder.
+# its kinds, cells and records, the text operations and conversions, from
+# the contract the six entry points a plug-in implements and the registration
+# builder, and the exports helper.
 set(ZT_SDK_HEADERS
   text/bytes.h
+  text/code_page.h
+  text/gbk_utf8.h
+  text/literal_charset.h
   text/text.h
   hostapi/argument_kinds.h
   hostapi/call_mismatch.h
@@ -73,8 +77,11 @@ set(ZT_SDK_HEADERS
   contract/exports.h
   contract/plugin_message.h
   contract/permission_table.h
-  contract/plugin_info_builder.h)
-set(ZT_SDK_GENERATED_HEADERS hostapi/catalogue.h hostapi/host_api_client.h hostapi/records.h)
+  contract/plugin_info_builder.h
+  contract/nearest_permission.h
+  sdk/plugin.h)
+set(ZT_SDK_GENERATED_HEADERS hostapi/catalogue.h hostapi/host_api_client.h hostapi/records.h
+  contract/permission.h)
 # Headers named below the folder FROM, installed in the same folders below
 # include/.
 function(zt_sdk_install_headers from component)

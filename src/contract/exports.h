@@ -1,6 +1,8 @@
 // The plug-in's six exports, as the host calls them. The exported names
 // (_AppStart, ..., and 初始化 in GBK) are given by res/exports.def.in; the C
-// names here are what that file maps them to.
+// names here are what that file maps them to. A plug-in on the SDK that
+// declares itself (sdk/plugin.h) gets them written; one that defines them
+// itself writes them by hand.
 #pragma once
 
 #include <cstdint>

@@ -63,16 +63,19 @@ void PluginInfoBuilder::AddPermissions(const std::vector<int32_t>& indices,
   for (int32_t index : indices) AddPermission(index, reason);
 }
 
-bool PluginInfoBuilder::AddPermissions(std::initializer_list<std::string_view> names,
-                                       std::string_view reason) {
+PermissionsAdded PluginInfoBuilder::AddPermissions(std::initializer_list<std::string_view> names,
+                                                   std::string_view reason) {
+  PermissionsAdded added;
   std::vector<int32_t> indices;
   for (std::string_view name : names) {
-    std::optional<int32_t> index = PermissionIndex(name);
-    if (!index) return false;
-    indices.push_back(*index);
+    if (std::optional<int32_t> index = PermissionIndex(name)) {
+      indices.push_back(*index);
+    } else {
+      added.unknown.emplace_back(name);
+    }
   }
-  AddPermissions(indices, reason);
-  return true;
+  if (added) AddPermissions(indices, reason);
+  return added;
 }
 
 std::optional<int32_t> PluginInfoBuilder::PermissionIndex(std::string_view name) {

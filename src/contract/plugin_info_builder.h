@@ -22,6 +22,14 @@ int32_t EntryAddress(Routine* routine) {
   return static_cast<int32_t>(reinterpret_cast<uintptr_t>(routine));
 }
 
+// What AddPermissions by name did: true when every name was the host's and
+// all were added; false, adding none, when `unknown` lists names (in the
+// order given) the host's list does not hold.
+struct PermissionsAdded {
+  std::vector<std::string> unknown;
+  explicit operator bool() const { return unknown.empty(); }
+};
+
 class PluginInfoBuilder {
  public:
   // The values the record holds after "appname", each field named as its key.
@@ -105,9 +113,9 @@ class PluginInfoBuilder {
   void AddPermissions(const std::vector<int32_t>& indices, std::string_view reason);
   // The same by the host APIs' names (GBK, as in kPermissionNames). A name
   // the host's list does not hold is the caller's error: nothing is added
-  // and the answer is false.
-  [[nodiscard]] bool AddPermissions(std::initializer_list<std::string_view> names,
-                                    std::string_view reason);
+  // and the answer, false, lists the names it lacks.
+  [[nodiscard]] PermissionsAdded AddPermissions(std::initializer_list<std::string_view> names,
+                                                std::string_view reason);
   // The 1-based position of the permission `name`; none for a name the
   // host's list does not hold.
   static std::optional<int32_t> PermissionIndex(std::string_view name);

@@ -1,6 +1,8 @@
 // The record the host hands the outgoing-message hook.
 #pragma once
 
+#include "text/literal_charset.h"
+
 namespace zt {
 
 // The host's record for one outgoing message: four text pointers, the fourth

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/literal_charset.h"
+
 namespace zt {
 
 using Bytes = std::vector<uint8_t>;

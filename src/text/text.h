@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/literal_charset.h"
+
 namespace text {
 
 inline bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }

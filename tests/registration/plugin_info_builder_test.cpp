@@ -7,6 +7,9 @@
 #include <string>
 
 #include "base/fatal_fault.h"
+#include "contract/nearest_permission.h"
+#include "contract/permission.h"
+#include "contract/permission_table.h"
 #include "contract/plugin_info_builder.h"
 #include "base/plugin_state.h"
 #include "plugin/maker.h"
@@ -254,9 +257,40 @@ TEST_F(Builder, AnUnknownPermissionNameAddsNothingAndSaysSo) {
   for (const char* unknown : {"输出日子", "输出", "取插件数据目录", ""}) {
     EXPECT_EQ(PluginInfoBuilder::PermissionIndex(unknown), std::nullopt) << unknown;
     PluginInfoBuilder b;
-    EXPECT_FALSE(b.AddPermissions({"输出日志", unknown}, "r")) << unknown;
+    const zt::PermissionsAdded added = b.AddPermissions({"输出日志", unknown}, "r");
+    EXPECT_FALSE(added) << unknown;
+    EXPECT_EQ(added.unknown, std::vector<std::string>{unknown});
     EXPECT_EQ(Members(b.Render()), "") << unknown;
   }
+}
+
+TEST_F(Builder, EveryUnknownNameIsListedInTheOrderGiven) {
+  PluginInfoBuilder b;
+  const zt::PermissionsAdded added =
+      b.AddPermissions({"输出日记", "取框架QQ", "取框架号", "输出日记"}, "r");
+  EXPECT_EQ(added.unknown, (std::vector<std::string>{"输出日记", "取框架号", "输出日记"}));
+  EXPECT_TRUE(b.AddPermissions({"取框架QQ"}, "r").unknown.empty());
+}
+
+TEST(PermissionNames, EachOfTheTableIsAPermissionValuedByItsPosition) {
+  EXPECT_EQ(static_cast<int32_t>(zt::Permission::输出日志), 1);
+  EXPECT_EQ(static_cast<int32_t>(zt::Permission::QQ点赞), 61);
+  EXPECT_EQ(static_cast<int32_t>(zt::Permission::上传QQ封面), zt::kPermissionCount);
+}
+
+TEST(NearestPermission, IsTheNameFewestCharacterEditsAway) {
+  const struct {
+    const char* name;
+    const char* nearest;
+  } cases[] = {
+      {"输出日记", "输出日志"},       // one character replaced
+      {"输出日", "输出日志"},         // one left out
+      {"取框架号", "取框架QQ"},       // a character for two
+      {"QQ点攒", "QQ点赞"},
+      {"上传QQ封面", "上传QQ封面"},   // a right name is its own nearest
+      {"", "退群"},                   // two characters: the first of the shortest
+  };
+  for (const auto& c : cases) EXPECT_EQ(zt::NearestPermission(c.name), c.nearest) << c.name;
 }
 
 TEST_F(Builder, RenderLeavesTheBuilderAndCopyIsDeep) {

@@ -71,8 +71,9 @@ if(MODE STREQUAL "readme")
   # A project that asks for less than C++17 still gets what the SDK needs.
   list(APPEND sdk -DCMAKE_CXX_STANDARD=14)
   set(dll_name "我的插件")
+  # Declared without a message hook: the host is told there is none.
   set(expected "appname: \"我的插件\"" "useproaddres: 0x[0-9A-F]+ = _AppStart"
-               "PmDealFunc: 0x[0-9A-F]+ = _OnPluginMessage" "permissions: 1 requested")
+               "PmDealFunc: 0 \\(nothing\\)" "permissions: 1 requested")
 endif()
 
 run(${CMAKE_COMMAND} -S ${source} -B ${build} -G Ninja

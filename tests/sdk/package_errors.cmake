@@ -1,7 +1,8 @@
 # The errors a project meets when it finds the installed SDK the wrong way
 # say what to do: without its toolchain (natively), the SDK names the
 # toolchain; asking for the test kit where only the SDK is installed, it
-# names the install command.
+# names the install command; making a plug-in with clang, it asks for UTF-8
+# literals.
 cmake_minimum_required(VERSION 3.20)
 
 file(REMOVE_RECURSE ${WORK})
@@ -39,3 +40,31 @@ set(toolchain -DCMAKE_TOOLCHAIN_FILE=${prefix}/lib/cmake/ZtPluginSdk/mingw-i686.
 expect_failure(no_testkit
   "the component testkit is not installed in [^ ;]*prefix; [^;]* cmake --install build --component testkit --prefix [^ ;]*prefix( |$)"
   ZtPluginSdk 1.0 REQUIRED COMPONENTS testkit)
+
+# zt_add_plugin with a compiler that has no GBK execution charset (clang)
+# asks for UTF-8 literals, and builds with them.
+find_program(clang NAMES clang++)
+if(clang)
+  file(WRITE ${WORK}/clang/p.cpp "")
+  foreach(mode gbk utf8)
+    set(options "")
+    if(mode STREQUAL "utf8")
+      set(options UTF8_LITERALS)
+    endif()
+    file(WRITE ${WORK}/clang/CMakeLists.txt "cmake_minimum_required(VERSION 3.20)
+project(clang_plugin LANGUAGES CXX)
+include(${prefix}/lib/cmake/ZtPluginSdk/sdk-plugin.cmake)
+zt_add_plugin(clang_plugin ${options} SOURCES p.cpp)
+")
+    execute_process(COMMAND ${CMAKE_COMMAND} -S ${WORK}/clang -B ${WORK}/clang/build-${mode}
+      -DCMAKE_CXX_COMPILER=${clang}
+      RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    string(REGEX REPLACE "[ \n]+" " " flat "${out}")
+    set(pattern "Clang compiles narrow literals as UTF-8 only, and the host reads GBK: add UTF8_LITERALS to zt_add_plugin\\(clang_plugin ...\\)")
+    if(mode STREQUAL "gbk" AND (code EQUAL 0 OR NOT flat MATCHES "${pattern}"))
+      message(SEND_ERROR "clang without UTF8_LITERALS: the failure does not say ${pattern}:\n${out}")
+    elseif(mode STREQUAL "utf8" AND NOT code EQUAL 0)
+      message(SEND_ERROR "clang with UTF8_LITERALS does not configure:\n${out}")
+    endif()
+  endforeach()
+endif()

@@ -1,6 +1,8 @@
 # Installs the SDK into PREFIX and checks every header a plug-in gets: each
 # compiles on its own as strict C++17 without a warning, together they leave
-# no macro of ours defined, and no parameter goes by a placeholder name.
+# no macro of ours defined, no parameter goes by a placeholder name, they
+# refuse literals that are not GBK unless declared UTF-8, and a misspelt
+# zt::Permission.
 cmake_minimum_required(VERSION 3.20)
 
 file(REMOVE_RECURSE ${PREFIX})
@@ -10,7 +12,8 @@ if(NOT code EQUAL 0)
   message(FATAL_ERROR "the install failed")
 endif()
 
-set(flags -std=c++17 -pedantic -Wall -Wextra -Werror -finput-charset=UTF-8 -I${PREFIX}/include)
+set(flags -std=c++17 -pedantic -Wall -Wextra -Werror -finput-charset=UTF-8 -fexec-charset=GBK
+  -I${PREFIX}/include)
 file(GLOB_RECURSE headers RELATIVE ${PREFIX}/include ${PREFIX}/include/*.h)
 if(NOT headers)
   message(FATAL_ERROR "no headers installed")
@@ -40,5 +43,37 @@ string(REGEX MATCHALL "#define ZT_[A-Za-z0-9_]*" ours "${macros}")
 if(ours)
   message(SEND_ERROR "macros left defined by the headers: ${ours}")
 endif()
+# The literals' charset, as a build declares it with FLAGS (the later
+# -fexec-charset wins): refused with a message matching EXPECTED, or, with
+# EXPECTED empty, compiled.
+function(check_literals expected)
+  execute_process(COMMAND ${COMPILER} ${flags} ${ARGN} -fsyntax-only ${WORK}/all.cpp
+    RESULT_VARIABLE code ERROR_VARIABLE errors)
+  string(REGEX REPLACE "[ \n]+" " " errors "${errors}")
+  if(expected STREQUAL "")
+    if(NOT code EQUAL 0)
+      message(SEND_ERROR "the headers with ${ARGN} do not compile:\n${errors}")
+    endif()
+  elseif(code EQUAL 0 OR NOT errors MATCHES "${expected}")
+    message(SEND_ERROR "the headers with ${ARGN} are not refused with \"${expected}\":\n${errors}")
+  endif()
+endfunction()
+check_literals("compile with -fexec-charset=GBK .GCC. or /execution-charset:.936 .MSVC., or define ZT_UTF8_LITERALS"
+  -fexec-charset=UTF-8)
+check_literals("" -fexec-charset=UTF-8 -DZT_UTF8_LITERALS)
+check_literals("ZT_UTF8_LITERALS is defined, but this translation unit's narrow literals are not UTF-8"
+  -DZT_UTF8_LITERALS)
+
+# A permission named in code is checked by the compiler, which names the
+# nearest one.
+file(WRITE ${WORK}/permission.cpp "#include \"sdk/plugin.h\"\n"
+  "zt::Plugin p = zt::Plugin(\"甲\", \"乙\", \"1\", \"丙\").Permissions({zt::Permission::输出日记}, \"r\");\n")
+execute_process(COMMAND ${COMPILER} ${flags} -fsyntax-only ${WORK}/permission.cpp
+  RESULT_VARIABLE code ERROR_VARIABLE errors)
+string(REGEX REPLACE "[ \n]+" " " errors "${errors}")
+if(code EQUAL 0 OR NOT errors MATCHES "输出日记[^ ]* is not a member of [^ ]*zt::Permission[^ ]*; did you mean [^ ]*输出日志")
+  message(SEND_ERROR "an unknown zt::Permission is not refused with the nearest name:\n${errors}")
+endif()
+
 list(LENGTH headers count)
 message("${count} headers checked")

@@ -273,6 +273,22 @@ CASES = {
                                r"_ControlPanel -> 0", r"_AppEnd -> 0", r"_AppUnload -> 0"],
                               needs=EXAMPLE),
 
+    # Declared in UTF-8, registered in GBK: the names read right.
+    "utf8_declaration_registers": Case(plugin("fixture_declared_utf8.dll") + ["register"], 0,
+                                       [r'appname: "声明的插件"', r'author: "作者"',
+                                        r'describe: "由 SDK 写出口"',
+                                        r"PmDealFunc: 0x[0-9A-F]{8} = _OnPluginMessage",
+                                        r'permissions: 3 requested, 1 for "写日志", '
+                                        r'2 for "看账号"'],
+                                       reject=[r"error:", r"warning:"]),
+
+    # A permission name the host lacks: the host's log names it and the
+    # nearest, and the record is empty.
+    "misspelt_permission_logged": Case(plugin("fixture_declared_misspelt.dll") + ["register"], 1,
+                                       [r'\[host\] 输出日志\("权限名“输出日记”不在框架的权限表中，'
+                                        r'是不是“输出日志”？插件没有注册。"',
+                                        r"error: 初始化 returned an empty registration record"]),
+
     # The client's operations of their own reach the stand-ins with every
     # argument in its place: the two sides agree on each host API's words.
     "local_operations_arrive_whole": Case(plugin("fixture_sdk_caller.dll") + ["start"], 0, [
