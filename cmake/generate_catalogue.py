@@ -31,7 +31,8 @@ import sys
 import textwrap
 import unicodedata
 
-from generate_permissions import read_permissions
+sys.dont_write_bytecode = True  # nothing written into the source tree
+from generate_permissions import read_permissions  # noqa: E402
 
 WIDTH = 100  # columns of the generated header
 
@@ -683,12 +684,13 @@ EXAMPLE_MARKER = "<!-- the tests compile this block as it stands -->"
 
 
 def record_section(ops):
-    rows = "".join(f"| `{r}` | {', '.join(f'`{n}`' for n in single) or ''} | "
-                   f"{', '.join(f'`{n}`' for n in listed) or ''} |\n"
-                   for r, (single, listed) in record_uses(ops).items())
+    uses = record_uses(ops)
+    rows = "".join(f"| `{r}` | {', '.join(f'`{n}`' for n in single)} | "
+                   f"{', '.join(f'`{n}`' for n in listed)} |\n"
+                   for r, (single, listed) in uses.items())
     return f"""## Record kinds
 
-The client knows {len(record_uses(ops))} record kinds of the host's, passed one record at a time
+The client knows {len(uses)} record kinds of the host's, passed one record at a time
 (`&R`) or as an array cell of them (`&R[]`). Their layouts are the host's: the
 client passes the record's or the cell's address and never reads a record,
 so `hostapi/records.h` declares each kind as an incomplete type in
