@@ -1,13 +1,14 @@
 // The host APIs the registration record can ask permission for, in the
-// host's order. AddPermission takes the 1-based position in this list.
+// host's order (permissions.txt). AddPermission takes the 1-based position
+// in this list.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-namespace zt {
+#include "contract/permission.h"
 
-inline constexpr int32_t kPermissionCount = 372;
+namespace zt {
 
 extern const std::array<const char*, kPermissionCount> kPermissionNames;
 

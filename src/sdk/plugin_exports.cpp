@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "base/thread_texts.h"
 #include "contract/exports.h"
 #include "contract/nearest_permission.h"
 #include "contract/plugin_info_builder.h"
 #include "sdk/plugin.h"
-#include "sdk/thread_results.h"
 #include "text/code_page.h"
 #include "text/gbk_utf8.h"
 #include "text/text.h"
@@ -23,8 +23,8 @@
 namespace zt {
 namespace {
 
-ThreadResults registrations;
-ThreadResults hookResults;
+ThreadTexts registrations;
+ThreadTexts hookResults;
 
 // The charset of the declaration's texts, known once it has been given.
 std::atomic<LiteralCharset> declaredLiterals{LiteralCharset::kGbk};
@@ -172,7 +172,7 @@ Message Copied(const PluginMessage* message) {
 const char* Unchanged(const PluginMessage* message) noexcept {
   const char* body = message ? message->body : nullptr;
   try {
-    return hookResults.Keep(text::FromC(body));
+    return hookResults.Replace(text::FromC(body));
   } catch (...) {
     return body;
   }
@@ -182,8 +182,8 @@ const char* Unchanged(const PluginMessage* message) noexcept {
 // so that a plug-in keeps its own DllMain.
 void NTAPI OnThreadEvent(PVOID, DWORD reason, PVOID) {
   if (reason != DLL_THREAD_DETACH) return;
-  registrations.ReleaseThisThread();
-  hookResults.ReleaseThisThread();
+  registrations.ReleaseCurrentThread();
+  hookResults.ReleaseCurrentThread();
 }
 
 // Between the runtime's .CRT$XLA and .CRT$XLZ, so the loader calls it.
@@ -200,7 +200,7 @@ const char* __stdcall ZtInitialize(const char* apiTable, const char* pluginKey) 
       "初始化",
       [&] {
         zt::Client().Initialize(pluginKey, apiTable);
-        return zt::registrations.Keep(zt::Registration());
+        return zt::registrations.Replace(zt::Registration());
       },
       [] { return ""; });
 }
@@ -216,7 +216,7 @@ const char* __stdcall ZtOnPluginMessage(const zt::PluginMessage* message) {
       [&] {
         const zt::Plugin::MessageHandler& handler = zt::Declared().Entries().message;
         if (!handler) return zt::Unchanged(message);
-        return zt::hookResults.Keep(handler(zt::Copied(message)));
+        return zt::hookResults.Replace(handler(zt::Copied(message)));
       },
       [&] { return zt::Unchanged(message); });
 }

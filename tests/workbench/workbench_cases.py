@@ -98,6 +98,15 @@ CASES = {
                                  r'It accepts a whole number from -2147483648 to 2147483647\n']),
     "answer_for_unknown_api": Case(["-e", "answer 没有这个接口 1"], 1,
                                    [r'error: no host API is named "没有这个接口"']),
+    # A misspelt name, in the command or the option, is answered with the
+    # nearest served one.
+    "answer_suggests_nearest_api": Case(["-e", "answer 取框架号 1"], 1,
+                                        [r'error: no host API is named "取框架号"; did you mean '
+                                         r'"取框架QQ"\?']),
+    "answer_option_suggests_nearest_api": Case(["--answer", "输出日记=1", "status"], 2,
+                                               [r'error: no host API is named "输出日记"; did you '
+                                                r'mean "输出日志"\?'],
+                                               reject=[r"plug-in:"]),
     "command_without_its_argument": Case(["-e", "send-file"], 2,
                                          [r"error: /send-file needs PATH\n"]),
     "apis_all_served": Case(["apis"], 0, [r"发送群消息\(int64, int64, text, flag\) -> text \[inferred\]",
@@ -149,6 +158,12 @@ CASES = {
                                    r'"不存在的接口"',
                                    r"error: the registration record is not usable"],
                                   reject=[r"_AppStart ->"]),
+    # A permission the host lacks is shown with the nearest it has.
+    "unknown_permission_suggested": Case(plugin("fixture_bad_record.dll") + ["register"], 1,
+                                         [r'error: 1 requested permission\(s\) name no known '
+                                          r'API: "不存在的接口"',
+                                          r'\n  "不存在的接口": did you mean "设置在线状态"\?\n',
+                                          r"error: the registration record is not usable"]),
     "stack_left_unbalanced": Case(plugin("fixture_rogue.dll") + ["send", "hi"], 1,
                                   [r"error: _OnPluginMessage took 0 bytes of arguments off the "
                                    r"stack, not 4"]),

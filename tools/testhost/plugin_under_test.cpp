@@ -3,8 +3,10 @@
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "hostapi/catalogue_entries.h"
+#include "text/nearest_name.h"
 #include "text/path_split.h"
 
 namespace zthost {
@@ -109,11 +111,14 @@ void PluginUnderTest::Answer(const std::string& api, int64_t value) {
 // A misspelt name would otherwise answer nothing and record nothing, and a
 // test expecting no calls to it would pass.
 void PluginUnderTest::RequireServed(const std::string& api) const {
+  std::vector<std::string_view> names;
   for (const Served& served : served_) {
     if (served.api == api) return;
+    names.push_back(served.api);
   }
   throw std::invalid_argument("PluginUnderTest: no host API named \"" + api +
-                              "\" is served (Serve adds one the client does not know)");
+                              "\" is served; did you mean \"" + text::NearestName(api, names) +
+                              "\"? (Serve adds one the client does not know)");
 }
 
 std::string PluginUnderTest::Register(const std::string& key) {

@@ -114,7 +114,7 @@ bool Answer(Context& c, const std::string& args) {
   std::string name = args.substr(0, space);
   if (space == std::string::npos) {
     if (!c.host.ResetAnswer(name)) {
-      Complain("no host API is named " + Quoted(name));
+      Complain(NoHostApiNamed(name));
       return false;
     }
     Say(name + " answers " + c.host.AnswerShown(*FindServedApi(name)) + " again");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "contract/permission_table.h"
+#include "text/nearest_name.h"
 
 namespace workbench {
 namespace {
@@ -52,6 +53,12 @@ const ServedApi* FindServedApi(std::string_view name) {
     if (api.name == name) return &api;
   }
   return nullptr;
+}
+
+std::string NearestServedApi(std::string_view name) {
+  std::vector<std::string_view> names;
+  for (const auto& api : ServedApis()) names.push_back(api.name);
+  return text::NearestName(name, names);
 }
 
 int WordCount(const ServedApi& api) {

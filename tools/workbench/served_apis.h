@@ -22,6 +22,8 @@ struct ServedApi {
 
 const std::vector<ServedApi>& ServedApis();
 const ServedApi* FindServedApi(std::string_view name);
+// The served API a mistyped name was most likely meant to be.
+std::string NearestServedApi(std::string_view name);
 // A host API name the workbench knows: an operation of the client's
 // catalogue, served or not (框架重启 calls no host API), or a name of the
 // host's permission list (领取红包 is one that the client does not wrap).

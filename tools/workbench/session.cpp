@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "console.h"
+#include "contract/nearest_permission.h"
 #include "crash_guard.h"
 #include "safe_memory.h"
 #include "shown_text.h"
@@ -198,9 +199,10 @@ bool Session::Register() {
     return false;
   }
   record_ = std::move(*record.text);
-  // What a plug-in on the SDK returns when a permission name was refused.
   if (record_.empty()) {
-    Complain(std::string(name) + " returned an empty registration record");
+    Complain(std::string(name) + " returned an empty registration record (a plug-in on the "
+             "SDK returns one for a permission name the host lacks, and its 输出日志 line "
+             "above names it and the nearest)");
     return false;
   }
   std::vector<ExportInfo> exports;
@@ -211,6 +213,7 @@ bool Session::Register() {
                               [](std::string_view api) { return IsKnownApi(api); },
                               OutputMask());
   ShowReport();
+  SuggestPermissions();
   host_.SetRequested(report_.permissions);
   if (!report_.Ok()) {
     Complain("the registration record is not usable");
@@ -218,6 +221,19 @@ bool Session::Register() {
   }
   stage_ = Stage::Registered;
   return true;
+}
+
+// The permission each unknown name was most likely meant to be, for the
+// first few of them.
+void Session::SuggestPermissions() const {
+  constexpr std::size_t kSuggested = 8;
+  std::size_t suggested = 0;
+  for (const std::string& permission : report_.permissions) {
+    if (IsKnownApi(permission)) continue;
+    if (suggested++ == kSuggested) break;
+    Say("  " + Quoted(permission) + ": did you mean " + Quoted(zt::NearestPermission(permission)) +
+        "?");
+  }
 }
 
 void Session::ShowReport() const {

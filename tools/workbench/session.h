@@ -64,6 +64,7 @@ class Session {
   uint32_t EntryAddress(const DrivenEntry& entry) const;
   bool CallNoArgs(const DrivenEntry& entry);
   void ShowReport() const;
+  void SuggestPermissions() const;
   void FreeLibraryNow();
   // Tells the crash guard where the plug-in's code lies.
   void NoteCode() const;

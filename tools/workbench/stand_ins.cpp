@@ -161,6 +161,11 @@ std::string Quoted(const std::string& gbk, std::size_t limit) {
   return out;
 }
 
+std::string NoHostApiNamed(const std::string& name) {
+  return "no host API is named " + Quoted(name) + "; did you mean " +
+         Quoted(NearestServedApi(name)) + "?";
+}
+
 StandIns::StandIns(std::string key, std::string dataDirectory)
     : key_(std::move(key)), dataDirectory_(std::move(dataDirectory)) {
   emptyText_ = host_.KeepText("");
@@ -214,7 +219,7 @@ bool StandIns::MakeAnswer(const ServedApi& api, const std::string& value, Answer
 bool StandIns::SetAnswer(const std::string& name, const std::string& value, std::string& why) {
   const ServedApi* api = FindServedApi(name);
   if (!api) {
-    why = "no host API is named " + Quoted(name);
+    why = NoHostApiNamed(name);
     return false;
   }
   std::lock_guard<std::mutex> lock(mutex_);

@@ -74,5 +74,7 @@ class StandIns {
 // A text as shown in the workbench's output: quoted, escapes for line
 // breaks and control bytes, cut after `limit` bytes.
 std::string Quoted(const std::string& gbk, std::size_t limit = 300);
+// Why `name` is refused as a host API, with the served one nearest to it.
+std::string NoHostApiNamed(const std::string& name);
 
 }  // namespace workbench

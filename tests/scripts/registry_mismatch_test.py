@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""The generators refuse a permission list that disagrees with itself or with
+the registry of operations, naming the file and line, since every permission
+number in the record, the header and the reference comes from that list.
+
+usage: registry_mismatch_test.py SOURCE_DIR
+"""
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+SOURCE = Path()
+
+
+def names_with(change):
+    """The tree's permission list, its names changed by `change`."""
+    lines = (SOURCE / "src/contract/permissions.txt").read_text(encoding="utf-8").splitlines()
+    head = [line for line in lines if line.startswith("#") or not line.strip()]
+    names = [line for line in lines if line not in head]
+    return "\n".join(head + change(names)) + "\n"
+
+
+class Mismatch(unittest.TestCase):
+    def generate(self, script, names, arguments):
+        """The script's run on the list `names`, with `arguments(list, work)`."""
+        with tempfile.TemporaryDirectory() as work:
+            listed = Path(work) / "permissions.txt"
+            listed.write_text(names, encoding="utf-8")
+            command = [sys.executable, str(SOURCE / "cmake" / script), *arguments(listed, work)]
+            return subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                  text=True)
+
+    def test_the_permission_generator_refuses_a_bad_list(self):
+        cases = [
+            (lambda n: n[:3] + [n[0]] + n[3:], r"permissions\.txt:\d+: 输出日志 is the permission "
+                                                r"of line \d+ already"),
+            (lambda n: n[:1] + ["输出 日志"] + n[1:], r"permissions\.txt:\d+: not a name"),
+        ]
+        for change, error in cases:
+            run = self.generate("generate_permissions.py", names_with(change),
+                                lambda listed, work: [str(listed), "--out", work])
+            self.assertNotEqual(run.returncode, 0)
+            self.assertRegex(run.stderr, error)
+
+    def test_the_catalogue_generator_refuses_a_list_that_disagrees_with_the_registry(self):
+        cases = [
+            (lambda n: [x for x in n if x != "QQ点赞"],
+             r"catalogue\.txt:\d+: QQ点赞 is not in the permission list"),
+            (lambda n: n + ["silk解码"],
+             r"catalogue\.txt:\d+: silk解码 is permission \d+ of the list, but marked "
+             r"no-permission"),
+        ]
+        for change, error in cases:
+            run = self.generate(
+                "generate_catalogue.py", names_with(change),
+                lambda listed, work: [str(SOURCE / "src/hostapi/catalogue.txt"), "--permissions",
+                                      str(listed), "--docs", str(Path(work) / "host-api.md")])
+            self.assertNotEqual(run.returncode, 0)
+            self.assertRegex(run.stderr, error)
+
+
+if __name__ == "__main__":
+    SOURCE = Path(sys.argv.pop(1))
+    sys.dont_write_bytecode = True
+    unittest.main()
