@@ -19,9 +19,12 @@ namespace {
 
 constexpr int kWaitMilliseconds = 10000;
 
+// Visible, not only found: a window is found while it still creates its
+// controls, and shown once they are all there.
 HWND WaitForWindow(const wchar_t* title) {
   for (int waited = 0; waited < kWaitMilliseconds; waited += 50) {
-    if (HWND window = FindWindowW(nullptr, title)) return window;
+    HWND window = FindWindowW(nullptr, title);
+    if (window && IsWindowVisible(window)) return window;
     Sleep(50);
   }
   return nullptr;
