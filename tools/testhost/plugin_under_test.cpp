@@ -1,10 +1,17 @@
 #include "testhost/plugin_under_test.h"
 
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
 
+#include "crash_guard.h"
+#include "exit_codes.h"
+#include "gbk_codec.h"
 #include "hostapi/catalogue_entries.h"
+#include "registration_check.h"
+#include "served_apis.h"
+#include "testhost/export_table.h"
 #include "text/path_split.h"
 
 namespace zthost {
@@ -30,6 +37,34 @@ std::string InProgramDirectory(const std::string& dll) {
   return bare ? ProgramDirectory() + dll : dll;
 }
 
+// The kit's texts are GBK, as the host's; a terminal reads UTF-8.
+std::string Readable(const std::string& gbk) {
+  return workbench::Utf8FromGbkStrictly(gbk).value_or(gbk);
+}
+
+// A crash, an abort or a hang ends the test's process: what GoogleTest
+// would print for a failure, then the end.
+void ReportEnd(const std::string& report) {
+  std::fflush(stdout);
+  std::fprintf(stdout, "PluginUnderTest: Failure\n%s\n", Readable(report).c_str());
+  std::fflush(stdout);
+  std::fflush(stderr);
+}
+
+// Once per process, before the plug-in's DllMain runs.
+const std::string& Guarded(const std::string& path) {
+  static const bool installed = [] {
+    workbench::InstallCrashGuard(
+        {"the test", "PluginUnderTest::SetTimeLimit sets the limit", &ReportEnd});
+    workbench::SetTimeLimit(kDefaultTimeLimit);
+    return true;
+  }();
+  (void)installed;
+  return path;
+}
+
+std::string Step(const char* entry) { return std::string("running ") + entry; }
+
 }  // namespace
 
 int32_t ApiCall::Int32(std::size_t argument) const {
@@ -47,11 +82,13 @@ double ApiCall::Real(std::size_t argument) const {
 }
 uint32_t ApiCall::Address(std::size_t argument) const { return words.at(firstWord.at(argument)); }
 
-PluginUnderTest::PluginUnderTest(const std::string& dll) : plugin_(InProgramDirectory(dll)) {
+PluginUnderTest::PluginUnderTest(const std::string& dll)
+    : plugin_(Guarded(InProgramDirectory(dll))) {
   for (const zt::CatalogueEntry& entry : zt::kCatalogue) {
     if (!entry.hostApi) continue;
     Served& served = served_.emplace_back();
     served.api = entry.name;
+    served.result = entry.hostResult;
     for (zt::HostKind kind : entry) {
       served.widths.push_back(zt::WordsOf(kind));
       served.texts.push_back(kind == zt::HostKind::Text);
@@ -88,23 +125,74 @@ uint64_t PluginUnderTest::Record(Served& served, const Call& call) {
     at += served.widths[i];
   }
   std::lock_guard<std::mutex> lock(mutex_);
+  CheckRequested(recorded);
   calls_.push_back(std::move(recorded));
   return served.answer;
 }
 
+// A host refuses such a call; the plug-in would misbehave there.
+void PluginUnderTest::CheckRequested(const ApiCall& call) {
+  if (allowUnrequested_ || !requested_ || requested_->count(call.api) ||
+      !workbench::NeedsPermission(call.api)) {
+    return;
+  }
+  std::string step = workbench::CurrentStep();
+  failures_.push_back(call.api + " was called" + (step.empty() ? "" : " while " + step) +
+                      ", but the registration record did not request it: a host refuses "
+                      "the call (AllowUnrequested() lets it pass)");
+}
+
+void PluginUnderTest::ThrowFailures() {
+  std::string message;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const std::string& failure : failures_) message += (message.empty() ? "" : "\n") + failure;
+    failures_.clear();
+  }
+  if (!message.empty()) throw PluginFailure(Readable(message));
+}
+
 void PluginUnderTest::Serve(const std::string& api, const std::string& kinds) { Add(api, kinds); }
 
+// Refused as the workbench's /answer refuses it: the plug-in would read a
+// number as an address, or an address as a number.
 void PluginUnderTest::Answer(const std::string& api, const std::string& text) {
-  Answer(api, static_cast<int64_t>(host_.KeepText(text)));
+  uint32_t kept = host_.KeepText(text);
+  std::lock_guard<std::mutex> lock(mutex_);
+  Served& served = Find(api);
+  if (served.result && *served.result != zt::HostResult::Text) {
+    throw PluginFailure(Readable(api + " returns " + workbench::KindName(*served.result) +
+                                 "; the text \"" + text + "\" is not one. It accepts " +
+                                 workbench::AcceptedValues(*served.result)));
+  }
+  served.answer = kept;
 }
 
 void PluginUnderTest::Answer(const std::string& api, int64_t value) {
   std::lock_guard<std::mutex> lock(mutex_);
-  RequireServed(api);
-  for (Served& served : served_) {
-    if (served.api == api) served.answer = static_cast<uint64_t>(value);
+  Served& served = Find(api);
+  if (served.result && !workbench::NumberFits(*served.result, value)) {
+    throw PluginFailure(Readable(api + " returns " + workbench::KindName(*served.result) + "; " +
+                                 std::to_string(value) + " is not one. It accepts " +
+                                 workbench::AcceptedValues(*served.result) +
+                                 (*served.result == zt::HostResult::Text
+                                      ? " (answer a std::string)"
+                                      : "")));
   }
+  served.answer = static_cast<uint64_t>(value);
 }
+
+// Serve may have added the name again: the last one is the one the table gives.
+PluginUnderTest::Served& PluginUnderTest::Find(const std::string& api) {
+  RequireServed(api);
+  Served* found = nullptr;
+  for (Served& served : served_) {
+    if (served.api == api) found = &served;
+  }
+  return *found;
+}
+
+void PluginUnderTest::SetTimeLimit(unsigned seconds) { workbench::SetTimeLimit(seconds); }
 
 // A misspelt name would otherwise answer nothing and record nothing, and a
 // test expecting no calls to it would pass.
@@ -117,15 +205,78 @@ void PluginUnderTest::RequireServed(const std::string& api) const {
 }
 
 std::string PluginUnderTest::Register(const std::string& key) {
-  const char* record = plugin_.Initialize(host_.ApiTable().c_str(), key.c_str());
-  return record ? record : "";
+  std::string record;
+  {
+    workbench::PluginStep step(Step(kInitializeExport));
+    const char* returned = plugin_.Initialize(host_.ApiTable().c_str(), key.c_str());
+    record = returned ? returned : "";
+  }
+  // What a plug-in on the SDK returns when a permission name was refused:
+  // nothing registers, and there is nothing to check.
+  if (!record.empty()) CheckRecord(record, key);
+  ThrowFailures();
+  return record;
 }
 
-std::optional<std::string> PluginUnderTest::Send(const std::string& body) const {
+// As the workbench checks it; the calls made while 初始化 ran are checked
+// against what the record requested.
+void PluginUnderTest::CheckRecord(const std::string& record, const std::string& key) {
+  std::vector<workbench::ExportInfo> exports;
+  for (const auto& e : ReadExportTable(plugin_.Module()).entries) {
+    exports.push_back({e.name, static_cast<uint32_t>(e.address)});
+  }
+  auto known = [this](std::string_view api) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const Served& served : served_) {
+      if (served.api == api) return true;
+    }
+    return workbench::IsKnownApi(api);
+  };
+  workbench::RegistrationReport report =
+      workbench::CheckRegistration(record, exports, known, workbench::KeyMask(key));
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!report.Ok() && !acceptAnyRecord_) {
+    std::string why;
+    for (const workbench::Finding& finding : report.findings) {
+      if (finding.error) why += "\n  " + finding.text;
+    }
+    failures_.push_back(std::string(kInitializeExport) +
+                        " returned a registration record the host cannot use "
+                        "(AcceptAnyRecord() lets it pass):" + why);
+  }
+  requested_.emplace(report.permissions.begin(), report.permissions.end());
+  for (const ApiCall& call : calls_) CheckRequested(call);
+}
+
+int32_t PluginUnderTest::Drive(const char* entry, bool limited,
+                               int32_t (PluginLibrary::*call)() const) {
+  int32_t value;
+  {
+    workbench::PluginStep step(Step(entry), limited);
+    value = (plugin_.*call)();
+  }
+  ThrowFailures();
+  return value;
+}
+
+int32_t PluginUnderTest::Start() { return Drive("_AppStart", true, &PluginLibrary::AppStart); }
+int32_t PluginUnderTest::End() { return Drive("_AppEnd", true, &PluginLibrary::AppEnd); }
+int32_t PluginUnderTest::Unload() { return Drive("_AppUnload", true, &PluginLibrary::AppUnload); }
+int32_t PluginUnderTest::ControlPanel() {
+  return Drive("_ControlPanel", false, &PluginLibrary::ControlPanel);
+}
+
+std::optional<std::string> PluginUnderTest::Send(const std::string& body) {
   Message message;
   message.body = body.c_str();
-  const char* answer = plugin_.OnPluginMessage(&message);
-  return answer ? std::optional<std::string>(answer) : std::nullopt;
+  std::optional<std::string> answer;
+  {
+    workbench::PluginStep step(Step("_OnPluginMessage"));
+    const char* returned = plugin_.OnPluginMessage(&message);
+    if (returned) answer = returned;
+  }
+  ThrowFailures();
+  return answer;
 }
 
 std::vector<ApiCall> PluginUnderTest::Calls() const {

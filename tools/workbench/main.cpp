@@ -20,6 +20,7 @@
 #include "stand_ins.h"
 #include "text/module_path.h"
 #include "user_path.h"
+#include "workbench_guard.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ int Run() {
 
 int main() {
   NoteStartDirectory();
-  InstallCrashGuard();
+  GuardTheWorkbench();
   CapturePluginOutput();
   int code = Run();
   FlushPluginOutput();

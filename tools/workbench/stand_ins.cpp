@@ -127,22 +127,10 @@ std::string ArgumentsShown(const ServedApi& api, const std::vector<uint32_t>& wo
   return shown;
 }
 
-// What an answer of each kind may be, for the message that rejects one.
-std::string AcceptedValues(ResultKind kind) {
-  switch (kind) {
-    case ResultKind::Text: return "any text";
-    case ResultKind::Int32: return "a whole number from -2147483648 to 2147483647";
-    case ResultKind::Int64:
-      return "a whole number from -9223372036854775808 to 9223372036854775807";
-    case ResultKind::Flag: return "true, false, 1 or 0";
-    case ResultKind::None: break;
-  }
-  return "no answer: it returns nothing";
-}
-
-bool ParseInteger(const std::string& value, long long low, long long high, long long& out) {
+// A whole number the result kind holds.
+bool ParseNumber(const std::string& value, ResultKind kind, long long& out) {
   std::optional<long long> n = ParseDecimal(value);
-  if (!n || *n < low || *n > high) return false;
+  if (!n || !NumberFits(kind, *n)) return false;
   out = *n;
   return true;
 }
@@ -191,11 +179,11 @@ bool StandIns::MakeAnswer(const ServedApi& api, const std::string& value, Answer
       out = {value, Quoted(value), host_.KeepText(value)};
       return true;
     case ResultKind::Int32:
-      if (!ParseInteger(value, INT32_MIN, INT32_MAX, n)) break;
+      if (!ParseNumber(value, api.result, n)) break;
       out = {value, value, static_cast<uint32_t>(static_cast<int32_t>(n))};
       return true;
     case ResultKind::Int64:
-      if (!ParseInteger(value, INT64_MIN, INT64_MAX, n)) break;
+      if (!ParseNumber(value, api.result, n)) break;
       out = {value, value, static_cast<uint64_t>(n)};
       return true;
     case ResultKind::Flag:

@@ -3,15 +3,26 @@
 // the client knows (each a real stdcall function taking exactly its
 // argument words), started, sent messages and unloaded. Every call the
 // plug-in makes is recorded, its arguments decoded by the API's kinds.
+//
+// What the host would not take fails the test, with a PluginFailure that
+// names the entry point or the API: a record the host could not use (checked
+// at Register), a call of a host API the record did not request, an answer
+// of the wrong kind. A crash, an abort (a C++ exception let out of an entry
+// point) or an entry point past its time limit cannot be recovered from in
+// the process: the kit reports it, naming the entry point, and ends the
+// test's process (each test runs in its own), with no debugger started.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "hostapi/catalogue_entries.h"
 #include "testhost/fake_host.h"
 #include "testhost/plugin_library.h"
 
@@ -36,6 +47,15 @@ struct ApiCall {
   uint32_t Address(std::size_t argument) const;
 };
 
+// A check of the kit that failed; the message is UTF-8.
+class PluginFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Seconds an entry point may take by default before the test fails.
+inline constexpr unsigned kDefaultTimeLimit = 5;
+
 class PluginUnderTest {
  public:
   // Loads the DLL (a GBK path; relative to the running program unless it
@@ -49,7 +69,8 @@ class PluginUnderTest {
 
   // What a host API answers from now on: a text the host keeps, or a
   // number (int32, flag or int64). Unanswered APIs answer 0 or "". Here and
-  // in CallsTo, a name that is not served throws std::invalid_argument.
+  // in CallsTo, a name that is not served throws std::invalid_argument; an
+  // answer the API's result kind cannot hold throws PluginFailure.
   void Answer(const std::string& api, const std::string& text);
   void Answer(const std::string& api, int64_t value);
   // Serves an API the client does not know: `kinds` after the key as the
@@ -57,14 +78,22 @@ class PluginUnderTest {
   // and bytes, one for the rest.
   void Serve(const std::string& api, const std::string& kinds);
 
+  // Opt-outs, for tests of deliberately bad plug-ins: calls of APIs the
+  // record did not request pass; a record is returned unchecked.
+  void AllowUnrequested() { allowUnrequested_ = true; }
+  void AcceptAnyRecord() { acceptAnyRecord_ = true; }
+  // Seconds each entry point but the settings window may take (0: no limit).
+  void SetTimeLimit(unsigned seconds);
+
   // 初始化 with the host's table: the registration record ("" for null).
+  // A record that is not empty is checked as the host reads it.
   std::string Register(const std::string& key = "测试密钥");
-  int32_t Start() const { return plugin_.AppStart(); }
-  int32_t End() const { return plugin_.AppEnd(); }
-  int32_t Unload() const { return plugin_.AppUnload(); }
-  int32_t ControlPanel() const { return plugin_.ControlPanel(); }
+  int32_t Start();
+  int32_t End();
+  int32_t Unload();
+  int32_t ControlPanel();  // no time limit: it waits for a person
   // One outgoing message; the hook's answer copied, nullopt for null.
-  std::optional<std::string> Send(const std::string& body) const;
+  std::optional<std::string> Send(const std::string& body);
 
   std::vector<ApiCall> Calls() const;
   std::vector<ApiCall> CallsTo(const std::string& api) const;
@@ -79,17 +108,28 @@ class PluginUnderTest {
     std::vector<int> widths;  // words per argument after the key
     std::vector<bool> texts;  // per argument: is it a text
     uint64_t answer = 0;      // edx:eax
+    std::optional<zt::HostResult> result;  // the catalogue's; none (Serve): any
   };
   void Add(const std::string& api, const std::string& kinds);
   void Add(Served& served);
   void RequireServed(const std::string& api) const;  // under mutex_
   uint64_t Record(Served& served, const Call& call);
+  Served& Find(const std::string& api);  // under mutex_
+  void CheckRecord(const std::string& record, const std::string& key);
+  void CheckRequested(const ApiCall& call);  // under mutex_
+  // Throws the failures found while the plug-in ran, one message.
+  void ThrowFailures();
+  int32_t Drive(const char* entry, bool limited, int32_t (PluginLibrary::*call)() const);
 
   FakeHost host_;
   PluginLibrary plugin_;
   std::deque<Served> served_;  // stays in place: the host's handlers hold them
   mutable std::mutex mutex_;
   std::vector<ApiCall> calls_;
+  bool allowUnrequested_ = false;
+  bool acceptAnyRecord_ = false;
+  std::optional<std::set<std::string>> requested_;  // from the record, once registered
+  std::vector<std::string> failures_;  // found during calls of the plug-in
 };
 
 }  // namespace zthost
