@@ -398,6 +398,11 @@ void Session::ShowStatus() const {
   static const char* const kStageNames[] = {"not loaded", "loaded", "registered", "started",
                                             "ended"};
   Say("plug-in: " + pluginPath_ + " (" + kStageNames[static_cast<int>(stage_)] + ")");
+  std::optional<std::string> served = host_.DirectoryServed();
+  if (served && stage_ >= Stage::Started) {
+    Say("data directory the running plug-in got: " + Quoted(*served));
+  }
+  // What a next /start gives, which an /answer since may have changed.
   Say("data directory for the plug-in: " + host_.DataDirectory());
   Say("host APIs served: " + std::to_string(ServedApis().size()));
   Say("calls to host APIs the record did not request: " +

@@ -14,6 +14,13 @@ namespace workbench {
 namespace {
 
 constexpr char kDataDirectoryApi[] = "取插件数据目录";
+// What a text API answers before an answer is set: "" but for these. An
+// account number looks like one, so a plug-in's use of it shows.
+struct TextDefault {
+  const char* api;
+  const char* text;
+};
+constexpr TextDefault kTextDefaults[] = {{"取框架QQ", "10001"}};
 // Longest text read from a pointer a plug-in passes.
 constexpr std::size_t kTextLimit = 1 << 20;
 constexpr std::size_t kBytesShown = 16;
@@ -163,6 +170,9 @@ StandIns::Answer StandIns::DefaultAnswer(const ServedApi& api) {
   switch (api.result) {
     case ResultKind::Text: {
       std::string value = api.name == kDataDirectoryApi ? dataDirectory_ : "";
+      for (const TextDefault& d : kTextDefaults) {
+        if (api.name == d.api) value = d.text;
+      }
       return {value, Quoted(value), host_.KeepText(value)};
     }
     case ResultKind::Flag: return {"false", "false", 0};
@@ -249,6 +259,16 @@ std::size_t StandIns::UnrequestedCalls() const {
   return unrequestedCalls_;
 }
 
+std::size_t StandIns::RefusedCalls() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return refusedCalls_;
+}
+
+std::optional<std::string> StandIns::DirectoryServed() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return directoryServed_;
+}
+
 bool StandIns::Permitted(const ServedApi& api, const zthost::Call& call) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -256,6 +276,10 @@ bool StandIns::Permitted(const ServedApi& api, const zthost::Call& call) {
     ++unrequestedCalls_;
   }
   if (strict_) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++refusedCalls_;
+    }
     Say("[host] refused " + api.name + "(" + ArgumentsShown(api, call.words) +
         "): the registration record did not request it; it answers empty");
     return false;
@@ -276,6 +300,7 @@ uint64_t StandIns::Serve(const ServedApi& api, const zthost::Call& call) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     answer = answers_.at(api.name);
+    if (api.name == kDataDirectoryApi) directoryServed_ = answer.text;
   }
   Say("[host] " + api.name + "(" + ArgumentsShown(api, call.words) + ") -> " +
       answer.shown);
