@@ -1,5 +1,6 @@
 #include "testhost/plugin_under_test.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -17,19 +18,30 @@
 namespace zthost {
 namespace {
 
-// The kinds of a list as the catalogue writes them ("int64, text, &int32?").
-std::vector<std::string_view> Kinds(std::string_view list) {
-  std::vector<std::string_view> kinds;
+// A kind as the reference writes it ("&int32?", "&FriendInfo[] friends").
+zt::HostKind KindNamed(std::string_view kind) {
+  kind = kind.substr(0, kind.find(' '));
+  if (!kind.empty() && kind.back() == '?') kind.remove_suffix(1);
+  const bool address = !kind.empty() && kind.front() == '&';
+  if (address && kind.size() > 2 && kind.substr(kind.size() - 2) == "[]") {
+    return zt::HostKind::ArrayCell;
+  }
+  for (int k = 0; k <= static_cast<int>(zt::HostKind::Routine); ++k) {
+    auto known = static_cast<zt::HostKind>(k);
+    if (kind == workbench::KindName(known)) return known;
+  }
+  return address ? zt::HostKind::RecordAddress : zt::HostKind::Int32;
+}
+
+// The kinds of a list as the reference writes them ("int64, text, bytes").
+std::vector<zt::HostKind> Kinds(std::string_view list) {
+  std::vector<zt::HostKind> kinds;
   while (!list.empty()) {
     std::size_t comma = list.find(", ");
-    kinds.push_back(list.substr(0, comma));
+    kinds.push_back(KindNamed(list.substr(0, comma)));
     list = comma == std::string_view::npos ? "" : list.substr(comma + 2);
   }
   return kinds;
-}
-
-bool StartsWith(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
 }
 
 std::string InProgramDirectory(const std::string& dll) {
@@ -89,45 +101,89 @@ PluginUnderTest::PluginUnderTest(const std::string& dll)
     Served& served = served_.emplace_back();
     served.api = entry.name;
     served.result = entry.hostResult;
-    for (zt::HostKind kind : entry) {
-      served.widths.push_back(zt::WordsOf(kind));
-      served.texts.push_back(kind == zt::HostKind::Text);
-    }
+    served.kinds.assign(entry.begin(), entry.end());
     Add(served);
   }
 }
 
-void PluginUnderTest::Add(const std::string& api, const std::string& kinds) {
-  Served& served = served_.emplace_back();
-  served.api = api;
-  for (std::string_view kind : Kinds(kinds)) {
-    bool two = StartsWith(kind, "int64") || StartsWith(kind, "real") || kind == "bytes";
-    served.widths.push_back(two ? 2 : 1);
-    served.texts.push_back(StartsWith(kind, "text"));
-  }
-  Add(served);
-}
-
 void PluginUnderTest::Add(Served& served) {
   int words = 1;
-  for (int width : served.widths) words += width;
-  host_.Add(served.api, words, [this, &served](const Call& call) { return Record(served, call); });
+  for (zt::HostKind kind : served.kinds) words += zt::WordsOf(kind);
+  host_.Add(
+      served.api, words,
+      [this, &served](const Call&) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return served.answer;
+      },
+      [this, &served](const Call& call) { Record(served, call); });
 }
 
-// Texts are copied now: the plug-in may release them once the call returns.
-uint64_t PluginUnderTest::Record(Served& served, const Call& call) {
+// Texts and payloads are copied now: the plug-in may release them once the
+// call returns. Then the host stores what it was set to.
+void PluginUnderTest::Record(Served& served, const Call& call) {
   ApiCall recorded{call.api, TextAt(call.words.at(0)), {call.words.begin() + 1, call.words.end()},
-                   {}, {}};
+                   {}, {}, {}};
   int at = 0;
-  for (std::size_t i = 0; i < served.widths.size(); ++i) {
+  for (zt::HostKind kind : served.kinds) {
     recorded.firstWord.push_back(at);
-    recorded.texts.push_back(served.texts[i] ? TextAt(recorded.words[at]) : "");
-    at += served.widths[i];
+    recorded.texts.push_back(kind == zt::HostKind::Text ? TextAt(recorded.words[at]) : "");
+    recorded.payloads.push_back(PayloadAt(kind, &recorded.words[at]));
+    at += zt::WordsOf(kind);
   }
   std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& [argument, fill] : served.fills) {
+    Store(fill, recorded.words[recorded.firstWord[argument]]);
+  }
   CheckRequested(recorded);
   calls_.push_back(std::move(recorded));
-  return served.answer;
+}
+
+void PluginUnderTest::Fill(const std::string& api, std::size_t argument, HostFill fill,
+                           std::initializer_list<zt::HostKind> kinds) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Served& served = Find(api);
+  const bool fits = argument < served.kinds.size() &&
+                    std::find(kinds.begin(), kinds.end(), served.kinds[argument]) != kinds.end();
+  if (!fits) {
+    std::string has = argument < served.kinds.size()
+                          ? std::string("is ") + workbench::KindName(served.kinds[argument])
+                          : "does not exist";
+    throw PluginFailure(Readable(api + ": argument " + std::to_string(argument) + " " + has +
+                                 ", not " + workbench::KindName(*kinds.begin())));
+  }
+  served.fills.emplace_back(argument, std::move(fill));
+}
+
+void PluginUnderTest::FillText(const std::string& api, std::size_t argument,
+                               const std::string& text) {
+  Fill(api, argument, TextFill(text), {zt::HostKind::TextCell});
+}
+void PluginUnderTest::FillBytes(const std::string& api, std::size_t argument,
+                                const std::vector<uint8_t>& bytes) {
+  Fill(api, argument, BytesFill(bytes), {zt::HostKind::BytesCell});
+}
+void PluginUnderTest::FillInt64s(const std::string& api, std::size_t argument,
+                                 const std::vector<int64_t>& elements) {
+  Fill(api, argument, Int64sFill(elements), {zt::HostKind::ArrayCell});
+}
+void PluginUnderTest::FillRecords(const std::string& api, std::size_t argument,
+                                  const std::vector<uint8_t>& records, std::size_t recordSize) {
+  Fill(api, argument, RecordsFill(records, recordSize), {zt::HostKind::ArrayCell});
+}
+void PluginUnderTest::FillRecord(const std::string& api, std::size_t argument,
+                                 const std::vector<uint8_t>& bytes) {
+  Fill(api, argument, RecordFill(bytes), {zt::HostKind::RecordAddress});
+}
+void PluginUnderTest::FillNumber(const std::string& api, std::size_t argument, int64_t value) {
+  zt::HostKind kind = zt::HostKind::Int64Address;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Served& served = Find(api);
+    if (argument < served.kinds.size() && served.kinds[argument] == zt::HostKind::Int32Address) {
+      kind = zt::HostKind::Int32Address;
+    }
+  }
+  Fill(api, argument, NumberFill(kind, value), {kind});
 }
 
 // A host refuses such a call; the plug-in would misbehave there.
@@ -152,7 +208,12 @@ void PluginUnderTest::ThrowFailures() {
   if (!message.empty()) throw PluginFailure(Readable(message));
 }
 
-void PluginUnderTest::Serve(const std::string& api, const std::string& kinds) { Add(api, kinds); }
+void PluginUnderTest::Serve(const std::string& api, const std::string& kinds) {
+  Served& served = served_.emplace_back();
+  served.api = api;
+  served.kinds = Kinds(kinds);
+  Add(served);
+}
 
 // Refused as the workbench's /answer refuses it: the plug-in would read a
 // number as an address, or an address as a number.

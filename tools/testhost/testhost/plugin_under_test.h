@@ -24,6 +24,7 @@
 
 #include "hostapi/catalogue_entries.h"
 #include "testhost/fake_host.h"
+#include "testhost/host_fill.h"
 #include "testhost/plugin_library.h"
 
 namespace zthost {
@@ -36,6 +37,7 @@ struct ApiCall {
   std::vector<uint32_t> words;  // the argument words after the key
   std::vector<int> firstWord;   // per argument: its first word in `words`
   std::vector<std::string> texts;  // per argument: a text's copy, taken during the call
+  std::vector<std::vector<uint8_t>> payloads;  // per argument: bytes copied during the call
 
   std::size_t ArgumentCount() const { return firstWord.size(); }
   // A text argument as the host saw it ("" for address 0 and for other kinds).
@@ -45,6 +47,8 @@ struct ApiCall {
   bool Flag(std::size_t argument) const;
   double Real(std::size_t argument) const;
   uint32_t Address(std::size_t argument) const;
+  // A byte payload (bytes) or what a bytes cell held (&bytes) at the call.
+  std::vector<uint8_t> Bytes(std::size_t argument) const { return payloads.at(argument); }
 };
 
 // A check of the kit that failed; the message is UTF-8.
@@ -73,9 +77,21 @@ class PluginUnderTest {
   // answer the API's result kind cannot hold throws PluginFailure.
   void Answer(const std::string& api, const std::string& text);
   void Answer(const std::string& api, int64_t value);
+  // What the host stores at every call of an API into an argument passed by
+  // address (numbered as in ApiCall): a text cell (&text) a text, a bytes
+  // cell (&bytes) bytes, an array cell (&array) int64 values or records
+  // given as their bytes, a record (&record) its bytes, a variable (&int32,
+  // &int64) a number. An argument of another kind throws PluginFailure.
+  void FillText(const std::string& api, std::size_t argument, const std::string& text);
+  void FillBytes(const std::string& api, std::size_t argument, const std::vector<uint8_t>& bytes);
+  void FillInt64s(const std::string& api, std::size_t argument,
+                  const std::vector<int64_t>& elements);
+  void FillRecords(const std::string& api, std::size_t argument,
+                   const std::vector<uint8_t>& records, std::size_t recordSize);
+  void FillRecord(const std::string& api, std::size_t argument, const std::vector<uint8_t>& bytes);
+  void FillNumber(const std::string& api, std::size_t argument, int64_t value);
   // Serves an API the client does not know: `kinds` after the key as the
-  // reference writes them ("int64, text, bytes"), two words for int64, real
-  // and bytes, one for the rest.
+  // reference writes them ("int64, text, bytes, &FriendInfo[] friends").
   void Serve(const std::string& api, const std::string& kinds);
 
   // Opt-outs, for tests of deliberately bad plug-ins: calls of APIs the
@@ -105,15 +121,16 @@ class PluginUnderTest {
  private:
   struct Served {
     std::string api;
-    std::vector<int> widths;  // words per argument after the key
-    std::vector<bool> texts;  // per argument: is it a text
-    uint64_t answer = 0;      // edx:eax
+    std::vector<zt::HostKind> kinds;  // per argument after the key
+    uint64_t answer = 0;              // edx:eax
     std::optional<zt::HostResult> result;  // the catalogue's; none (Serve): any
+    std::vector<std::pair<std::size_t, HostFill>> fills;  // argument, what is stored
   };
-  void Add(const std::string& api, const std::string& kinds);
   void Add(Served& served);
   void RequireServed(const std::string& api) const;  // under mutex_
-  uint64_t Record(Served& served, const Call& call);
+  void Record(Served& served, const Call& call);
+  void Fill(const std::string& api, std::size_t argument, HostFill fill,
+            std::initializer_list<zt::HostKind> kinds);
   Served& Find(const std::string& api);  // under mutex_
   void CheckRecord(const std::string& record, const std::string& key);
   void CheckRequested(const ApiCall& call);  // under mutex_
