@@ -78,3 +78,21 @@ TEST(KitPermissions, ACallTheRecordDidNotRequestFailsNamingTheApiAndTheEntryPoin
 }
 
 }  // namespace
+
+namespace {
+
+// A failing comparison shows the host's GBK texts as a UTF-8 terminal reads
+// them, control bytes and bytes that are no character escaped.
+TEST(KitTexts, PrintAsUtf8) {
+  const struct {
+    zthost::HostText text;
+    const char* printed;  // UTF-8
+  } cases[] = {
+      {"你好", u8"\"你好\""},
+      {"淺\t\"", u8"\"淺\\t\\\"\""},  // 淺's second byte is a backslash
+      {std::string("\x81\n"), u8"\"\\x81\\n\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(testing::PrintToString(c.text), c.printed);
+}
+
+}  // namespace

@@ -265,7 +265,7 @@ void PluginUnderTest::RequireServed(const std::string& api) const {
                               "\" is served (Serve adds one the client does not know)");
 }
 
-std::string PluginUnderTest::Register(const std::string& key) {
+HostText PluginUnderTest::Register(const std::string& key) {
   std::string record;
   {
     workbench::PluginStep step(Step(kInitializeExport));
@@ -327,10 +327,10 @@ int32_t PluginUnderTest::ControlPanel() {
   return Drive("_ControlPanel", false, &PluginLibrary::ControlPanel);
 }
 
-std::optional<std::string> PluginUnderTest::Send(const std::string& body) {
+std::optional<HostText> PluginUnderTest::Send(const std::string& body) {
   Message message;
   message.body = body.c_str();
-  std::optional<std::string> answer;
+  std::optional<HostText> answer;
   {
     workbench::PluginStep step(Step("_OnPluginMessage"));
     const char* returned = plugin_.OnPluginMessage(&message);

@@ -25,6 +25,7 @@
 #include "hostapi/catalogue_entries.h"
 #include "testhost/fake_host.h"
 #include "testhost/host_fill.h"
+#include "testhost/host_text.h"
 #include "testhost/plugin_library.h"
 
 namespace zthost {
@@ -41,7 +42,7 @@ struct ApiCall {
 
   std::size_t ArgumentCount() const { return firstWord.size(); }
   // A text argument as the host saw it ("" for address 0 and for other kinds).
-  std::string Text(std::size_t argument) const { return texts.at(argument); }
+  HostText Text(std::size_t argument) const { return texts.at(argument); }
   int32_t Int32(std::size_t argument) const;
   int64_t Int64(std::size_t argument) const;
   bool Flag(std::size_t argument) const;
@@ -103,13 +104,13 @@ class PluginUnderTest {
 
   // 初始化 with the host's table: the registration record ("" for null).
   // A record that is not empty is checked as the host reads it.
-  std::string Register(const std::string& key = "测试密钥");
+  HostText Register(const std::string& key = "测试密钥");
   int32_t Start();
   int32_t End();
   int32_t Unload();
   int32_t ControlPanel();  // no time limit: it waits for a person
   // One outgoing message; the hook's answer copied, nullopt for null.
-  std::optional<std::string> Send(const std::string& body);
+  std::optional<HostText> Send(const std::string& body);
 
   std::vector<ApiCall> Calls() const;
   std::vector<ApiCall> CallsTo(const std::string& api) const;
