@@ -96,3 +96,19 @@ TEST(KitTexts, PrintAsUtf8) {
 }
 
 }  // namespace
+
+namespace {
+
+// The host reads the hook's text after the call: one gone by then fails.
+TEST(KitHook, ADanglingTextFailsTheSend) {
+  for (const char* dll : {"fixture_misbehaving_dangling_stack.dll",
+                          "fixture_misbehaving_dangling_heap.dll"}) {
+    PluginUnderTest plugin{dll};
+    plugin.Register();
+    std::string said = FailureOf([&] { plugin.Send("你好"); });
+    EXPECT_NE(said.find("_OnPluginMessage returned a dangling text"), std::string::npos)
+        << dll << ": " << said;
+  }
+}
+
+}  // namespace

@@ -172,6 +172,15 @@ CASES = {
                                     r"<plug-in key>\n",
                                     r"error: the plug-in aborted while running _AppStart"],
                                    leaks="fixture_misbehaving_throw.dll"),
+    # The hook's text is gone once it returns: what lies there now is shown.
+    "hook_text_in_its_stack": Case(plugin("fixture_misbehaving_dangling_stack.dll") + [
+        "send", "你好"], 1, [r"error: _OnPluginMessage returned a dangling text at 0x[0-9A-F]{8}, "
+                             r"in its own stack frame, gone once it returned; a host would send "
+                             r'whatever lies there now: "']),
+    "hook_text_freed": Case(plugin("fixture_misbehaving_dangling_heap.dll") + ["send", "你好"], 1,
+                            [r"error: _OnPluginMessage returned a dangling text at 0x[0-9A-F]{8}, "
+                             r"in heap memory it freed; a host would send whatever lies there "
+                             r'now: "']),
     "endless_entry_timed_out": Case(plugin("fixture_misbehaving_hang.dll") + [
         "--time-limit", "2", "send", "x"], 4,
                                     [r"error: the plug-in did not return within 2 s while running "

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "crash_guard.h"
+#include "dangling_text.h"
 #include "exit_codes.h"
 #include "gbk_codec.h"
 #include "hostapi/catalogue_entries.h"
@@ -334,7 +335,15 @@ std::optional<HostText> PluginUnderTest::Send(const std::string& body) {
   {
     workbench::PluginStep step(Step("_OnPluginMessage"));
     const char* returned = plugin_.OnPluginMessage(&message);
+    // Before the copy, which may take the freed block again.
+    workbench::Dangling dangling = workbench::WhereDangling(WordOf(returned), &message);
     if (returned) answer = returned;
+    if (returned && dangling != workbench::Dangling::kNo) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      failures_.push_back(std::string("_OnPluginMessage returned a dangling text, ") +
+                          workbench::DanglingWhy(dangling) + "; a host would send whatever "
+                          "lies there now");
+    }
   }
   ThrowFailures();
   return answer;

@@ -5,6 +5,7 @@
 #include "console.h"
 #include "crash_guard.h"
 #include "safe_memory.h"
+#include "dangling_text.h"
 #include "shown_text.h"
 #include "testhost/export_table.h"
 #include "testhost/fake_host.h"
@@ -296,9 +297,15 @@ bool Session::Send(const std::string& body) {
     Say(name + " -> null");
     return true;
   }
+  Dangling dangling = WhereDangling(value, &message);
   TextRead read = ReadText(value, kBodyLimit);
   if (!read.text) {
     ComplainUnusable(name, value, read, kBodyLimit, "a message");
+    return false;
+  }
+  if (dangling != Dangling::kNo) {
+    Complain(name + " returned a dangling text at " + Hex(value) + ", " + DanglingWhy(dangling) +
+             "; a host would send whatever lies there now: " + Quoted(*read.text, kBodyLimit));
     return false;
   }
   const std::string& sent = *read.text;
