@@ -112,3 +112,17 @@ TEST(KitHook, ADanglingTextFailsTheSend) {
 }
 
 }  // namespace
+
+namespace {
+
+// ebx and edi changed by _ControlPanel, esi by _OnPluginMessage.
+TEST(KitCalls, AnEntryPointThatDoesNotKeepItsRegistersFails) {
+  PluginUnderTest plugin{"fixture_misbehaving_registers.dll"};
+  plugin.Register();
+  EXPECT_NE(FailureOf([&] { plugin.ControlPanel(); }).find("_ControlPanel did not keep ebx, edi"),
+            std::string::npos);
+  EXPECT_NE(FailureOf([&] { plugin.Send("x"); }).find("_OnPluginMessage did not keep esi"),
+            std::string::npos);
+}
+
+}  // namespace

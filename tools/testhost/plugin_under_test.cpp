@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "call_check.h"
 #include "crash_guard.h"
 #include "dangling_text.h"
 #include "exit_codes.h"
@@ -14,6 +15,7 @@
 #include "registration_check.h"
 #include "served_apis.h"
 #include "testhost/export_table.h"
+#include "testhost/measured_call.h"
 #include "text/path_split.h"
 
 namespace zthost {
@@ -267,12 +269,10 @@ void PluginUnderTest::RequireServed(const std::string& api) const {
 }
 
 HostText PluginUnderTest::Register(const std::string& key) {
-  std::string record;
-  {
-    workbench::PluginStep step(Step(kInitializeExport));
-    const char* returned = plugin_.Initialize(host_.ApiTable().c_str(), key.c_str());
-    record = returned ? returned : "";
-  }
+  const std::string table = host_.ApiTable();
+  const char* returned = reinterpret_cast<const char*>(static_cast<uintptr_t>(
+      CallExport(kInitializeExport, {WordOf(table.c_str()), WordOf(key.c_str())}, true, 0)));
+  std::string record = returned ? returned : "";
   // What a plug-in on the SDK returns when a permission name was refused:
   // nothing registers, and there is nothing to check.
   if (!record.empty()) CheckRecord(record, key);
@@ -310,40 +310,48 @@ void PluginUnderTest::CheckRecord(const std::string& record, const std::string& 
   for (const ApiCall& call : calls_) CheckRequested(call);
 }
 
-int32_t PluginUnderTest::Drive(const char* entry, bool limited,
-                               int32_t (PluginLibrary::*call)() const) {
-  int32_t value;
+// As the host calls an export; what the call did wrong fails the test.
+uint32_t PluginUnderTest::CallExport(const char* entry, const std::vector<uint32_t>& args,
+                                     bool limited, uint32_t missing) {
+  FARPROC address = plugin_.Export(entry);
+  if (!address) return missing;
+  MeasuredCall call;
   {
     workbench::PluginStep step(Step(entry), limited);
-    value = (plugin_.*call)();
+    call = CallMeasured(WordOf(reinterpret_cast<const void*>(address)), args);
   }
+  std::string fault = workbench::CallFault(entry, call, static_cast<int32_t>(4 * args.size()));
+  if (!fault.empty()) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    failures_.push_back(fault);
+  }
+  return call.value;
+}
+
+int32_t PluginUnderTest::Drive(const char* entry, bool limited) {
+  auto value = static_cast<int32_t>(CallExport(entry, {}, limited, static_cast<uint32_t>(-1)));
   ThrowFailures();
   return value;
 }
 
-int32_t PluginUnderTest::Start() { return Drive("_AppStart", true, &PluginLibrary::AppStart); }
-int32_t PluginUnderTest::End() { return Drive("_AppEnd", true, &PluginLibrary::AppEnd); }
-int32_t PluginUnderTest::Unload() { return Drive("_AppUnload", true, &PluginLibrary::AppUnload); }
-int32_t PluginUnderTest::ControlPanel() {
-  return Drive("_ControlPanel", false, &PluginLibrary::ControlPanel);
-}
+int32_t PluginUnderTest::Start() { return Drive("_AppStart", true); }
+int32_t PluginUnderTest::End() { return Drive("_AppEnd", true); }
+int32_t PluginUnderTest::Unload() { return Drive("_AppUnload", true); }
+int32_t PluginUnderTest::ControlPanel() { return Drive("_ControlPanel", false); }
 
 std::optional<HostText> PluginUnderTest::Send(const std::string& body) {
   Message message;
   message.body = body.c_str();
   std::optional<HostText> answer;
-  {
-    workbench::PluginStep step(Step("_OnPluginMessage"));
-    const char* returned = plugin_.OnPluginMessage(&message);
-    // Before the copy, which may take the freed block again.
-    workbench::Dangling dangling = workbench::WhereDangling(WordOf(returned), &message);
-    if (returned) answer = returned;
-    if (returned && dangling != workbench::Dangling::kNo) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      failures_.push_back(std::string("_OnPluginMessage returned a dangling text, ") +
-                          workbench::DanglingWhy(dangling) + "; a host would send whatever "
-                          "lies there now");
-    }
+  uint32_t returned = CallExport("_OnPluginMessage", {WordOf(&message)}, true, 0);
+  // Before the copy, which may take the freed block again.
+  workbench::Dangling dangling = workbench::WhereDangling(returned, &message);
+  if (returned) answer = HostText(reinterpret_cast<const char*>(static_cast<uintptr_t>(returned)));
+  if (returned && dangling != workbench::Dangling::kNo) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    failures_.push_back(std::string("_OnPluginMessage returned a dangling text, ") +
+                        workbench::DanglingWhy(dangling) + "; a host would send whatever "
+                        "lies there now");
   }
   ThrowFailures();
   return answer;

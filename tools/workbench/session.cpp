@@ -5,6 +5,7 @@
 #include "console.h"
 #include "crash_guard.h"
 #include "safe_memory.h"
+#include "call_check.h"
 #include "dangling_text.h"
 #include "shown_text.h"
 #include "testhost/export_table.h"
@@ -20,9 +21,6 @@ namespace {
 // Longest record read from the pointer 初始化 returns.
 constexpr std::size_t kRecordLimit = 16 << 20;
 constexpr std::size_t kBodyLimit = 16 << 20;
-// More argument bytes than any entry point takes: a figure beyond it is a
-// stack pointer gone wrong, not a count.
-constexpr int32_t kMostArgumentBytes = 64;
 
 // An entry point of kDrivenEntries by its record key; evaluated while
 // compiling, so a key the table lacks does not build.
@@ -146,18 +144,9 @@ bool Session::Load(const std::string& path) {
 }
 
 bool Session::CheckCall(const char* entry, const zthost::MeasuredCall& call, int32_t expected) {
-  if (!call.registersKept) {
-    Complain(std::string(entry) + " did not keep " + call.changedRegisters +
-             ": a fault of the plug-in. Its host expects ebx, esi, edi and ebp back as they "
-             "were, as both calling conventions require");
-    return false;
-  }
-  if (call.removedBytes == expected) return true;
-  std::string what = call.removedBytes >= 0 && call.removedBytes <= kMostArgumentBytes
-                         ? "took " + std::to_string(call.removedBytes) +
-                               " bytes of arguments off the stack, not " + std::to_string(expected)
-                         : "left the stack pointer wrong";
-  Complain(std::string(entry) + " " + what + ": the host calls it as a standard-call function");
+  std::string fault = CallFault(entry, call, expected);
+  if (fault.empty()) return true;
+  Complain(fault);
   return false;
 }
 

@@ -137,7 +137,9 @@ class PluginUnderTest {
   void CheckRequested(const ApiCall& call);  // under mutex_
   // Throws the failures found while the plug-in ran, one message.
   void ThrowFailures();
-  int32_t Drive(const char* entry, bool limited, int32_t (PluginLibrary::*call)() const);
+  uint32_t CallExport(const char* entry, const std::vector<uint32_t>& args, bool limited,
+                      uint32_t missing);
+  int32_t Drive(const char* entry, bool limited);
 
   FakeHost host_;
   PluginLibrary plugin_;
