@@ -264,8 +264,8 @@ void PluginUnderTest::RequireServed(const std::string& api) const {
   for (const Served& served : served_) {
     if (served.api == api) return;
   }
-  throw std::invalid_argument("PluginUnderTest: no host API named \"" + api +
-                              "\" is served (Serve adds one the client does not know)");
+  throw std::invalid_argument(Readable("PluginUnderTest: no host API named \"" + api +
+                                       "\" is served (Serve adds one the client does not know)"));
 }
 
 HostText PluginUnderTest::Register(const std::string& key) {
