@@ -29,7 +29,8 @@ std::vector<uint8_t> ReadBytes(uint32_t address, uint32_t count) {
 }  // namespace
 
 HostFill TextFill(const std::string& text) {
-  return {zt::HostKind::TextCell, std::vector<uint8_t>(text.c_str(), text.c_str() + text.size() + 1)};
+  const char* first = text.c_str();
+  return {zt::HostKind::TextCell, std::vector<uint8_t>(first, first + text.size() + 1)};
 }
 
 HostFill BytesFill(const std::vector<uint8_t>& bytes) {
@@ -45,7 +46,9 @@ HostFill RecordsFill(const std::vector<uint8_t>& records, std::size_t recordSize
   return {zt::HostKind::ArrayCell, Block(records.data(), count, recordSize)};
 }
 
-HostFill RecordFill(const std::vector<uint8_t>& bytes) { return {zt::HostKind::RecordAddress, bytes}; }
+HostFill RecordFill(const std::vector<uint8_t>& bytes) {
+  return {zt::HostKind::RecordAddress, bytes};
+}
 
 HostFill NumberFill(zt::HostKind kind, int64_t value) {
   std::size_t size = kind == zt::HostKind::Int32Address ? 4 : 8;

@@ -9,7 +9,6 @@
 #include "call_check.h"
 #include "crash_guard.h"
 #include "dangling_text.h"
-#include "exit_codes.h"
 #include "gbk_codec.h"
 #include "hostapi/catalogue_entries.h"
 #include "registration_check.h"
@@ -29,7 +28,7 @@ zt::HostKind KindNamed(std::string_view kind) {
   if (address && kind.size() > 2 && kind.substr(kind.size() - 2) == "[]") {
     return zt::HostKind::ArrayCell;
   }
-  for (int k = 0; k <= static_cast<int>(zt::HostKind::Routine); ++k) {
+  for (int k = 0; k <= static_cast<int>(zt::HostKind::Routine); ++k) {  // Routine is the last
     auto known = static_cast<zt::HostKind>(k);
     if (kind == workbench::KindName(known)) return known;
   }
