@@ -1,9 +1,11 @@
-// An example plug-in built on the SDK. It registers with two permissions,
+// An example plug-in built on the SDK. It registers with three permissions,
 // greets the host's log when it is enabled, and makes outgoing messages
-// polite: every 你 becomes 您. It has no settings window; asked for one, it
-// says so in the log.
+// polite: every 你 becomes 您; a message that starts with 译： goes out as the
+// host's English translation of the rest. It has no settings window; asked
+// for one, it says so in the log.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "sdk/plugin.h"
 #include "text/text.h"
@@ -11,6 +13,7 @@
 namespace {
 
 constexpr int32_t kRed = 0x0000FF;
+constexpr std::string_view kTranslate = "译：";
 
 void Greet() {
   zt::HostApiClient& host = zt::Client();
@@ -20,7 +23,18 @@ void Greet() {
 
 void NoSettings() { zt::Client().输出日志("示例插件没有设置窗口", kRed); }
 
+// The host answers through a text cell; left empty, the message goes out
+// as written.
+std::string Translated(const std::string& body) {
+  zt::HostApiClient& host = zt::Client();
+  zt::TextCell translation;
+  const int64_t account = text::ToInt64(host.取框架QQ());
+  host.翻译(account, "zh", "en", body.substr(kTranslate.size()), translation);
+  return translation.Text().empty() ? body : translation.Text();
+}
+
 std::string Polite(const zt::Message& message) {
+  if (message.body.compare(0, kTranslate.size(), kTranslate) == 0) return Translated(message.body);
   return text::ReplaceAll(message.body, "你", "您");
 }
 
@@ -28,7 +42,7 @@ std::string Polite(const zt::Message& message) {
 
 zt::Plugin zt::DeclarePlugin() {
   return Plugin("Z_示例插件", "岚舟", "0.1", "SDK 示例：把“你”改成“您”")
-      .Permissions({"输出日志", "取框架QQ"}, "示例：写日志与取框架QQ")
+      .Permissions({"输出日志", "取框架QQ", "翻译"}, "示例：写日志、取框架QQ与翻译")
       .OnStart(Greet)
       .OnSettings(NoSettings)
       .OnMessage(Polite);

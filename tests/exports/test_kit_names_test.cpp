@@ -1,5 +1,6 @@
 // The test kit refuses a host API name it does not serve, naming the served
-// one nearest to it, so a misspelt name fails the test that wrote it.
+// one nearest to it, so a misspelt name fails the test that wrote it. Its
+// messages are UTF-8, for the terminal that shows them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "testhost/plugin_under_test.h"
+#include "text/gbk_utf8.h"
 
 namespace {
 
@@ -31,7 +33,7 @@ TEST(TestKit, AnUnservedNameIsRefusedWithTheNearestServedOne) {
   };
   for (const auto& c : cases) {
     const std::string refusal = Refusal(c.call);
-    EXPECT_NE(refusal.find(c.suggestion), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find(zt::Utf8(c.suggestion).value()), std::string::npos) << refusal;
   }
   EXPECT_NO_THROW(plugin.CallsTo("输出日志"));
 }

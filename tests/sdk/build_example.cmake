@@ -42,7 +42,7 @@ set(build ${WORK_DIR}/${MODE})
 set(source ${SOURCE_DIR}/examples/hello_plugin)
 set(dll_name "Z_示例插件")
 set(expected "appname: \"Z_示例插件\"" "PmDealFunc: 0x[0-9A-F]+ = _OnPluginMessage"
-             "permissions: 2 requested")
+             "permissions: 3 requested")
 if(MODE STREQUAL "package" OR MODE STREQUAL "readme")
   set(prefix ${WORK_DIR}/prefix-${MODE})
   file(REMOVE_RECURSE ${prefix} ${build})

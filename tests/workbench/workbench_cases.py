@@ -93,14 +93,15 @@ CASES = {
     "answer_of_wrong_kind": Case(["--answer", "删除好友=maybe", "status"], 2,
                                  [r'error: 删除好友 returns flag; "maybe" is not one\. It '
                                   r'accepts true, false, 1 or 0\n']),
-    "answer_out_of_range": Case(["-e", "answer 取好友列表 2147483648"], 1,
+    # The same usage error as --answer's.
+    "answer_out_of_range": Case(["-e", "answer 取好友列表 2147483648"], 2,
                                 [r'error: 取好友列表 returns int32; "2147483648" is not one\. '
                                  r'It accepts a whole number from -2147483648 to 2147483647\n']),
-    "answer_for_unknown_api": Case(["-e", "answer 没有这个接口 1"], 1,
+    "answer_for_unknown_api": Case(["-e", "answer 没有这个接口 1"], 2,
                                    [r'error: no host API is named "没有这个接口"']),
     # A misspelt name, in the command or the option, is answered with the
     # nearest served one.
-    "answer_suggests_nearest_api": Case(["-e", "answer 取框架号 1"], 1,
+    "answer_suggests_nearest_api": Case(["-e", "answer 取框架号 1"], 2,
                                         [r'error: no host API is named "取框架号"; did you mean '
                                          r'"取框架QQ"\?']),
     "answer_option_suggests_nearest_api": Case(["--answer", "输出日记=1", "status"], 2,
@@ -186,6 +187,15 @@ CASES = {
                                     r"<plug-in key>\n",
                                     r"error: the plug-in aborted while running _AppStart"],
                                    leaks="fixture_misbehaving_throw.dll"),
+    # The hook's text is gone once it returns: what lies there now is shown.
+    "hook_text_in_its_stack": Case(plugin("fixture_misbehaving_dangling_stack.dll") + [
+        "send", "你好"], 1, [r"error: _OnPluginMessage returned a dangling text at 0x[0-9A-F]{8}, "
+                             r"in its own stack frame, gone once it returned; a host would send "
+                             r'whatever lies there now: "']),
+    "hook_text_freed": Case(plugin("fixture_misbehaving_dangling_heap.dll") + ["send", "你好"], 1,
+                            [r"error: _OnPluginMessage returned a dangling text at 0x[0-9A-F]{8}, "
+                             r"in heap memory it freed; a host would send whatever lies there "
+                             r'now: "']),
     "endless_entry_timed_out": Case(plugin("fixture_misbehaving_hang.dll") + [
         "--time-limit", "2", "send", "x"], 4,
                                     [r"error: the plug-in did not return within 2 s while running "
@@ -263,20 +273,28 @@ CASES = {
                                     r"calls to host APIs the record did not request: 17\n"],
                                    reject=[r"warning: (置文件下载|重载自身)"]),
     "unrequested_api_refused": Case(plugin("fixture_sdk_caller.dll") + [
-        "--strict-permissions", "-e", "start", "-e", "status"], 0,
+        "--strict-permissions", "-e", "start", "-e", "status"], 1,
                                     [r"\[host\] refused 上传好友图片\(111, 222, true, 3 bytes at "
                                      r"0x[0-9A-F]{8}: 01 02 03\): the registration record did not "
                                      r"request it; it answers empty",
                                      r"\[host\] 置文件下载\(",
-                                     r"calls to host APIs the record did not request: 17\n"],
+                                     r"calls to host APIs the record did not request: 17\n",
+                                     r"error: 17 host API calls were refused: the registration "
+                                     r"record did not request them\n"],
                                     reject=[r"\[host\] 上传好友图片\("]),
+    # Piped, the session's refusals fail it too.
+    "unrequested_api_refused_piped": Case(plugin("fixture_sdk_caller.dll") + [
+        "--strict-permissions"], 1, [r"error: 17 host API calls were refused"], stdin=["/status"]),
 
     # The example plug-in of the SDK.
     "example_registers": Case(plugin(EXAMPLE) + ["register"], 0,
                               [r'appname: "Z_示例插件"', r"useproaddres: 0x[0-9A-F]{8} = _AppStart",
                                r"PmDealFunc: 0x[0-9A-F]{8} = _OnPluginMessage",
-                               r'permissions: 2 requested, 2 for "示例：写日志与取框架QQ"'],
+                               r'permissions: 3 requested, 3 for "示例：写日志、取框架QQ与翻译"'],
                               reject=[r"error:", r"warning:"], needs=EXAMPLE),
+    # Unanswered, the account is one a host could have.
+    "example_account_by_default": Case(plugin(EXAMPLE) + ["start"], 0,
+                                       [r'\[host\] 取框架QQ\(\) -> "10001"'], needs=EXAMPLE),
     "example_lifecycle": Case(plugin(EXAMPLE) + ["--answer", "取框架QQ=10001", "-e",
                                                  "send 你好，世界", "-e", "settings"], 0,
                               [r'\[host\] 取插件数据目录\(\) -> ".*data-dir"',
@@ -358,6 +376,11 @@ CASES = {
                                          [r'\[host\] 取插件数据目录\(\) -> ".*\\\\plugin-data'
                                           r'\\\\淺"', r"_AppStart -> 0"], needs=Z,
                                          copy_as="淺.dll"),
+    # After a start, the directory the plug-in got and the one a next start gives.
+    "data_directory_got_and_next": Case(plugin(Z) + ["-e", "start", "-e",
+                                                     "answer 取插件数据目录 D:\\y", "-e", "status"], 0,
+                                        [r'data directory the running plug-in got: ".*\\\\data-dir"\n',
+                                         r"data directory for the plug-in: D:\\y\n"], needs=Z),
     "data_directory_answer_shown": Case(plugin(Z) + ["-e", "answer 取插件数据目录 D:\\x",
                                                      "-e", "start", "-e", "status"], 0,
                                         [r"data directory for the plug-in: D:\\x\n",

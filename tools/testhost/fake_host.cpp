@@ -11,6 +11,7 @@ struct FakeHost::Entry {
   std::string name;
   int wordCount;
   Handler handler;
+  Recorder recorder;
   unsigned char* code;  // the generated stdcall function
 };
 
@@ -22,6 +23,7 @@ uint64_t DispatchCall(FakeHost::Entry* entry, const uint32_t* args) {
     entry->host->calls_.push_back(call);
     handler = entry->handler;
   }
+  if (entry->recorder) entry->recorder(call);
   return handler ? handler(call) : 0;
 }
 
@@ -75,8 +77,10 @@ FakeHost::~FakeHost() {
   for (auto& e : entries_) VirtualFree(e->code, 0, MEM_RELEASE);
 }
 
-uint32_t FakeHost::Add(const std::string& name, int wordCount, Handler handler) {
-  auto entry = std::make_unique<Entry>(Entry{this, name, wordCount, std::move(handler), nullptr});
+uint32_t FakeHost::Add(const std::string& name, int wordCount, Handler handler,
+                       Recorder recorder) {
+  auto entry = std::make_unique<Entry>(
+      Entry{this, name, wordCount, std::move(handler), std::move(recorder), nullptr});
   entry->code = GenerateThunk(entry.get());
   uint32_t address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(entry->code));
   std::lock_guard<std::mutex> lock(mutex_);

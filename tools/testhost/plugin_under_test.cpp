@@ -1,36 +1,85 @@
 #include "testhost/plugin_under_test.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
+#include "call_check.h"
+#include "crash_guard.h"
+#include "dangling_text.h"
+#include "gbk_codec.h"
 #include "hostapi/catalogue_entries.h"
+#include "registration_check.h"
+#include "served_apis.h"
+#include "testhost/export_table.h"
+#include "testhost/measured_call.h"
 #include "text/nearest_name.h"
 #include "text/path_split.h"
 
 namespace zthost {
 namespace {
 
-// The kinds of a list as the catalogue writes them ("int64, text, &int32?").
-std::vector<std::string_view> Kinds(std::string_view list) {
-  std::vector<std::string_view> kinds;
+// A kind as the reference writes it ("&int32?", "&FriendInfo[] friends").
+zt::HostKind KindNamed(std::string_view kind) {
+  kind = kind.substr(0, kind.find(' '));
+  if (!kind.empty() && kind.back() == '?') kind.remove_suffix(1);
+  const bool address = !kind.empty() && kind.front() == '&';
+  if (address && kind.size() > 2 && kind.substr(kind.size() - 2) == "[]") {
+    return zt::HostKind::ArrayCell;
+  }
+  for (int k = 0; k <= static_cast<int>(zt::HostKind::Routine); ++k) {  // Routine is the last
+    auto known = static_cast<zt::HostKind>(k);
+    if (kind == workbench::KindName(known)) return known;
+  }
+  return address ? zt::HostKind::RecordAddress : zt::HostKind::Int32;
+}
+
+// The kinds of a list as the reference writes them ("int64, text, bytes").
+std::vector<zt::HostKind> Kinds(std::string_view list) {
+  std::vector<zt::HostKind> kinds;
   while (!list.empty()) {
     std::size_t comma = list.find(", ");
-    kinds.push_back(list.substr(0, comma));
+    kinds.push_back(KindNamed(list.substr(0, comma)));
     list = comma == std::string_view::npos ? "" : list.substr(comma + 2);
   }
   return kinds;
-}
-
-bool StartsWith(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
 }
 
 std::string InProgramDirectory(const std::string& dll) {
   const bool bare = dll.find(':') == std::string::npos && text::FileName(dll) == dll;
   return bare ? ProgramDirectory() + dll : dll;
 }
+
+// The kit's texts are GBK, as the host's; a terminal reads UTF-8.
+std::string Readable(const std::string& gbk) {
+  return workbench::Utf8FromGbkStrictly(gbk).value_or(gbk);
+}
+
+// A crash, an abort or a hang ends the test's process: what GoogleTest
+// would print for a failure, then the end.
+void ReportEnd(const std::string& report) {
+  std::fflush(stdout);
+  std::fprintf(stdout, "PluginUnderTest: Failure\n%s\n", Readable(report).c_str());
+  std::fflush(stdout);
+  std::fflush(stderr);
+}
+
+// Once per process, before the plug-in's DllMain runs.
+const std::string& Guarded(const std::string& path) {
+  static const bool installed = [] {
+    workbench::InstallCrashGuard(
+        {"the test", "PluginUnderTest::SetTimeLimit sets the limit", &ReportEnd});
+    workbench::SetTimeLimit(kDefaultTimeLimit);
+    return true;
+  }();
+  (void)installed;
+  return path;
+}
+
+std::string Step(const char* entry) { return std::string("running ") + entry; }
 
 }  // namespace
 
@@ -49,64 +98,166 @@ double ApiCall::Real(std::size_t argument) const {
 }
 uint32_t ApiCall::Address(std::size_t argument) const { return words.at(firstWord.at(argument)); }
 
-PluginUnderTest::PluginUnderTest(const std::string& dll) : plugin_(InProgramDirectory(dll)) {
+PluginUnderTest::PluginUnderTest(const std::string& dll)
+    : plugin_(Guarded(InProgramDirectory(dll))) {
   for (const zt::CatalogueEntry& entry : zt::kCatalogue) {
     if (!entry.hostApi) continue;
     Served& served = served_.emplace_back();
     served.api = entry.name;
-    for (zt::HostKind kind : entry) {
-      served.widths.push_back(zt::WordsOf(kind));
-      served.texts.push_back(kind == zt::HostKind::Text);
-    }
+    served.result = entry.hostResult;
+    served.kinds.assign(entry.begin(), entry.end());
     Add(served);
   }
 }
 
-void PluginUnderTest::Add(const std::string& api, const std::string& kinds) {
+void PluginUnderTest::Add(Served& served) {
+  int words = 1;
+  for (zt::HostKind kind : served.kinds) words += zt::WordsOf(kind);
+  host_.Add(
+      served.api, words,
+      [this, &served](const Call&) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return served.answer;
+      },
+      [this, &served](const Call& call) { Record(served, call); });
+}
+
+// Texts and payloads are copied now: the plug-in may release them once the
+// call returns. Then the host stores what it was set to.
+void PluginUnderTest::Record(Served& served, const Call& call) {
+  ApiCall recorded{call.api, TextAt(call.words.at(0)), {call.words.begin() + 1, call.words.end()},
+                   {}, {}, {}};
+  int at = 0;
+  for (zt::HostKind kind : served.kinds) {
+    recorded.firstWord.push_back(at);
+    recorded.texts.push_back(kind == zt::HostKind::Text ? TextAt(recorded.words[at]) : "");
+    recorded.payloads.push_back(PayloadAt(kind, &recorded.words[at]));
+    at += zt::WordsOf(kind);
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& [argument, fill] : served.fills) {
+    Store(fill, recorded.words[recorded.firstWord[argument]]);
+  }
+  CheckRequested(recorded);
+  calls_.push_back(std::move(recorded));
+}
+
+void PluginUnderTest::Fill(const std::string& api, std::size_t argument, HostFill fill,
+                           std::initializer_list<zt::HostKind> kinds) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Served& served = Find(api);
+  const bool fits = argument < served.kinds.size() &&
+                    std::find(kinds.begin(), kinds.end(), served.kinds[argument]) != kinds.end();
+  if (!fits) {
+    std::string has = argument < served.kinds.size()
+                          ? std::string("is ") + workbench::KindName(served.kinds[argument])
+                          : "does not exist";
+    throw PluginFailure(Readable(api + ": argument " + std::to_string(argument) + " " + has +
+                                 ", not " + workbench::KindName(*kinds.begin())));
+  }
+  served.fills.emplace_back(argument, std::move(fill));
+}
+
+void PluginUnderTest::FillText(const std::string& api, std::size_t argument,
+                               const std::string& text) {
+  Fill(api, argument, TextFill(text), {zt::HostKind::TextCell});
+}
+void PluginUnderTest::FillBytes(const std::string& api, std::size_t argument,
+                                const std::vector<uint8_t>& bytes) {
+  Fill(api, argument, BytesFill(bytes), {zt::HostKind::BytesCell});
+}
+void PluginUnderTest::FillInt64s(const std::string& api, std::size_t argument,
+                                 const std::vector<int64_t>& elements) {
+  Fill(api, argument, Int64sFill(elements), {zt::HostKind::ArrayCell});
+}
+void PluginUnderTest::FillRecords(const std::string& api, std::size_t argument,
+                                  const std::vector<uint8_t>& records, std::size_t recordSize) {
+  Fill(api, argument, RecordsFill(records, recordSize), {zt::HostKind::ArrayCell});
+}
+void PluginUnderTest::FillRecord(const std::string& api, std::size_t argument,
+                                 const std::vector<uint8_t>& bytes) {
+  Fill(api, argument, RecordFill(bytes), {zt::HostKind::RecordAddress});
+}
+void PluginUnderTest::FillNumber(const std::string& api, std::size_t argument, int64_t value) {
+  zt::HostKind kind = zt::HostKind::Int64Address;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Served& served = Find(api);
+    if (argument < served.kinds.size() && served.kinds[argument] == zt::HostKind::Int32Address) {
+      kind = zt::HostKind::Int32Address;
+    }
+  }
+  Fill(api, argument, NumberFill(kind, value), {kind});
+}
+
+// A host refuses such a call; the plug-in would misbehave there.
+void PluginUnderTest::CheckRequested(const ApiCall& call) {
+  if (allowUnrequested_ || !requested_ || requested_->count(call.api) ||
+      !workbench::NeedsPermission(call.api)) {
+    return;
+  }
+  std::string step = workbench::CurrentStep();
+  failures_.push_back(call.api + " was called" + (step.empty() ? "" : " while " + step) +
+                      ", but the registration record did not request it: a host refuses "
+                      "the call (AllowUnrequested() lets it pass)");
+}
+
+void PluginUnderTest::ThrowFailures() {
+  std::string message;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const std::string& failure : failures_) message += (message.empty() ? "" : "\n") + failure;
+    failures_.clear();
+  }
+  if (!message.empty()) throw PluginFailure(Readable(message));
+}
+
+void PluginUnderTest::Serve(const std::string& api, const std::string& kinds) {
   Served& served = served_.emplace_back();
   served.api = api;
-  for (std::string_view kind : Kinds(kinds)) {
-    bool two = StartsWith(kind, "int64") || StartsWith(kind, "real") || kind == "bytes";
-    served.widths.push_back(two ? 2 : 1);
-    served.texts.push_back(StartsWith(kind, "text"));
-  }
+  served.kinds = Kinds(kinds);
   Add(served);
 }
 
-void PluginUnderTest::Add(Served& served) {
-  int words = 1;
-  for (int width : served.widths) words += width;
-  host_.Add(served.api, words, [this, &served](const Call& call) { return Record(served, call); });
-}
-
-// Texts are copied now: the plug-in may release them once the call returns.
-uint64_t PluginUnderTest::Record(Served& served, const Call& call) {
-  ApiCall recorded{call.api, TextAt(call.words.at(0)), {call.words.begin() + 1, call.words.end()},
-                   {}, {}};
-  int at = 0;
-  for (std::size_t i = 0; i < served.widths.size(); ++i) {
-    recorded.firstWord.push_back(at);
-    recorded.texts.push_back(served.texts[i] ? TextAt(recorded.words[at]) : "");
-    at += served.widths[i];
-  }
-  std::lock_guard<std::mutex> lock(mutex_);
-  calls_.push_back(std::move(recorded));
-  return served.answer;
-}
-
-void PluginUnderTest::Serve(const std::string& api, const std::string& kinds) { Add(api, kinds); }
-
+// Refused as the workbench's /answer refuses it: the plug-in would read a
+// number as an address, or an address as a number.
 void PluginUnderTest::Answer(const std::string& api, const std::string& text) {
-  Answer(api, static_cast<int64_t>(host_.KeepText(text)));
+  uint32_t kept = host_.KeepText(text);
+  std::lock_guard<std::mutex> lock(mutex_);
+  Served& served = Find(api);
+  if (served.result && *served.result != zt::HostResult::Text) {
+    throw PluginFailure(Readable(api + " returns " + workbench::KindName(*served.result) +
+                                 "; the text \"" + text + "\" is not one. It accepts " +
+                                 workbench::AcceptedValues(*served.result)));
+  }
+  served.answer = kept;
 }
 
 void PluginUnderTest::Answer(const std::string& api, int64_t value) {
   std::lock_guard<std::mutex> lock(mutex_);
-  RequireServed(api);
-  for (Served& served : served_) {
-    if (served.api == api) served.answer = static_cast<uint64_t>(value);
+  Served& served = Find(api);
+  if (served.result && !workbench::NumberFits(*served.result, value)) {
+    throw PluginFailure(Readable(api + " returns " + workbench::KindName(*served.result) + "; " +
+                                 std::to_string(value) + " is not one. It accepts " +
+                                 workbench::AcceptedValues(*served.result) +
+                                 (*served.result == zt::HostResult::Text
+                                      ? " (answer a std::string)"
+                                      : "")));
   }
+  served.answer = static_cast<uint64_t>(value);
 }
+
+// Serve may have added the name again: the last one is the one the table gives.
+PluginUnderTest::Served& PluginUnderTest::Find(const std::string& api) {
+  RequireServed(api);
+  Served* found = nullptr;
+  for (Served& served : served_) {
+    if (served.api == api) found = &served;
+  }
+  return *found;
+}
+
+void PluginUnderTest::SetTimeLimit(unsigned seconds) { workbench::SetTimeLimit(seconds); }
 
 // A misspelt name would otherwise answer nothing and record nothing, and a
 // test expecting no calls to it would pass.
@@ -116,21 +267,99 @@ void PluginUnderTest::RequireServed(const std::string& api) const {
     if (served.api == api) return;
     names.push_back(served.api);
   }
-  throw std::invalid_argument("PluginUnderTest: no host API named \"" + api +
-                              "\" is served; did you mean \"" + text::NearestName(api, names) +
-                              "\"? (Serve adds one the client does not know)");
+  throw std::invalid_argument(Readable("PluginUnderTest: no host API named \"" + api +
+                                       "\" is served; did you mean \"" +
+                                       text::NearestName(api, names) +
+                                       "\"? (Serve adds one the client does not know)"));
 }
 
-std::string PluginUnderTest::Register(const std::string& key) {
-  const char* record = plugin_.Initialize(host_.ApiTable().c_str(), key.c_str());
-  return record ? record : "";
+HostText PluginUnderTest::Register(const std::string& key) {
+  const std::string table = host_.ApiTable();
+  const char* returned = reinterpret_cast<const char*>(static_cast<uintptr_t>(
+      CallExport(kInitializeExport, {WordOf(table.c_str()), WordOf(key.c_str())}, true, 0)));
+  std::string record = returned ? returned : "";
+  // What a plug-in on the SDK returns when a permission name was refused:
+  // nothing registers, and there is nothing to check.
+  if (!record.empty()) CheckRecord(record, key);
+  ThrowFailures();
+  return record;
 }
 
-std::optional<std::string> PluginUnderTest::Send(const std::string& body) const {
+// As the workbench checks it; the calls made while 初始化 ran are checked
+// against what the record requested.
+void PluginUnderTest::CheckRecord(const std::string& record, const std::string& key) {
+  std::vector<workbench::ExportInfo> exports;
+  for (const auto& e : ReadExportTable(plugin_.Module()).entries) {
+    exports.push_back({e.name, static_cast<uint32_t>(e.address)});
+  }
+  auto known = [this](std::string_view api) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const Served& served : served_) {
+      if (served.api == api) return true;
+    }
+    return workbench::IsKnownApi(api);
+  };
+  workbench::RegistrationReport report =
+      workbench::CheckRegistration(record, exports, known, workbench::KeyMask(key));
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!report.Ok() && !acceptAnyRecord_) {
+    std::string why;
+    for (const workbench::Finding& finding : report.findings) {
+      if (finding.error) why += "\n  " + finding.text;
+    }
+    failures_.push_back(std::string(kInitializeExport) +
+                        " returned a registration record the host cannot use "
+                        "(AcceptAnyRecord() lets it pass):" + why);
+  }
+  requested_.emplace(report.permissions.begin(), report.permissions.end());
+  for (const ApiCall& call : calls_) CheckRequested(call);
+}
+
+// As the host calls an export; what the call did wrong fails the test.
+uint32_t PluginUnderTest::CallExport(const char* entry, const std::vector<uint32_t>& args,
+                                     bool limited, uint32_t missing) {
+  FARPROC address = plugin_.Export(entry);
+  if (!address) return missing;
+  MeasuredCall call;
+  {
+    workbench::PluginStep step(Step(entry), limited);
+    call = CallMeasured(WordOf(reinterpret_cast<const void*>(address)), args);
+  }
+  std::string fault = workbench::CallFault(entry, call, static_cast<int32_t>(4 * args.size()));
+  if (!fault.empty()) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    failures_.push_back(fault);
+  }
+  return call.value;
+}
+
+int32_t PluginUnderTest::Drive(const char* entry, bool limited) {
+  auto value = static_cast<int32_t>(CallExport(entry, {}, limited, static_cast<uint32_t>(-1)));
+  ThrowFailures();
+  return value;
+}
+
+int32_t PluginUnderTest::Start() { return Drive("_AppStart", true); }
+int32_t PluginUnderTest::End() { return Drive("_AppEnd", true); }
+int32_t PluginUnderTest::Unload() { return Drive("_AppUnload", true); }
+int32_t PluginUnderTest::ControlPanel() { return Drive("_ControlPanel", false); }
+
+std::optional<HostText> PluginUnderTest::Send(const std::string& body) {
   Message message;
   message.body = body.c_str();
-  const char* answer = plugin_.OnPluginMessage(&message);
-  return answer ? std::optional<std::string>(answer) : std::nullopt;
+  std::optional<HostText> answer;
+  uint32_t returned = CallExport("_OnPluginMessage", {WordOf(&message)}, true, 0);
+  // Before the copy, which may take the freed block again.
+  workbench::Dangling dangling = workbench::WhereDangling(returned, &message);
+  if (returned) answer = HostText(reinterpret_cast<const char*>(static_cast<uintptr_t>(returned)));
+  if (returned && dangling != workbench::Dangling::kNo) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    failures_.push_back(std::string("_OnPluginMessage returned a dangling text, ") +
+                        workbench::DanglingWhy(dangling) + "; a host would send whatever "
+                        "lies there now");
+  }
+  ThrowFailures();
+  return answer;
 }
 
 std::vector<ApiCall> PluginUnderTest::Calls() const {

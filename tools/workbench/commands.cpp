@@ -12,6 +12,7 @@ namespace {
 struct Context {
   Session& session;
   StandIns& host;
+  bool usage = false;  // the command failed for a wrong argument
 };
 
 using Run = bool (*)(Context&, const std::string& args);
@@ -115,6 +116,7 @@ bool Answer(Context& c, const std::string& args) {
   if (space == std::string::npos) {
     if (!c.host.ResetAnswer(name)) {
       Complain(NoHostApiNamed(name));
+      c.usage = true;
       return false;
     }
     Say(name + " answers " + c.host.AnswerShown(*FindServedApi(name)) + " again");
@@ -125,6 +127,7 @@ bool Answer(Context& c, const std::string& args) {
   std::string why;
   if (!c.host.SetAnswer(name, value, why)) {
     Complain(why);
+    c.usage = true;
     return false;
   }
   Say(name + " answers " + c.host.AnswerShown(*FindServedApi(name)));
@@ -235,7 +238,8 @@ Outcome RunLine(Session& session, StandIns& host, const std::string& line, bool 
       return Outcome::Failed;
     }
     if (command.run == Quit) return Outcome::Quit;
-    return command.run(context, args) ? Outcome::Done : Outcome::Failed;
+    if (command.run(context, args)) return Outcome::Done;
+    return context.usage ? Outcome::Usage : Outcome::Failed;
   }
   Complain("unknown command " + Quoted("/" + word) + "; /help lists the commands");
   return Outcome::Usage;

@@ -97,12 +97,6 @@ bool GbkHoldsUtf8(std::string_view utf8) {
 std::string GbkFromAnsi(std::string_view ansi) { return zt::Narrow(zt::Widen(ansi, CP_ACP)); }
 std::string AnsiFromGbk(std::string_view gbk) { return zt::Narrow(zt::Widen(gbk), CP_ACP); }
 
-std::string Hex(uint32_t v) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "0x%08lX", static_cast<unsigned long>(v));
-  return buffer;
-}
-
 void KeepStandardHandles() { OwnHandle(STD_OUTPUT_HANDLE); }
 
 void SetOutputMask(KeyMask mask) { TheMask() = std::move(mask); }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "key_mask.h"
+#include "shown_text.h"
 
 namespace workbench {
 
@@ -20,8 +21,6 @@ std::string GbkFromAnsi(std::string_view ansi);
 // A GBK path in the system's ANSI code page, for the A functions.
 std::string AnsiFromGbk(std::string_view gbk);
 
-// "0x0000ABCD": addresses and codes as the output shows them.
-std::string Hex(uint32_t v);
 
 // The handles the workbench writes its lines to, fixed now, before
 // standard output and error may be redirected.

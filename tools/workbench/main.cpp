@@ -20,6 +20,7 @@
 #include "stand_ins.h"
 #include "text/module_path.h"
 #include "user_path.h"
+#include "workbench_guard.h"
 
 namespace {
 
@@ -165,15 +166,22 @@ int Run() {
   }
   SetTimeLimit(options.timeLimit);
   Session session(host, options.pluginPath, options.dataDirectory);
-  if (!options.lines.empty()) return RunLines(session, host, options.lines);
-  return RunPrompt(session, host, options.interactive);
+  int code = options.lines.empty() ? RunPrompt(session, host, options.interactive)
+                                   : RunLines(session, host, options.lines);
+  // A host's refusal is the plug-in's failure, which a script must see.
+  if (code == kExitDone && host.RefusedCalls() > 0) {
+    Complain(std::to_string(host.RefusedCalls()) +
+             " host API calls were refused: the registration record did not request them");
+    return kExitFailed;
+  }
+  return code;
 }
 
 }  // namespace
 
 int main() {
   NoteStartDirectory();
-  InstallCrashGuard();
+  GuardTheWorkbench();
   CapturePluginOutput();
   int code = Run();
   FlushPluginOutput();

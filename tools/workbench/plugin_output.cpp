@@ -56,7 +56,7 @@ void ShowLines(Capture& c, bool all) {
 }
 
 void Forward() {
-  NoteWorkbenchThread();
+  NoteHostThread();
   Capture& c = TheCapture();
   char buffer[4096];
   DWORD got = 0;

@@ -167,7 +167,7 @@ int RunPrompt(Session& session, StandIns& host, bool interactive) {
   // Detached: at the end the process exits while it may still wait on input;
   // messages it posts after the window is gone are dropped.
   std::thread([reader, window]() mutable {
-    NoteWorkbenchThread();
+    NoteHostThread();
     std::string line;
     while (reader.Next(line)) {
       {

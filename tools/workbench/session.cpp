@@ -6,6 +6,8 @@
 #include "contract/nearest_permission.h"
 #include "crash_guard.h"
 #include "safe_memory.h"
+#include "call_check.h"
+#include "dangling_text.h"
 #include "shown_text.h"
 #include "testhost/export_table.h"
 #include "testhost/fake_host.h"
@@ -20,9 +22,6 @@ namespace {
 // Longest record read from the pointer 初始化 returns.
 constexpr std::size_t kRecordLimit = 16 << 20;
 constexpr std::size_t kBodyLimit = 16 << 20;
-// More argument bytes than any entry point takes: a figure beyond it is a
-// stack pointer gone wrong, not a count.
-constexpr int32_t kMostArgumentBytes = 64;
 
 // An entry point of kDrivenEntries by its record key; evaluated while
 // compiling, so a key the table lacks does not build.
@@ -146,18 +145,9 @@ bool Session::Load(const std::string& path) {
 }
 
 bool Session::CheckCall(const char* entry, const zthost::MeasuredCall& call, int32_t expected) {
-  if (!call.registersKept) {
-    Complain(std::string(entry) + " did not keep " + call.changedRegisters +
-             ": a fault of the plug-in. Its host expects ebx, esi, edi and ebp back as they "
-             "were, as both calling conventions require");
-    return false;
-  }
-  if (call.removedBytes == expected) return true;
-  std::string what = call.removedBytes >= 0 && call.removedBytes <= kMostArgumentBytes
-                         ? "took " + std::to_string(call.removedBytes) +
-                               " bytes of arguments off the stack, not " + std::to_string(expected)
-                         : "left the stack pointer wrong";
-  Complain(std::string(entry) + " " + what + ": the host calls it as a standard-call function");
+  std::string fault = CallFault(entry, call, expected);
+  if (fault.empty()) return true;
+  Complain(fault);
   return false;
 }
 
@@ -312,9 +302,15 @@ bool Session::Send(const std::string& body) {
     Say(name + " -> null");
     return true;
   }
+  Dangling dangling = WhereDangling(value, &message);
   TextRead read = ReadText(value, kBodyLimit);
   if (!read.text) {
     ComplainUnusable(name, value, read, kBodyLimit, "a message");
+    return false;
+  }
+  if (dangling != Dangling::kNo) {
+    Complain(name + " returned a dangling text at " + Hex(value) + ", " + DanglingWhy(dangling) +
+             "; a host would send whatever lies there now: " + Quoted(*read.text, kBodyLimit));
     return false;
   }
   const std::string& sent = *read.text;
@@ -414,6 +410,11 @@ void Session::ShowStatus() const {
   static const char* const kStageNames[] = {"not loaded", "loaded", "registered", "started",
                                             "ended"};
   Say("plug-in: " + pluginPath_ + " (" + kStageNames[static_cast<int>(stage_)] + ")");
+  std::optional<std::string> served = host_.DirectoryServed();
+  if (served && stage_ >= Stage::Started) {
+    Say("data directory the running plug-in got: " + Quoted(*served));
+  }
+  // What a next /start gives, which an /answer since may have changed.
   Say("data directory for the plug-in: " + host_.DataDirectory());
   Say("host APIs served: " + std::to_string(ServedApis().size()));
   Say("calls to host APIs the record did not request: " +

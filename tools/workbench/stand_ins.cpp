@@ -14,6 +14,13 @@ namespace workbench {
 namespace {
 
 constexpr char kDataDirectoryApi[] = "取插件数据目录";
+// What a text API answers before an answer is set: "" but for these. An
+// account number looks like one, so a plug-in's use of it shows.
+struct TextDefault {
+  const char* api;
+  const char* text;
+};
+constexpr TextDefault kTextDefaults[] = {{"取框架QQ", "10001"}};
 // Longest text read from a pointer a plug-in passes.
 constexpr std::size_t kTextLimit = 1 << 20;
 constexpr std::size_t kBytesShown = 16;
@@ -127,22 +134,10 @@ std::string ArgumentsShown(const ServedApi& api, const std::vector<uint32_t>& wo
   return shown;
 }
 
-// What an answer of each kind may be, for the message that rejects one.
-std::string AcceptedValues(ResultKind kind) {
-  switch (kind) {
-    case ResultKind::Text: return "any text";
-    case ResultKind::Int32: return "a whole number from -2147483648 to 2147483647";
-    case ResultKind::Int64:
-      return "a whole number from -9223372036854775808 to 9223372036854775807";
-    case ResultKind::Flag: return "true, false, 1 or 0";
-    case ResultKind::None: break;
-  }
-  return "no answer: it returns nothing";
-}
-
-bool ParseInteger(const std::string& value, long long low, long long high, long long& out) {
+// A whole number the result kind holds.
+bool ParseNumber(const std::string& value, ResultKind kind, long long& out) {
   std::optional<long long> n = ParseDecimal(value);
-  if (!n || *n < low || *n > high) return false;
+  if (!n || !NumberFits(kind, *n)) return false;
   out = *n;
   return true;
 }
@@ -180,6 +175,9 @@ StandIns::Answer StandIns::DefaultAnswer(const ServedApi& api) {
   switch (api.result) {
     case ResultKind::Text: {
       std::string value = api.name == kDataDirectoryApi ? dataDirectory_ : "";
+      for (const TextDefault& d : kTextDefaults) {
+        if (api.name == d.api) value = d.text;
+      }
       return {value, Quoted(value), host_.KeepText(value)};
     }
     case ResultKind::Flag: return {"false", "false", 0};
@@ -196,11 +194,11 @@ bool StandIns::MakeAnswer(const ServedApi& api, const std::string& value, Answer
       out = {value, Quoted(value), host_.KeepText(value)};
       return true;
     case ResultKind::Int32:
-      if (!ParseInteger(value, INT32_MIN, INT32_MAX, n)) break;
+      if (!ParseNumber(value, api.result, n)) break;
       out = {value, value, static_cast<uint32_t>(static_cast<int32_t>(n))};
       return true;
     case ResultKind::Int64:
-      if (!ParseInteger(value, INT64_MIN, INT64_MAX, n)) break;
+      if (!ParseNumber(value, api.result, n)) break;
       out = {value, value, static_cast<uint64_t>(n)};
       return true;
     case ResultKind::Flag:
@@ -266,6 +264,16 @@ std::size_t StandIns::UnrequestedCalls() const {
   return unrequestedCalls_;
 }
 
+std::size_t StandIns::RefusedCalls() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return refusedCalls_;
+}
+
+std::optional<std::string> StandIns::DirectoryServed() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return directoryServed_;
+}
+
 bool StandIns::Permitted(const ServedApi& api, const zthost::Call& call) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -273,6 +281,10 @@ bool StandIns::Permitted(const ServedApi& api, const zthost::Call& call) {
     ++unrequestedCalls_;
   }
   if (strict_) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++refusedCalls_;
+    }
     Say("[host] refused " + api.name + "(" + ArgumentsShown(api, call.words) +
         "): the registration record did not request it; it answers empty");
     return false;
@@ -293,6 +305,7 @@ uint64_t StandIns::Serve(const ServedApi& api, const zthost::Call& call) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     answer = answers_.at(api.name);
+    if (api.name == kDataDirectoryApi) directoryServed_ = answer.text;
   }
   Say("[host] " + api.name + "(" + ArgumentsShown(api, call.words) + ") -> " +
       answer.shown);

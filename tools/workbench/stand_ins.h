@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,6 +46,10 @@ class StandIns {
   void SetRequested(const std::vector<std::string>& names);
   void SetStrictPermissions(bool strict) { strict_ = strict; }
   std::size_t UnrequestedCalls() const;
+  // Calls refused for want of a permission (only when strict).
+  std::size_t RefusedCalls() const;
+  // What 取插件数据目录 last answered the plug-in, if it asked.
+  std::optional<std::string> DirectoryServed() const;
 
  private:
   struct Answer {
@@ -67,6 +72,8 @@ class StandIns {
   std::set<std::string> requested_;
   bool strict_ = false;
   std::size_t unrequestedCalls_ = 0;
+  std::size_t refusedCalls_ = 0;
+  std::optional<std::string> directoryServed_;
   uint32_t emptyText_ = 0;
   zthost::FakeHost host_;  // last: its functions call into the members above
 };

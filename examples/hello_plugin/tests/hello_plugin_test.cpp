@@ -14,12 +14,13 @@ class HelloPlugin : public ::testing::Test {
   zthost::PluginUnderTest plugin{ZT_TESTED_PLUGIN};
 };
 
-TEST_F(HelloPlugin, RegistersWithItsNameAndTwoPermissions) {
+TEST_F(HelloPlugin, RegistersWithItsNameAndThreePermissions) {
   ASSERT_TRUE(plugin.Loaded()) << "load error " << plugin.LoadError();
   std::string record = plugin.Register();
   EXPECT_NE(record.find("\"appname\":\"Z_示例插件\""), std::string::npos) << record;
   EXPECT_NE(record.find("\"needapilist\":{\"输出日志\":{"), std::string::npos) << record;
   EXPECT_NE(record.find("\"取框架QQ\":{"), std::string::npos) << record;
+  EXPECT_NE(record.find("\"翻译\":{"), std::string::npos) << record;
 }
 
 TEST_F(HelloPlugin, GreetsTheLogWithItsDataDirectoryAndTheHostsAccount) {
@@ -43,6 +44,25 @@ TEST_F(HelloPlugin, MakesMessagesPoliteAndLeavesOthersAlone) {
     const char* sent;
   } cases[] = {{"你好", "您好"}, {"你们你", "您们您"}, {"早上好", "早上好"}, {"", ""}};
   for (const auto& c : cases) EXPECT_EQ(plugin.Send(c.body), std::string(c.sent)) << c.body;
+}
+
+// The host stores its translation in the cell the plug-in passes.
+TEST_F(HelloPlugin, SendsTheHostsTranslationOfAMessageMarkedForIt) {
+  plugin.Answer("取框架QQ", std::string("10001"));
+  plugin.FillText("翻译", 4, "Hello, you");
+  plugin.Register();
+  EXPECT_EQ(plugin.Send("译：你好，你"), std::string("Hello, you"));
+  auto calls = plugin.CallsTo("翻译");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].Int64(0), 10001);
+  EXPECT_EQ(calls[0].Text(1), "zh");
+  EXPECT_EQ(calls[0].Text(2), "en");
+  EXPECT_EQ(calls[0].Text(3), "你好，你");
+}
+
+TEST_F(HelloPlugin, SendsAMessageMarkedForTranslationAsWrittenWithoutATranslation) {
+  plugin.Register();
+  EXPECT_EQ(plugin.Send("译：你好"), std::string("译：你好"));
 }
 
 TEST_F(HelloPlugin, HasNoSettingsWindowAndSaysSoInRed) {

@@ -34,6 +34,9 @@ inline int64_t Int64At(const std::vector<uint32_t>& words, std::size_t low) {
 class FakeHost {
  public:
   using Handler = std::function<uint64_t(const Call&)>;
+  // Sees every call of its API before the handler answers it, whichever
+  // handler is set.
+  using Recorder = std::function<void(const Call&)>;
 
   FakeHost();
   ~FakeHost();
@@ -42,7 +45,9 @@ class FakeHost {
 
   // Adds an API taking `wordCount` argument words, the key included; returns
   // the function's address. Without a handler the function answers 0.
-  uint32_t Add(const std::string& name, int wordCount, Handler handler = {});
+  uint32_t Add(const std::string& name, int wordCount, Handler handler = {},
+               Recorder recorder = {});
+  // Replaces the handler; the recorder stays.
   void SetHandler(const std::string& name, Handler handler);
 
   // The table text the host hands to 初始化: {"name":address,...}.

@@ -6,6 +6,12 @@
 
 namespace workbench {
 
+std::string Hex(uint32_t v) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%08lX", static_cast<unsigned long>(v));
+  return buffer;
+}
+
 bool IsControlByte(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 std::string ByteEscape(unsigned char c) {

@@ -8,10 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "console.h"
 #include "exit_codes.h"
-#include "exit_watch.h"
-#include "plugin_output.h"
+#include "shown_text.h"
 #include "text/module_path.h"
 #include "text/path_split.h"
 
@@ -35,9 +33,10 @@ struct PluginCode {
 struct GuardState {
   std::mutex mutex;
   std::vector<Step> steps;  // innermost last
-  std::vector<DWORD> workbenchThreads;
+  std::vector<DWORD> hostThreads;
   PluginCode code;
   unsigned limitSeconds = 0;
+  GuardWords words{"the host", "", nullptr};
 };
 
 GuardState& State() {
@@ -47,14 +46,18 @@ GuardState& State() {
 
 std::atomic<bool> ownAccord{false};
 
+}  // namespace
+
 std::string CurrentStep() {
   std::unique_lock<std::mutex> lock(State().mutex, std::try_to_lock);
   return State().steps.empty() ? std::string() : State().steps.back().what;
 }
 
-bool IsWorkbenchThread(DWORD thread) {
+namespace {
+
+bool IsHostThread(DWORD thread) {
   std::unique_lock<std::mutex> lock(State().mutex, std::try_to_lock);
-  for (DWORD t : State().workbenchThreads) {
+  for (DWORD t : State().hostThreads) {
     if (t == thread) return true;
   }
   return false;
@@ -64,13 +67,6 @@ bool IsWorkbenchThread(DWORD thread) {
   ownAccord = true;
   TerminateProcess(GetCurrentProcess(), code);
   for (;;) Sleep(INFINITE);
-}
-
-// The plug-in's last output first, then the report, then the end.
-[[noreturn]] void ReportAndEnd(const std::string& report, int code) {
-  FlushPluginOutput();
-  Complain(report);
-  EndNow(code);
 }
 
 struct ExceptionName {
@@ -123,9 +119,9 @@ std::string Where(void* address) {
 // workbench itself.
 std::string Culprit(void* address) {
   std::string step = CurrentStep();
-  bool ours = IsWorkbenchThread(GetCurrentThreadId());
+  bool ours = IsHostThread(GetCurrentThreadId());
   if (ours && !step.empty()) return "the plug-in crashed while " + step;
-  if (ours) return "the workbench crashed";
+  if (ours) return std::string(State().words.host) + " crashed";
   if (InUnloadedPlugin(address)) {
     return "a thread the plug-in started crashed after the plug-in was unloaded";
   }
@@ -156,19 +152,8 @@ void ReportAbort(int) {
                kExitCrash);
 }
 
-// Runs as the process ends. Unless the workbench ended it, the plug-in did:
-// with ExitProcess or exit, in a step or on a thread.
-void OnProcessEnd() {
-  if (ownAccord) return;
-  std::string step = CurrentStep();
-  ReportAndEnd(step.empty() ? std::string("the plug-in ended the process, outside any call of it")
-                            : "the plug-in ended the process while " + step +
-                                  ": a plug-in returns to its host and never ends the process",
-               kExitPluginEnded);
-}
-
 void Watch() {
-  NoteWorkbenchThread();
+  NoteHostThread();
   for (;;) {
     Sleep(100);
     std::string overdue;
@@ -183,20 +168,28 @@ void Watch() {
     if (overdue.empty()) continue;
     ReportAndEnd("the plug-in did not return within " + std::to_string(State().limitSeconds) +
                      " s while " + overdue +
-                     ": a host's thread would hang there (--time-limit sets the limit)",
+                     ": a host's thread would hang there (" + State().words.limitHint + ")",
                  kExitTimeLimit);
   }
 }
 
 }  // namespace
 
-void InstallCrashGuard() {
+[[noreturn]] void ReportAndEnd(const std::string& report, int code) {
+  State().words.report(report);
+  EndNow(code);
+}
+
+void InstallCrashGuard(const GuardWords& words) {
+  {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    State().words = words;
+  }
   // No error boxes from the system either: they would wait for a click.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
   SetUnhandledExceptionFilter(&ReportCrash);
   std::signal(SIGABRT, &ReportAbort);
-  ZtWatchExit(&OnProcessEnd);
-  NoteWorkbenchThread();
+  NoteHostThread();
 }
 
 void SetTimeLimit(unsigned seconds) {
@@ -210,10 +203,11 @@ void SetTimeLimit(unsigned seconds) {
 }
 
 void EndingOfOwnAccord() { ownAccord = true; }
+bool EndedOfOwnAccord() { return ownAccord; }
 
-void NoteWorkbenchThread() {
+void NoteHostThread() {
   std::lock_guard<std::mutex> lock(State().mutex);
-  State().workbenchThreads.push_back(GetCurrentThreadId());
+  State().hostThreads.push_back(GetCurrentThreadId());
 }
 
 void NotePluginCode(uintptr_t base, uintptr_t size, std::string name) {

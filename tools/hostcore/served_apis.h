@@ -44,4 +44,9 @@ int WordCount(const ServedApi& api);
 const char* KindName(ArgKind kind);
 const char* KindName(ResultKind kind);
 
+// Whether a number is an answer of a result kind (never of text or none).
+bool NumberFits(ResultKind kind, long long value);
+// What an answer of a result kind may be, for the message that refuses one.
+std::string AcceptedValues(ResultKind kind);
+
 }  // namespace workbench

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,8 @@
 
 namespace workbench {
 
+// "0x0000ABCD": addresses and codes as the output shows them.
+std::string Hex(uint32_t v);
 // A control byte or DEL.
 bool IsControlByte(unsigned char c);
 // The escape a byte is written as: \t, \r, \n or \xNN.

@@ -1,6 +1,7 @@
 #include "served_apis.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "contract/permission_table.h"
 #include "text/nearest_name.h"
@@ -95,6 +96,28 @@ const char* KindName(ResultKind kind) {
     case R::None: return "none";
   }
   return "?";
+}
+
+bool NumberFits(ResultKind kind, long long value) {
+  switch (kind) {
+    case R::Int32: return value >= INT32_MIN && value <= INT32_MAX;
+    case R::Int64: return true;
+    case R::Flag: return value == 0 || value == 1;
+    case R::Text:
+    case R::None: break;
+  }
+  return false;
+}
+
+std::string AcceptedValues(ResultKind kind) {
+  switch (kind) {
+    case R::Text: return "any text";
+    case R::Int32: return "a whole number from -2147483648 to 2147483647";
+    case R::Int64: return "a whole number from -9223372036854775808 to 9223372036854775807";
+    case R::Flag: return "true, false, 1 or 0";
+    case R::None: break;
+  }
+  return "no answer: it returns nothing";
 }
 
 }  // namespace workbench

@@ -1,0 +1,23 @@
+// Tests that end their own process: the plug-in hangs, crashes or lets an
+// exception out of _AppStart. kit_guard_cases.py runs each and checks how it
+// ended; they are not run as tests of their own.
+#include <gtest/gtest.h>
+
+#include "testhost/plugin_under_test.h"
+
+namespace {
+
+void StartFixture(const char* dll) {
+  zthost::PluginUnderTest plugin{dll};
+  ASSERT_TRUE(plugin.Loaded()) << dll;
+  plugin.SetTimeLimit(3);
+  plugin.Register();
+  plugin.Start();
+  ADD_FAILURE() << "_AppStart of " << dll << " returned";
+}
+
+TEST(Guard, Hang) { StartFixture("fixture_kit_hang.dll"); }
+TEST(Guard, Crash) { StartFixture("fixture_kit_crash.dll"); }
+TEST(Guard, Throw) { StartFixture("fixture_kit_throw.dll"); }
+
+}  // namespace

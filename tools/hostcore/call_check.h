@@ -1,0 +1,16 @@
+// What the host requires of every call of an entry point: ebx, esi, edi and
+// ebp back as they were, and the arguments taken off the stack (standard
+// call). Windows, 32-bit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "testhost/measured_call.h"
+
+namespace workbench {
+
+// What was wrong with the call, "" when nothing.
+std::string CallFault(const char* entry, const zthost::MeasuredCall& call, int32_t expectedBytes);
+
+}  // namespace workbench
