@@ -27,12 +27,19 @@ bool ReadAll(const std::string& path, std::string& content) {
   return true;
 }
 
-// One write in append mode: two tools running at once each add their whole
-// line, where a stream's seek to the end and write could overwrite the other's.
+// Tools running at once each add their whole line: the file is opened
+// without sharing, so each waits for the other's write. Shared append mode is
+// not enough, as Wine finds the end and writes there in two steps, and two
+// processes doing so at once write one line over the other.
 void AppendLine(const std::string& path, std::string line) {
   line += "\n";
-  HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  constexpr int kOpenTries = 10000;  // 1 ms apart: far more than any write takes
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (int tried = 0; tried < kOpenTries; ++tried, Sleep(1)) {
+    file = CreateFileA(path.c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION) break;
+  }
   if (file == INVALID_HANDLE_VALUE) return;
   DWORD written = 0;
   WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);

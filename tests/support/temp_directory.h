@@ -63,8 +63,12 @@ inline bool PutFile(const std::string& path, const std::string& bytes) {
   return ok && written == bytes.size();
 }
 
+// Shares deletion too: a file just renamed into place is still open for a
+// moment by the program that renamed it, with delete access, and a reader
+// that does not share it is refused.
 inline std::string GetFile(const std::string& path) {
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (f == INVALID_HANDLE_VALUE) return "<missing>";
   std::string bytes(GetFileSize(f, nullptr), '\0');
