@@ -42,7 +42,7 @@ set(build ${WORK_DIR}/${MODE})
 set(source ${SOURCE_DIR}/examples/hello_plugin)
 set(dll_name "Z_示例插件")
 set(expected "appname: \"Z_示例插件\"" "PmDealFunc: 0x[0-9A-F]+ = _OnPluginMessage"
-             "permissions: 3 requested")
+             "permissions: 4 requested")
 if(MODE STREQUAL "package" OR MODE STREQUAL "readme")
   set(prefix ${WORK_DIR}/prefix-${MODE})
   file(REMOVE_RECURSE ${prefix} ${build})
@@ -73,7 +73,7 @@ if(MODE STREQUAL "readme")
   set(dll_name "我的插件")
   # Declared without a message hook: the host is told there is none.
   set(expected "appname: \"我的插件\"" "useproaddres: 0x[0-9A-F]+ = _AppStart"
-               "PmDealFunc: 0 \\(nothing\\)" "permissions: 1 requested")
+               "PmDealFunc: 0 \\(nothing\\)" "permissions: 4 requested")
 endif()
 
 run(${CMAKE_COMMAND} -S ${source} -B ${build} -G Ninja

@@ -290,7 +290,7 @@ CASES = {
     "example_registers": Case(plugin(EXAMPLE) + ["register"], 0,
                               [r'appname: "Z_示例插件"', r"useproaddres: 0x[0-9A-F]{8} = _AppStart",
                                r"PmDealFunc: 0x[0-9A-F]{8} = _OnPluginMessage",
-                               r'permissions: 3 requested, 3 for "示例：写日志、取框架QQ与翻译"'],
+                               r'permissions: 4 requested, 4 for "示例：写日志、取框架QQ、翻译与换头像"'],
                               reject=[r"error:", r"warning:"], needs=EXAMPLE),
     # Unanswered, the account is one a host could have.
     "example_account_by_default": Case(plugin(EXAMPLE) + ["start"], 0,

@@ -2,8 +2,10 @@
 // it, registered against a fake host that records what the plug-in asks.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "testhost/plugin_under_test.h"
 
@@ -14,13 +16,14 @@ class HelloPlugin : public ::testing::Test {
   zthost::PluginUnderTest plugin{ZT_TESTED_PLUGIN};
 };
 
-TEST_F(HelloPlugin, RegistersWithItsNameAndThreePermissions) {
+TEST_F(HelloPlugin, RegistersWithItsNameAndFourPermissions) {
   ASSERT_TRUE(plugin.Loaded()) << "load error " << plugin.LoadError();
   std::string record = plugin.Register();
   EXPECT_NE(record.find("\"appname\":\"Z_示例插件\""), std::string::npos) << record;
   EXPECT_NE(record.find("\"needapilist\":{\"输出日志\":{"), std::string::npos) << record;
   EXPECT_NE(record.find("\"取框架QQ\":{"), std::string::npos) << record;
   EXPECT_NE(record.find("\"翻译\":{"), std::string::npos) << record;
+  EXPECT_NE(record.find("\"上传头像\":{"), std::string::npos) << record;
 }
 
 TEST_F(HelloPlugin, GreetsTheLogWithItsDataDirectoryAndTheHostsAccount) {
@@ -63,6 +66,24 @@ TEST_F(HelloPlugin, SendsTheHostsTranslationOfAMessageMarkedForIt) {
 TEST_F(HelloPlugin, SendsAMessageMarkedForTranslationAsWrittenWithoutATranslation) {
   plugin.Register();
   EXPECT_EQ(plugin.Send("译：你好"), std::string("译：你好"));
+}
+
+// The picture reaches the host as the data address and count it reads,
+// copied at the call: a GIF of one pixel.
+TEST_F(HelloPlugin, SetsTheAccountsAvatarToItsPictureWhenAsked) {
+  plugin.Answer("取框架QQ", std::string("10001"));
+  plugin.Register();
+  EXPECT_EQ(plugin.Send("换头像"), std::string("换头像"));
+  auto uploads = plugin.CallsTo("上传头像");
+  ASSERT_EQ(uploads.size(), 1u);
+  EXPECT_EQ(uploads[0].Int64(0), 10001);
+  const std::vector<uint8_t> picture = uploads[0].Bytes(1);
+  ASSERT_EQ(picture.size(), 43u);
+  const std::vector<uint8_t> header = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0};
+  EXPECT_EQ(std::vector<uint8_t>(picture.begin(), picture.begin() + 10), header);
+  EXPECT_EQ(picture.back(), ';');
+  plugin.Send("换头像吧");
+  EXPECT_EQ(plugin.CallsTo("上传头像").size(), 1u);
 }
 
 TEST_F(HelloPlugin, HasNoSettingsWindowAndSaysSoInRed) {
