@@ -32,7 +32,7 @@ import textwrap
 import unicodedata
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-from generate_permissions import read_permissions  # noqa: E402
+from generate_permissions import read_permissions, write_if_changed  # noqa: E402
 
 WIDTH = 100  # columns of the generated header
 
@@ -812,18 +812,6 @@ def readme(ops, text, path):
 def read(path):
     with open(path, encoding="utf-8") as f:
         return f.read()
-
-
-def write_if_changed(path, text):
-    try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except FileNotFoundError:
-        pass
-    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
 
 
 def main():
