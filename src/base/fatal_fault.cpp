@@ -94,7 +94,8 @@ void KeepReportName(std::string_view name) {
 }
 
 void RaiseFatalFault(int32_t code, int32_t site, int32_t detail) {
-  ReportAndEnd(code, [&](ReportText& out) { WriteFaultMessage(out, FaultText(code), site, detail); });
+  ReportAndEnd(code,
+               [&](ReportText& out) { WriteFaultMessage(out, FaultText(code), site, detail); });
 }
 
 void RaiseAllocationFault(std::size_t bytes, int32_t site, int32_t detail) {
@@ -114,7 +115,10 @@ void WriteRuntimeErrorBoxTitle(ReportText& out) {
 }
 
 void WriteGenericFaultBoxText(ReportText& out, int32_t code, std::string_view message) {
-  out.Append("错误代码：").AppendDecimal(int64_t{code}).Append("\r\n错误信息：\r\n").Append(message);
+  out.Append("错误代码：")
+      .AppendDecimal(int64_t{code})
+      .Append("\r\n错误信息：\r\n")
+      .Append(message);
 }
 
 int32_t RuntimeErrorHandler(int32_t code, const char* message) {

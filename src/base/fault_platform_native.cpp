@@ -10,8 +10,7 @@
 namespace zt {
 
 void ShowFaultBox(const char* text, const char* title, uint32_t style) {
-  std::fprintf(stderr, "== %s (style 0x%X) ==\n%s\n", title, static_cast<unsigned>(style),
-               text);
+  std::fprintf(stderr, "== %s (style 0x%X) ==\n%s\n", title, static_cast<unsigned>(style), text);
   std::fflush(stderr);
 }
 

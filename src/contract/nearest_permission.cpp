@@ -8,8 +8,8 @@
 namespace zt {
 
 std::string NearestPermission(std::string_view name) {
-  return text::NearestName(name, std::vector<std::string_view>(kPermissionNames.begin(),
-                                                               kPermissionNames.end()));
+  return text::NearestName(
+      name, std::vector<std::string_view>(kPermissionNames.begin(), kPermissionNames.end()));
 }
 
 }  // namespace zt

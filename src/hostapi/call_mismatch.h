@@ -16,8 +16,8 @@ namespace zt {
 
 struct HostCallMismatch {
   Api api;
-  int32_t passedWords;   // the key included
-  int32_t removedWords;  // what the host function took off the stack
+  int32_t passedWords;           // the key included
+  int32_t removedWords;          // what the host function took off the stack
   std::string changedRegisters;  // those it did not preserve, as "ebx, esi"; "" for none
 };
 

@@ -56,14 +56,14 @@ Host FromEdxEax(uint64_t value) {
 template <typename Result, typename... Words>
 typename Result::Value CallHostFunctionChecked(uint32_t address, const char* key,
                                                HostCallCheck& check, Words... words) {
-  static_assert(((std::is_trivially_copyable_v<Words> &&
-                  (sizeof(Words) == 4 || sizeof(Words) == 8)) && ...),
-                "every argument is one or two whole 32-bit words");
+  static_assert(
+      ((std::is_trivially_copyable_v<Words> && (sizeof(Words) == 4 || sizeof(Words) == 8)) && ...),
+      "every argument is one or two whole 32-bit words");
   constexpr uint32_t count = kArgumentWords<Words...>;
   HostCallBlock<count> block;
-  static_assert(offsetof(HostCallBlock<count>, count) == 4 &&
-                    offsetof(HostCallBlock<count>, words) == 8,
-                "the guard reads the block at these offsets");
+  static_assert(
+      offsetof(HostCallBlock<count>, count) == 4 && offsetof(HostCallBlock<count>, words) == 8,
+      "the guard reads the block at these offsets");
   block.check = &check;
   block.count = count;
   uint32_t* at = block.words;

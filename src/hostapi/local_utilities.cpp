@@ -25,13 +25,13 @@ std::optional<std::string> Copied(const std::optional<TextArg>& text) {
 }  // namespace
 
 bool HostApiClient::修改资料(int64_t account, std::optional<TextArg> nickname,
-                          std::optional<int32_t> gender, std::optional<TextArg> birthday,
-                          std::optional<int32_t> occupation, std::optional<TextArg> company,
-                          std::optional<TextArg> location, std::optional<TextArg> homeTown,
-                          std::optional<TextArg> mail, std::optional<TextArg> note) const {
-  const std::string json = ProfileJson({Copied(nickname), gender, Copied(birthday), occupation,
-                                        Copied(company), Copied(location), Copied(homeTown),
-                                        Copied(mail), Copied(note)});
+                             std::optional<int32_t> gender, std::optional<TextArg> birthday,
+                             std::optional<int32_t> occupation, std::optional<TextArg> company,
+                             std::optional<TextArg> location, std::optional<TextArg> homeTown,
+                             std::optional<TextArg> mail, std::optional<TextArg> note) const {
+  const std::string json =
+      ProfileJson({Copied(nickname), gender, Copied(birthday), occupation, Copied(company),
+                   Copied(location), Copied(homeTown), Copied(mail), Copied(note)});
   return Host_修改资料(account, json);
 }
 
@@ -45,12 +45,12 @@ void HostApiClient::重载自身(std::optional<TextArg> text) const {
 }
 
 int32_t HostApiClient::置文件下载(TextArg first, TextArg second, RoutineAddress routine,
-                              TextArg third, int32_t number) const {
+                                  TextArg third, int32_t number) const {
   return Host_置文件下载(first, second, routine, third, number);
 }
 
-bool HostApiClient::取私信频道Id(int64_t account, int64_t second, int64_t third,
-                              int64_t& firstId, int64_t& secondId) const {
+bool HostApiClient::取私信频道Id(int64_t account, int64_t second, int64_t third, int64_t& firstId,
+                                 int64_t& secondId) const {
   firstId = 0;
   secondId = 0;
   TextCell firstText;
@@ -62,7 +62,7 @@ bool HostApiClient::取私信频道Id(int64_t account, int64_t second, int64_t t
 }
 
 std::string HostApiClient::构造卡片消息文本代码(TextArg card, int32_t number,
-                                          bool forceSend) const {
+                                                bool forceSend) const {
   return InsertForceSend(Host_构造卡片消息文本代码(card, number), forceSend);
 }
 

@@ -11,15 +11,15 @@ namespace zt {
 // The fields of a profile change; a field left empty (nullopt) is not sent,
 // while an empty text is sent as an empty value.
 struct ProfileChange {
-  std::optional<std::string> nickname;    // 昵称
-  std::optional<int32_t> gender;          // 性别, 1 to 2
-  std::optional<std::string> birthday;    // 生日
-  std::optional<int32_t> occupation;      // 职业, 1 to 14
-  std::optional<std::string> company;     // 公司
-  std::optional<std::string> location;    // 所在地
-  std::optional<std::string> homeTown;    // 家乡
-  std::optional<std::string> mail;        // 邮箱
-  std::optional<std::string> note;        // 个人说明
+  std::optional<std::string> nickname;  // 昵称
+  std::optional<int32_t> gender;        // 性别, 1 to 2
+  std::optional<std::string> birthday;  // 生日
+  std::optional<int32_t> occupation;    // 职业, 1 to 14
+  std::optional<std::string> company;   // 公司
+  std::optional<std::string> location;  // 所在地
+  std::optional<std::string> homeTown;  // 家乡
+  std::optional<std::string> mail;      // 邮箱
+  std::optional<std::string> note;      // 个人说明
 };
 
 // {"info":{"key":"value",...}} without white space, the fields in the order

@@ -13,6 +13,7 @@ inline constexpr char kRestartScriptName[] = "Restart.bat";
 // Four lines, CR LF between them and none after the last: wait by pinging
 // the loopback address `delay` times (2 when left out or below 1), start the
 // program by its short path (each % written as %%), delete the script.
-std::string RestartScript(std::string_view shortProgramPath, std::optional<int> delay = std::nullopt);
+std::string RestartScript(std::string_view shortProgramPath,
+                          std::optional<int> delay = std::nullopt);
 
 }  // namespace zt

@@ -87,12 +87,12 @@ std::optional<VoiceToolTrouble> TroubleOf(BoundedRun run) {
 }
 
 Bytes RunSteps(const HostApiClient& client, const VoiceOperation& operation,
-               const std::string& input, const std::string& runDirectory,
-               const std::string& base, uint32_t toolLimitMs) {
+               const std::string& input, const std::string& runDirectory, const std::string& base,
+               uint32_t toolLimitMs) {
   const bool amr = !operation.amrSteps.empty() && IsAmrFile(ReadFileStart(input, kAmrMagicSize));
   for (const VoiceStep& step : amr ? operation.amrSteps : operation.steps) {
-    const BoundedRun run = RunHiddenWithin(VoiceCommand(runDirectory, step, input, base),
-                                           toolLimitMs);
+    const BoundedRun run =
+        RunHiddenWithin(VoiceCommand(runDirectory, step, input, base), toolLimitMs);
     if (const std::optional<VoiceToolTrouble> trouble = TroubleOf(run)) {
       Log(client, VoiceTroubleMessage(operation, step.tool, *trouble));
     }

@@ -4,8 +4,8 @@
 
 #include "contract/exports.h"
 #include "contract/plugin_info_builder.h"
-#include "plugin/registration_record.h"
 #include "hostapi/host_api_client.h"
+#include "plugin/registration_record.h"
 
 namespace zt {
 

@@ -1,7 +1,7 @@
 #include "plugin/registration_record.h"
 
-#include "plugin/maker.h"
 #include "contract/plugin_info_builder.h"
+#include "plugin/maker.h"
 
 namespace zt {
 

@@ -9,8 +9,8 @@ HostApiClient& Client() {
   return client;
 }
 
-Plugin::Plugin(std::string name, std::string author, std::string version,
-               std::string description, LiteralCharset literals)
+Plugin::Plugin(std::string name, std::string author, std::string version, std::string description,
+               LiteralCharset literals)
     : name_(std::move(name)),
       author_(std::move(author)),
       version_(std::move(version)),
@@ -19,7 +19,8 @@ Plugin::Plugin(std::string name, std::string author, std::string version,
 
 Plugin& Plugin::Permissions(std::initializer_list<std::string_view> names,
                             std::string_view reason) {
-  requests_.push_back({std::vector<std::string>(names.begin(), names.end()), {}, std::string(reason)});
+  requests_.push_back(
+      {std::vector<std::string>(names.begin(), names.end()), {}, std::string(reason)});
   return *this;
 }
 

@@ -163,8 +163,8 @@ std::string Registration() {
 
 Message Copied(const PluginMessage* message) {
   if (!message) return {};
-  return {text::FromC(message->text1), text::FromC(message->text2),
-          text::FromC(message->text3), text::FromC(message->body)};
+  return {text::FromC(message->text1), text::FromC(message->text2), text::FromC(message->text3),
+          text::FromC(message->body)};
 }
 
 // The body as it came, kept like any result; the host's own text when even
@@ -187,8 +187,7 @@ void NTAPI OnThreadEvent(PVOID, DWORD reason, PVOID) {
 }
 
 // Between the runtime's .CRT$XLA and .CRT$XLZ, so the loader calls it.
-__attribute__((section(".CRT$XLF"), used))
-const PIMAGE_TLS_CALLBACK threadCallback = OnThreadEvent;
+__attribute__((section(".CRT$XLF"), used)) const PIMAGE_TLS_CALLBACK threadCallback = OnThreadEvent;
 
 }  // namespace
 }  // namespace zt

@@ -85,8 +85,8 @@ bool SaveTailIntact(const std::string& tail) {
   const std::string path = ProfileFilePath(TailPath());
   if (ReadOnly(path)) return false;
   const std::string draft = path + ".saving";
-  const bool ready = FileExists(path) ? CopyToDraft(path, draft)
-                                      : (RemoveFile(draft) || !FileExists(draft));
+  const bool ready =
+      FileExists(path) ? CopyToDraft(path, draft) : (RemoveFile(draft) || !FileExists(draft));
   const std::string stored = ToStoredForm(tail);
   const bool kept = ready && WriteProfile(draft, kSection, std::string(kKey), stored) &&
                     ReadWholeProfile(draft, kSection, kKey) == ProfileValueAsRead(stored) &&

@@ -25,8 +25,8 @@ std::optional<std::wstring> ToWide(std::string_view text, UINT codePage, DWORD f
 std::optional<std::string> ToBytes(std::wstring_view wide, UINT codePage, DWORD flags,
                                    BOOL* defaulted) {
   if (wide.empty()) return std::string();
-  const int n = WideCharToMultiByte(codePage, flags, wide.data(), Size(wide), nullptr, 0,
-                                    nullptr, defaulted);
+  const int n =
+      WideCharToMultiByte(codePage, flags, wide.data(), Size(wide), nullptr, 0, nullptr, defaulted);
   if (n <= 0) return std::nullopt;
   std::string text(static_cast<std::size_t>(n), '\0');
   if (WideCharToMultiByte(codePage, flags, wide.data(), Size(wide), text.data(), n, nullptr,

@@ -20,12 +20,10 @@ std::string Narrow(std::wstring_view wide, unsigned codePage = kGbkCodePage);
 
 // nullopt when `text` holds a byte sequence that is no character of the code
 // page.
-std::optional<std::wstring> WidenStrictly(std::string_view text,
-                                          unsigned codePage = kGbkCodePage);
+std::optional<std::wstring> WidenStrictly(std::string_view text, unsigned codePage = kGbkCodePage);
 // nullopt when `wide` holds a character that Narrow would turn into '?' or a
 // look-alike, so what comes back widens to `wide` again. A '?' of `wide`
 // itself is kept. Made for GBK and UTF-8.
-std::optional<std::string> NarrowStrictly(std::wstring_view wide,
-                                          unsigned codePage = kGbkCodePage);
+std::optional<std::string> NarrowStrictly(std::wstring_view wide, unsigned codePage = kGbkCodePage);
 
 }  // namespace zt

@@ -24,8 +24,8 @@ bool WriteAll(HANDLE file, const uint8_t* data, std::size_t size) {
 }
 
 Handle OpenForReading(const std::string& path) {
-  return Handle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return Handle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 // Fills `content` from the file's current position; false when a read

@@ -15,8 +15,7 @@ int Find(std::string_view t, std::string_view p, std::optional<int> start, bool 
   return -1;
 }
 
-int FindFromEnd(std::string_view t, std::string_view p, std::optional<int> start,
-                bool ignoreCase) {
+int FindFromEnd(std::string_view t, std::string_view p, std::optional<int> start, bool ignoreCase) {
   std::size_t end = t.size();
   if (start) end = *start <= 1 ? 0 : std::min(static_cast<std::size_t>(*start) - 1, t.size());
   std::string_view region = t.substr(0, end);

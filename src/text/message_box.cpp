@@ -19,8 +19,8 @@ int ButtonIndex(int id) {
 
 }  // namespace
 
-int ShowMessageBox(const std::string& text, uint32_t style,
-                   const std::optional<std::string>& title, HWND__* owner) {
+int ShowMessageBox(const std::string& text, uint32_t style, const std::optional<std::string>& title,
+                   HWND__* owner) {
   if (!(style & MB_SYSTEMMODAL)) style |= MB_TASKMODAL;
   const int pressed =
       MessageBoxA(owner, text.c_str(), title ? title->c_str() : kDefaultTitle, style);

@@ -16,7 +16,6 @@ namespace zt {
 // is task-modal: the calling thread's top-level windows are disabled while it
 // is up.
 int ShowMessageBox(const std::string& text, uint32_t style,
-                   const std::optional<std::string>& title = std::nullopt,
-                   HWND__* owner = nullptr);
+                   const std::optional<std::string>& title = std::nullopt, HWND__* owner = nullptr);
 
 }  // namespace zt

@@ -21,8 +21,7 @@ const char* OrNull(const std::optional<std::string>& t) { return t ? t->c_str() 
 // Reads with a buffer of `limit` + 1 bytes, or, without a limit, with one
 // that grows until the value fits.
 std::string Read(std::string_view file, std::string_view section, std::string_view key,
-                 const std::optional<std::string>& defaultValue,
-                 std::optional<std::size_t> limit) {
+                 const std::optional<std::string>& defaultValue, std::optional<std::size_t> limit) {
   const std::string f = SkipLeadingControls(file);
   const std::string a = SkipLeadingControls(section);
   const std::string k = SkipLeadingControls(key);

@@ -22,8 +22,7 @@ std::string ReadProfile(std::string_view file, std::string_view section, std::st
                         const std::optional<std::string>& defaultValue = std::nullopt);
 
 // The same value, never cut: the buffer grows until the whole value fits.
-std::string ReadWholeProfile(std::string_view file, std::string_view section,
-                             std::string_view key);
+std::string ReadWholeProfile(std::string_view file, std::string_view section, std::string_view key);
 
 // The file the profile service means by `file`: a name without a directory
 // lies in the Windows directory, not in the current one.

@@ -11,8 +11,7 @@ namespace zt {
 
 namespace {
 
-constexpr char kUnsavedText[] =
-    "尾巴内容无法完整保存：文件仍保留原来的内容，这次的修改没有保存。";
+constexpr char kUnsavedText[] = "尾巴内容无法完整保存：文件仍保留原来的内容，这次的修改没有保存。";
 constexpr char kReadOnlyText[] =
     "尾巴内容文件是只读的：文件仍保留原来的内容和属性，这次的修改没有保存。";
 
@@ -42,13 +41,12 @@ ChildStyle StyleOf(const ControlDesign& design) {
 
 }  // namespace
 
-SettingsForm::SettingsForm(HINSTANCE module, const MakerNames& maker)
-    : notices_(maker.pluginName) {
+SettingsForm::SettingsForm(HINSTANCE module, const MakerNames& maker) : notices_(maker.pluginName) {
   fonts_.reserve(kSettingsControls.size());
   const int left = (GetSystemMetrics(SM_CXSCREEN) - kSettingsWindow.width) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - kSettingsWindow.height) / 2;
-  CreateWindowExA(0, kClassName, maker.pluginName, kFrameStyle, left, top,
-                  kSettingsWindow.width, kSettingsWindow.height, nullptr, nullptr, module, this);
+  CreateWindowExA(0, kClassName, maker.pluginName, kFrameStyle, left, top, kSettingsWindow.width,
+                  kSettingsWindow.height, nullptr, nullptr, module, this);
   if (window_) CreateControls(module, maker);
 }
 
@@ -60,8 +58,8 @@ void SettingsForm::CreateControls(HINSTANCE module, const MakerNames& maker) {
   for (const ControlDesign& design : kSettingsControls) {
     const ChildStyle s = StyleOf(design);
     HWND control = CreateWindowExA(s.exStyle, s.className, ShownText(design, maker).c_str(),
-                                   s.style, design.left, design.top, design.width,
-                                   design.height, window_, nullptr, module, nullptr);
+                                   s.style, design.left, design.top, design.width, design.height,
+                                   window_, nullptr, module, nullptr);
     const GdiFont& font = fonts_.emplace_back(design.font);
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.Handle()), FALSE);
     if (design.kind == ControlKind::EditBox) {
@@ -124,8 +122,7 @@ void SettingsForm::SaveBoxText() {
   notices_.Post(TailFileReadOnly() ? kReadOnlyText : kUnsavedText);
 }
 
-LRESULT CALLBACK SettingsForm::Procedure(HWND window, UINT message, WPARAM wParam,
-                                         LPARAM lParam) {
+LRESULT CALLBACK SettingsForm::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
     auto* form = static_cast<SettingsForm*>(create->lpCreateParams);
@@ -142,8 +139,7 @@ LRESULT CALLBACK SettingsForm::Procedure(HWND window, UINT message, WPARAM wPara
 LRESULT SettingsForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
-      if (HIWORD(wParam) == EN_CHANGE && reinterpret_cast<HWND>(lParam) == editBox_ &&
-          !filling_) {
+      if (HIWORD(wParam) == EN_CHANGE && reinterpret_cast<HWND>(lParam) == editBox_ && !filling_) {
         SaveBoxText();
         TellOfUnkeptCharacters();
       }

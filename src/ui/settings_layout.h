@@ -33,7 +33,7 @@ struct ControlDesign {
   int left, top, width, height;  // relative to the client area
   ControlBorder border;
   FontDesign font;
-  const char* text;  // text when created
+  const char* text;              // text when created
   bool withGroupNumber = false;  // the maker's group number follows the text
 };
 
@@ -45,13 +45,35 @@ struct WindowDesign {
 inline constexpr WindowDesign kSettingsWindow{610, 184};
 
 inline constexpr std::array<ControlDesign, 3> kSettingsControls{{
-    {"标签2", ControlKind::Label, 0, 0, 600, 56, ControlBorder::ThinLine,
-     {"", 48, 700, false}, "官方群聊:", true},
+    {"标签2",
+     ControlKind::Label,
+     0,
+     0,
+     600,
+     56,
+     ControlBorder::ThinLine,
+     {"", 48, 700, false},
+     "官方群聊:",
+     true},
     // Starts left of the client area on purpose: the design clips it there.
-    {"标签1", ControlKind::Label, -8, 64, 264, 80, ControlBorder::None,
-     {"等线", 56, 700, true}, "尾巴内容:"},
-    {"编辑框1", ControlKind::EditBox, 263, 62, 337, 82, ControlBorder::Sunken,
-     {"", 16, 400, false}, ""},
+    {"标签1",
+     ControlKind::Label,
+     -8,
+     64,
+     264,
+     80,
+     ControlBorder::None,
+     {"等线", 56, 700, true},
+     "尾巴内容:"},
+    {"编辑框1",
+     ControlKind::EditBox,
+     263,
+     62,
+     337,
+     82,
+     ControlBorder::Sunken,
+     {"", 16, 400, false},
+     ""},
 }};
 
 // What the control shows when created.

@@ -60,7 +60,8 @@ volatile int64_t g_sink;
 struct Placement {
   explicit Placement(bool first) : table(FullTable(first)) {
     client.Initialize(kKey, table);
-    sso = reinterpret_cast<SsoSeqFunction>(zt::FindApiAddress(table, zt::ApiName(zt::Api::请求ssoseq)));
+    sso = reinterpret_cast<SsoSeqFunction>(
+        zt::FindApiAddress(table, zt::ApiName(zt::Api::请求ssoseq)));
     directory = reinterpret_cast<DirectoryFunction>(
         zt::FindApiAddress(table, zt::ApiName(zt::Api::取插件数据目录)));
   }
@@ -95,7 +96,9 @@ struct Measurement {
 
 const Measurement kMeasurements[] = {
     {"int32 op, direct pointer",
-     [](Placement& p) { return TimeLoop(kCalls, [&](int i) { g_sink = g_sink + p.sso(kKey, i); }); }},
+     [](Placement& p) {
+       return TimeLoop(kCalls, [&](int i) { g_sink = g_sink + p.sso(kKey, i); });
+     }},
     {"int32 op, client",
      [](Placement& p) {
        return TimeLoop(kCalls, [&](int i) { g_sink = g_sink + p.client.请求ssoseq(i); });
@@ -159,8 +162,9 @@ int main() {
   double firstRatio = atFirst[1] / atFirst[0];
   double lastRatio = atLast[1] / atLast[0];
   double placement = atLast[1] / atFirst[1];
-  std::printf("\nint32 op (请求ssoseq), client / direct: first %.2f, last %.2f (target: at most 1.5)\n",
-              firstRatio, lastRatio);
+  std::printf(
+      "\nint32 op (请求ssoseq), client / direct: first %.2f, last %.2f (target: at most 1.5)\n",
+      firstRatio, lastRatio);
   std::printf("int32 op, client last / client first: %.2f (target: 0.80 to 1.20)\n", placement);
   std::printf("int32 op, guarded call / direct: first %.2f, last %.2f\n", atFirst[6] / atFirst[0],
               atLast[6] / atLast[0]);

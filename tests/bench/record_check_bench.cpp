@@ -45,8 +45,7 @@ double Checked(int members) {
   auto start = std::chrono::steady_clock::now();
   workbench::RegistrationReport report = workbench::CheckRegistration(
       record, {}, [](std::string_view) { return true; }, workbench::KeyMask());
-  double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("record of %zu bytes, %zu members: checked in %.2f s\n", record.size(),
               report.permissions.size(), seconds);
   std::size_t repeats = RepeatsReported(report);

@@ -34,7 +34,8 @@ BOOL CALLBACK FindVisibleTitle(HWND window, LPARAM found) {
 // might hold it.
 std::string StoredTail(std::size_t bytes) {
   std::string stored;
-  while (stored.size() < bytes) stored += "落款助手的尾巴，很长的一行" + std::to_string(stored.size()) + "\\n";
+  while (stored.size() < bytes)
+    stored += "落款助手的尾巴，很长的一行" + std::to_string(stored.size()) + "\\n";
   return stored;
 }
 
@@ -87,8 +88,9 @@ int main() {
     int shown = 0;
     const double seconds = OpenSeconds(plugin, shown);
     const bool unchanged = zttest::GetFile(profile) == before;
-    std::printf("stored tail %7zu bytes: window visible after %.2f s, box holds %d bytes, file %s\n",
-                before.size(), seconds, shown, unchanged ? "unchanged" : "CHANGED");
+    std::printf(
+        "stored tail %7zu bytes: window visible after %.2f s, box holds %d bytes, file %s\n",
+        before.size(), seconds, shown, unchanged ? "unchanged" : "CHANGED");
     ok = ok && seconds >= 0 && unchanged;
     atLargest = seconds;
   }

@@ -30,8 +30,8 @@ class FaultingHost {
     std::string command = "\"" + zthost::ProgramDirectory() + "faulting_host.exe\" " + mode;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
-    started_ = CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr,
-                              nullptr, &startup, &process_) != 0;
+    started_ = CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                              &startup, &process_) != 0;
   }
   ~FaultingHost() {
     if (!started_) return;
@@ -122,14 +122,16 @@ TEST(FaultBox, BeforeInitializeTheGenericBoxShowsThenTheProcessEnds) {
 
 TEST(FaultBox, AfterInitializeThePluginsBoxNamesItAndIsTheOnlyOne) {
   ExpectFaultBox("after", "插件运行出错：" ZT_PLUGIN_NAME,
-                 "插件[" ZT_PLUGIN_NAME "]运行时发生易类型错误\r\n\r\n错误代码：0\r\n错误信息：\r\n");
+                 "插件[" ZT_PLUGIN_NAME
+                 "]运行时发生易类型错误\r\n\r\n错误代码：0\r\n错误信息：\r\n");
 }
 
 // Not one byte more can be allocated: the report still names the plug-in and
 // gives the code and the size.
 TEST(FaultBox, WithEveryAllocationFailingThePluginsBoxStillShowsWhole) {
-  ExpectFaultBox("exhausted", "插件运行出错：" ZT_PLUGIN_NAME,
-                 "插件[" ZT_PLUGIN_NAME "]运行时发生易类型错误\r\n\r\n错误代码：0\r\n错误信息：\r\n", 1);
+  ExpectFaultBox(
+      "exhausted", "插件运行出错：" ZT_PLUGIN_NAME,
+      "插件[" ZT_PLUGIN_NAME "]运行时发生易类型错误\r\n\r\n错误代码：0\r\n错误信息：\r\n", 1);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 
 #include "base/checked_list.h"
 #include "base/fatal_fault.h"
-#include "contract/plugin_info_builder.h"
 #include "base/plugin_state.h"
+#include "contract/plugin_info_builder.h"
 
 namespace {
 
@@ -74,7 +74,8 @@ TEST(FaultTexts, PluginReportNamesThePlugin) {
             "数组成员引用下标超出定义范围\r\n"
             "3, 4\r\n");
   EXPECT_EQ(title(), "插件运行出错：Z_落款助手");
-  EXPECT_EQ(box(-7, ""), "插件[Z_落款助手]运行时发生易类型错误\r\n\r\n错误代码：-7\r\n错误信息：\r\n");
+  EXPECT_EQ(box(-7, ""),
+            "插件[Z_落款助手]运行时发生易类型错误\r\n\r\n错误代码：-7\r\n错误信息：\r\n");
 
   zt::PluginInfoBuilder().Set_appname("");
   EXPECT_EQ(box(0, "m"), "插件[]运行时发生易类型错误\r\n\r\n错误代码：0\r\n错误信息：\r\nm");

@@ -82,10 +82,22 @@ Entry MakeEntry(FuzzedDataProvider& in, const std::vector<Entry>& earlier) {
   }
   const uint32_t number = in.ConsumeIntegral<uint32_t>();
   switch (in.ConsumeIntegralInRange(0, 3)) {
-    case 0: e.written = std::to_string(number); e.address = number; break;
-    case 1: e.written = " \t" + std::to_string(number); e.address = number; break;
-    case 2: e.written = "\"" + std::to_string(number) + "\""; e.address = 0; break;
-    default: e.written = ""; e.address = 0; break;
+    case 0:
+      e.written = std::to_string(number);
+      e.address = number;
+      break;
+    case 1:
+      e.written = " \t" + std::to_string(number);
+      e.address = number;
+      break;
+    case 2:
+      e.written = "\"" + std::to_string(number) + "\"";
+      e.address = 0;
+      break;
+    default:
+      e.written = "";
+      e.address = 0;
+      break;
   }
   return e;
 }

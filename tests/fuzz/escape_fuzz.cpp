@@ -21,17 +21,23 @@ std::string RefEscape(std::string_view t) {
   for (const ref::Char& c : ref::Chars(t)) {
     const unsigned char b = static_cast<unsigned char>(c.bytes[0]);
     char u[8];
-    if (c.bytes == "\\") out += "\\\\";
-    else if (c.bytes == "\"") out += "\\\"";
-    else if (c.bytes == "\r") out += "\\r";
-    else if (c.bytes == "\n") out += "\\n";
-    else if (c.bytes == "\t") out += "\\t";
+    if (c.bytes == "\\")
+      out += "\\\\";
+    else if (c.bytes == "\"")
+      out += "\\\"";
+    else if (c.bytes == "\r")
+      out += "\\r";
+    else if (c.bytes == "\n")
+      out += "\\n";
+    else if (c.bytes == "\t")
+      out += "\\t";
     else if (b < 0x20) {
       std::snprintf(u, sizeof u, "\\u%04x", b);
       out += u;
-    }
-    else if (ref::LoneLeadByte(c)) out += "\\ufffd";
-    else out += c.bytes;
+    } else if (ref::LoneLeadByte(c))
+      out += "\\ufffd";
+    else
+      out += c.bytes;
   }
   return out;
 }

@@ -62,18 +62,18 @@ inline std::string Hex(std::string_view t) {
 
 // A property of the operation under test; on failure prints it and aborts,
 // so libFuzzer keeps the input as a crash artifact.
-#define FUZZ_CHECK(cond) \
-  do {                   \
+#define FUZZ_CHECK(cond)                                  \
+  do {                                                    \
     if (!(cond)) ::fuzz::Fail(#cond, __FILE__, __LINE__); \
   } while (0)
 
 // As FUZZ_CHECK for two texts, printing both in hex.
-#define FUZZ_CHECK_EQ_TEXT(actual, expected)                                       \
-  do {                                                                             \
-    const std::string fuzzActual_(actual), fuzzExpected_(expected);                \
-    if (fuzzActual_ != fuzzExpected_) {                                            \
+#define FUZZ_CHECK_EQ_TEXT(actual, expected)                                                 \
+  do {                                                                                       \
+    const std::string fuzzActual_(actual), fuzzExpected_(expected);                          \
+    if (fuzzActual_ != fuzzExpected_) {                                                      \
       std::fprintf(stderr, "actual:   %s\nexpected: %s\n", ::fuzz::Hex(fuzzActual_).c_str(), \
-                   ::fuzz::Hex(fuzzExpected_).c_str());                            \
-      ::fuzz::Fail(#actual " == " #expected, __FILE__, __LINE__);                  \
-    }                                                                              \
+                   ::fuzz::Hex(fuzzExpected_).c_str());                                      \
+      ::fuzz::Fail(#actual " == " #expected, __FILE__, __LINE__);                            \
+    }                                                                                        \
   } while (0)

@@ -86,8 +86,7 @@ inline std::string ReplaceAll(std::string_view t, std::string_view p,
   return out;
 }
 
-inline int Find(std::string_view t, std::string_view p, std::optional<int> start,
-                bool ignoreCase) {
+inline int Find(std::string_view t, std::string_view p, std::optional<int> start, bool ignoreCase) {
   const long long s = (!start || *start < 1) ? 1 : *start;
   if (s > static_cast<long long>(t.size())) return -1;
   if (p.empty()) return 1;

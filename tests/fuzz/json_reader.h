@@ -104,10 +104,14 @@ class JsonReader {
     for (int k = 0; k < 4; ++k) {
       const char h = s_[i_++];
       unsigned digit = 0;
-      if (h >= '0' && h <= '9') digit = static_cast<unsigned>(h - '0');
-      else if (h >= 'a' && h <= 'f') digit = static_cast<unsigned>(h - 'a' + 10);
-      else if (h >= 'A' && h <= 'F') digit = static_cast<unsigned>(h - 'A' + 10);
-      else return std::nullopt;
+      if (h >= '0' && h <= '9')
+        digit = static_cast<unsigned>(h - '0');
+      else if (h >= 'a' && h <= 'f')
+        digit = static_cast<unsigned>(h - 'a' + 10);
+      else if (h >= 'A' && h <= 'F')
+        digit = static_cast<unsigned>(h - 'A' + 10);
+      else
+        return std::nullopt;
       code = code * 16 + digit;
     }
     if (code < 0x80) return std::string(1, static_cast<char>(code));
@@ -132,20 +136,37 @@ class JsonReader {
         if (++i_ >= s_.size()) return std::nullopt;
         std::optional<std::string> unicode;
         switch (s_[i_++]) {
-          case '"': out += '"'; break;
-          case '\\': out += '\\'; break;
-          case '/': out += '/'; break;
-          case 'n': out += '\n'; break;
-          case 'r': out += '\r'; break;
-          case 't': out += '\t'; break;
-          case 'b': out += '\b'; break;
-          case 'f': out += '\f'; break;
+          case '"':
+            out += '"';
+            break;
+          case '\\':
+            out += '\\';
+            break;
+          case '/':
+            out += '/';
+            break;
+          case 'n':
+            out += '\n';
+            break;
+          case 'r':
+            out += '\r';
+            break;
+          case 't':
+            out += '\t';
+            break;
+          case 'b':
+            out += '\b';
+            break;
+          case 'f':
+            out += '\f';
+            break;
           case 'u':
             unicode = Unicode();
             if (!unicode) return std::nullopt;
             out += *unicode;
             break;
-          default: return std::nullopt;
+          default:
+            return std::nullopt;
         }
       } else {
         out += c;

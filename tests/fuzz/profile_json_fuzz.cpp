@@ -20,14 +20,14 @@ struct Field {
 };
 
 const Field kFields[] = {
-    {"\xEA\xC7\xB3\xC6", &zt::ProfileChange::nickname, nullptr, 0},           // 昵称
-    {"\xD0\xD4\xB1\xF0", nullptr, &zt::ProfileChange::gender, 2},             // 性别
-    {"\xC9\xFA\xC8\xD5", &zt::ProfileChange::birthday, nullptr, 0},           // 生日
-    {"\xD6\xB0\xD2\xB5", nullptr, &zt::ProfileChange::occupation, 14},        // 职业
-    {"\xB9\xAB\xCB\xBE", &zt::ProfileChange::company, nullptr, 0},            // 公司
-    {"\xCB\xF9\xD4\xDA\xB5\xD8", &zt::ProfileChange::location, nullptr, 0},   // 所在地
-    {"\xBC\xD2\xCF\xE7", &zt::ProfileChange::homeTown, nullptr, 0},           // 家乡
-    {"\xD3\xCA\xCF\xE4", &zt::ProfileChange::mail, nullptr, 0},               // 邮箱
+    {"\xEA\xC7\xB3\xC6", &zt::ProfileChange::nickname, nullptr, 0},              // 昵称
+    {"\xD0\xD4\xB1\xF0", nullptr, &zt::ProfileChange::gender, 2},                // 性别
+    {"\xC9\xFA\xC8\xD5", &zt::ProfileChange::birthday, nullptr, 0},              // 生日
+    {"\xD6\xB0\xD2\xB5", nullptr, &zt::ProfileChange::occupation, 14},           // 职业
+    {"\xB9\xAB\xCB\xBE", &zt::ProfileChange::company, nullptr, 0},               // 公司
+    {"\xCB\xF9\xD4\xDA\xB5\xD8", &zt::ProfileChange::location, nullptr, 0},      // 所在地
+    {"\xBC\xD2\xCF\xE7", &zt::ProfileChange::homeTown, nullptr, 0},              // 家乡
+    {"\xD3\xCA\xCF\xE4", &zt::ProfileChange::mail, nullptr, 0},                  // 邮箱
     {"\xB8\xF6\xC8\xCB\xCB\xB5\xC3\xF7", &zt::ProfileChange::note, nullptr, 0},  // 个人说明
 };
 

@@ -60,10 +60,18 @@ void Conversions(FuzzedDataProvider& in) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);
   switch (in.ConsumeIntegralInRange(0, 3)) {
-    case 0: ReplaceAll(in); break;
-    case 1: Find(in); break;
-    case 2: Trim(in); break;
-    default: Conversions(in); break;
+    case 0:
+      ReplaceAll(in);
+      break;
+    case 1:
+      Find(in);
+      break;
+    case 2:
+      Trim(in);
+      break;
+    default:
+      Conversions(in);
+      break;
   }
   return 0;
 }

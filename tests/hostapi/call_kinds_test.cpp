@@ -1,8 +1,8 @@
 // The call at the host boundary: argument words of every kind, results of
 // every kind, what the host stores through addresses and cells, and the
 // client's key and table over its life.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>

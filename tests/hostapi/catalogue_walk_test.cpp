@@ -3,8 +3,8 @@
 // arrive in the host's order at the operation's own API, the stack stays
 // balanced, the answer comes back in its kind; with the API missing nothing
 // is called and the empty result comes back.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 
@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "catalogue_host.h"
-#include "hostapi/host_api_client.h"
 #include "hostapi/catalogue_kinds.h"
+#include "hostapi/host_api_client.h"
 #include "kind_samples.h"
 #include "stack_probe.h"
 
@@ -49,8 +49,8 @@ std::string Render(int64_t v) { return "int64:" + std::to_string(v); }
 // Calls `op` with fresh samples and checks the host's words, taking the
 // caller's arguments in `hostOrder`.
 template <typename Result, typename... Kinds, typename Op, std::size_t... I>
-Report Run(const zt::HostApiClient& client, zthost::FakeHost& host, const std::vector<int>& hostOrder,
-           Op op, std::index_sequence<I...>) {
+Report Run(const zt::HostApiClient& client, zthost::FakeHost& host,
+           const std::vector<int>& hostOrder, Op op, std::index_sequence<I...>) {
   std::tuple<Sample<Kinds>...> samples;
   (std::get<I>(samples).Prepare(static_cast<int>(I) + 1), ...);
   Report report;

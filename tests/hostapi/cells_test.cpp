@@ -1,8 +1,8 @@
 // Cells across calls: what a cell owns when the host stores into it, leaves
 // it alone or replaces the caller's block, and blocks whose header claims
 // more than the heap block holds.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <type_traits>

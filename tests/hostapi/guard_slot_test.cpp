@@ -4,8 +4,8 @@
 // made on the thread's first use: the guarded call must work there too, on
 // this thread and on a new one. A process of its own, so that no guarded
 // call came before.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>

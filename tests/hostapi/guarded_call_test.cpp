@@ -1,8 +1,8 @@
 // The guarded call: host functions that take other words than the client
 // passes, or change registers they must preserve, leave the caller as it
 // was, fail the operation and are reported once to the host's log.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstring>
@@ -130,7 +130,8 @@ class GuardedCall : public ::testing::Test {
   // The plug-in goes on: other operations answer as before.
   void OthersAnswer() {
     EXPECT_EQ("text:" + client.取插件数据目录(), host.ExpectedOutcome(Api::取插件数据目录));
-    EXPECT_EQ("int32:" + std::to_string(client.请求ssoseq(5)), host.ExpectedOutcome(Api::请求ssoseq));
+    EXPECT_EQ("int32:" + std::to_string(client.请求ssoseq(5)),
+              host.ExpectedOutcome(Api::请求ssoseq));
   }
 
   CatalogueHost host;
@@ -190,7 +191,10 @@ TEST_F(GuardedCall, AChangedCalleeSavedRegisterIsRestoredAndReported) {
   const struct {
     uint8_t clobber;
     const char* names;
-  } cases[] = {{kEsi, "esi"}, {kEbx, "ebx"}, {kEdi, "edi"}, {kEbp, "ebp"},
+  } cases[] = {{kEsi, "esi"},
+               {kEbx, "ebx"},
+               {kEdi, "edi"},
+               {kEbp, "ebp"},
                {kEbx | kEsi | kEdi | kEbp, "ebx, esi, edi, ebp"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.names);
@@ -210,11 +214,11 @@ TEST_F(GuardedCall, AChangedCalleeSavedRegisterIsRestoredAndReported) {
 
 TEST_F(GuardedCall, WhatTheHostStoredThroughAnAddressStays) {
   Api api = Api::发送好友消息;
-  uint32_t standIn = host.Fake().Add(zt::ApiName(api), host.WordCount(api) + 1,
-                                     [](const zthost::Call& c) {
-                                       *reinterpret_cast<int64_t*>(c.words[6]) = -77;
-                                       return zthost::WordOf("回答");
-                                     });
+  uint32_t standIn =
+      host.Fake().Add(zt::ApiName(api), host.WordCount(api) + 1, [](const zthost::Call& c) {
+        *reinterpret_cast<int64_t*>(c.words[6]) = -77;
+        return zthost::WordOf("回答");
+      });
   client.Initialize(kKey, TableWith(api, standIn));
   int64_t sequence = 0;
   EXPECT_EQ(client.发送好友消息(1, 2, "你好", &sequence), "");
@@ -239,7 +243,8 @@ TEST_F(GuardedCall, AHostFunctionMayCallBackIntoAFaultyCall) {
 }
 
 TEST_F(GuardedCall, ANewTableStartsAfresh) {
-  std::string table = TableWith(kGuessed, host.Fake().Add(zt::ApiName(kGuessed), kGuessedWords + 1));
+  std::string table =
+      TableWith(kGuessed, host.Fake().Add(zt::ApiName(kGuessed), kGuessedWords + 1));
   client.Initialize(kKey, table);
   EmptyAfterCalls(3);
   client.Initialize(kKey, table);
@@ -250,8 +255,8 @@ TEST_F(GuardedCall, ANewTableStartsAfresh) {
 }
 
 TEST_F(GuardedCall, WithoutTheLogTheCallStillFailsAndIsListed) {
-  client.Initialize(kKey, TableWith({{kGuessed, made.Make(kGuessedWords - 1, kNone)},
-                                     {Api::输出日志, 0}}));
+  client.Initialize(
+      kKey, TableWith({{kGuessed, made.Make(kGuessedWords - 1, kNone)}, {Api::输出日志, 0}}));
   EXPECT_EQ(EmptyAfterCalls(10), 10);
   EXPECT_EQ(client.Mismatches().size(), 1u);
   OthersAnswer();
@@ -261,8 +266,8 @@ TEST_F(GuardedCall, TheReportsOwnLogCallIsNeverReported) {
   // The log takes a word more than passed, as does the guessed operation.
   Api logApi = Api::输出日志;
   uint32_t logStandIn = host.Fake().Add(zt::ApiName(logApi), host.WordCount(logApi) + 1, Logger());
-  client.Initialize(kKey, TableWith({{kGuessed, made.Make(kGuessedWords + 1, kNone)},
-                                     {logApi, logStandIn}}));
+  client.Initialize(
+      kKey, TableWith({{kGuessed, made.Make(kGuessedWords + 1, kNone)}, {logApi, logStandIn}}));
   EXPECT_EQ(EmptyAfterCalls(10), 10);
   EXPECT_EQ(Reports().size(), 1u);  // the report on the guessed operation
   EXPECT_EQ(client.Mismatches().size(), 2u);

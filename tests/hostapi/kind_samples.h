@@ -41,8 +41,9 @@ struct Sample<zt::kind::Text> {
 };
 
 inline std::string CheckWord(uint32_t got, uint32_t expected) {
-  return got == expected ? ""
-                         : "word " + std::to_string(got) + " instead of " + std::to_string(expected);
+  return got == expected
+             ? ""
+             : "word " + std::to_string(got) + " instead of " + std::to_string(expected);
 }
 
 template <>
@@ -101,7 +102,9 @@ struct Sample<zt::kind::Flag> {
   bool value = false;
   void Prepare(int position) { value = position % 2 == 1; }
   bool Param() { return value; }
-  std::string Check(const Words& w, std::size_t at) const { return CheckWord(w[at], value ? 1 : 0); }
+  std::string Check(const Words& w, std::size_t at) const {
+    return CheckWord(w[at], value ? 1 : 0);
+  }
   bool Untouched() const { return true; }
 };
 
@@ -115,7 +118,8 @@ struct Sample<zt::kind::Int64> {
   int64_t Param() { return value; }
   std::string Check(const Words& w, std::size_t at) const {
     std::string low = CheckWord(w[at], static_cast<uint32_t>(value));
-    std::string high = CheckWord(w[at + 1], static_cast<uint32_t>(static_cast<uint64_t>(value) >> 32));
+    std::string high =
+        CheckWord(w[at + 1], static_cast<uint32_t>(static_cast<uint64_t>(value) >> 32));
     return low.empty() && high.empty() ? "" : "int64 low " + low + ", high " + high;
   }
   bool Untouched() const { return true; }
@@ -131,7 +135,8 @@ struct Sample<zt::kind::Real> {
     uint64_t bits = static_cast<uint64_t>(w[at]) | static_cast<uint64_t>(w[at + 1]) << 32;
     double got;
     std::memcpy(&got, &bits, sizeof got);
-    return got == value ? "" : "real " + std::to_string(got) + " instead of " + std::to_string(value);
+    return got == value ? ""
+                        : "real " + std::to_string(got) + " instead of " + std::to_string(value);
   }
   bool Untouched() const { return true; }
 };
@@ -147,7 +152,9 @@ struct Variable {
     std::memset(&fresh, 0x5A, sizeof fresh);
     return std::memcmp(&fresh, &value, sizeof value) == 0;
   }
-  std::string Check(const Words& w, std::size_t at) const { return CheckWord(w[at], WordOf(&value)); }
+  std::string Check(const Words& w, std::size_t at) const {
+    return CheckWord(w[at], WordOf(&value));
+  }
 };
 
 template <typename T>
@@ -172,7 +179,9 @@ struct CellSample {
     std::memcpy(&held, cell.Location(), sizeof held);
     return held == nullptr;
   }
-  std::string Check(const Words& w, std::size_t at) { return CheckWord(w[at], WordOf(cell.Location())); }
+  std::string Check(const Words& w, std::size_t at) {
+    return CheckWord(w[at], WordOf(cell.Location()));
+  }
 };
 
 template <typename Cell>

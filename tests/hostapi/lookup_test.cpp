@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "contract/permission_table.h"
 #include "guarded_text.h"
 #include "hostapi/api_lookup.h"
-#include "contract/permission_table.h"
 #include "hostapi/catalogue_entries.h"
 
 namespace zttest {
@@ -41,8 +41,16 @@ TEST(TextBetween, TakesThePartBetweenLeftAndTheNextRight) {
       {"exact case", "xKEY=5;", "key=", ";", 0, false, ""},
       {"ignoring case", "xKEY=5;", "key=", ";", 0, true, "5"},
       // B6 5C is one character whose trail byte is a backslash.
-      {"a trail byte is no left", "\xB6\x5C" "ab\\cd;", "\\", ";", 0, false, "cd"},
-      {"a trail byte is no right", "<a\xB6\x5C" "b\\c", "<", "\\", 0, false, "a\xB6\x5C" "b"},
+      {"a trail byte is no left",
+       "\xB6\x5C"
+       "ab\\cd;",
+       "\\", ";", 0, false, "cd"},
+      {"a trail byte is no right",
+       "<a\xB6\x5C"
+       "b\\c",
+       "<", "\\", 0, false,
+       "a\xB6\x5C"
+       "b"},
   };
   for (const BetweenRow& row : rows) {
     GuardedText text(row.text);
@@ -61,7 +69,8 @@ struct LookupRow {
 
 TEST(FindApiAddress, ReadsTheFirstMemberOfTheWholeQuotedName) {
   const LookupRow rows[] = {
-      {"last member, closing brace behind", "{\"a\":1,\"取插件数据目录\":123}", "取插件数据目录", 123},
+      {"last member, closing brace behind", "{\"a\":1,\"取插件数据目录\":123}", "取插件数据目录",
+       123},
       {"first member", "{\"取插件数据目录\":77,\"b\":2}", "取插件数据目录", 77},
       {"only member", "{\"a\":9}", "a", 9},
       {"blank before the digits", "{\"a\": 42,\"b\":1}", "a", 42},
@@ -131,7 +140,8 @@ TEST(Catalogue, NamesEveryOperationOnceInGbk) {
     EXPECT_TRUE(names.insert(entry.name).second) << entry.name;
     EXPECT_EQ(*entry.result == '\0', entry.local) << entry.name;
   }
-  EXPECT_STREQ(zt::ApiName(zt::Api::取插件数据目录), "\xC8\xA1\xB2\xE5\xBC\xFE\xCA\xFD\xBE\xDD\xC4\xBF\xC2\xBC");
+  EXPECT_STREQ(zt::ApiName(zt::Api::取插件数据目录),
+               "\xC8\xA1\xB2\xE5\xBC\xFE\xCA\xFD\xBE\xDD\xC4\xBF\xC2\xBC");
 }
 
 // The reference's permission column against the names the record asks for:

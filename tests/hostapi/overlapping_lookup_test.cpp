@@ -25,8 +25,8 @@ int32_t __stdcall OldFunction(const char*, int64_t) {
 int32_t __stdcall NewFunction(const char*, int64_t) { return 2; }
 
 std::string Entry(const char* name, int32_t(__stdcall* f)(const char*, int64_t)) {
-  return "\"" + std::string(name) + "\":" +
-         std::to_string(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(f)));
+  return "\"" + std::string(name) +
+         "\":" + std::to_string(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(f)));
 }
 
 // About 16 MB of other APIs before the one called, so that its first

@@ -74,7 +74,8 @@ std::vector<PayloadCase> Cases() {
       {"发送群公告",
        Join({account, target, {T("一"), T("二"), T("三"), N(1), N(0), N(1), N(1), N(0)}}),
        [](const zt::HostApiClient& c, const Bytes& b) {
-         return c.发送群公告(kAccount, kTarget, "一", "二", b, "三", true, false, true, true, false);
+         return c.发送群公告(kAccount, kTarget, "一", "二", b, "三", true, false, true, true,
+                             false);
        }},
       {"上传小视频", Join({account, target, {T("视频")}}),
        [](const zt::HostApiClient& c, const Bytes& b) {
@@ -118,7 +119,9 @@ class PayloadHost {
   Bytes seen_;
 };
 
-std::string Describe(const Word& w) { return w.isText ? "text " + w.text : std::to_string(w.value); }
+std::string Describe(const Word& w) {
+  return w.isText ? "text " + w.text : std::to_string(w.value);
+}
 
 TEST(BytePayloads, EveryOperationSendsItsWordsWithAddressAndCountLast) {
   PayloadHost host("[pic]");
@@ -161,7 +164,8 @@ TEST(BytePayloads, ManyMegabytesGoOverInPlace) {
   Bytes big(16u << 20);
   for (std::size_t i = 0; i < big.size(); i += 4096) big[i] = static_cast<uint8_t>(i >> 12);
   big.back() = 0xAB;
-  EXPECT_EQ(host.Host().Client().上传小视频(kAccount, kTarget, "", big), "[pic,wide=0,high=0,time=0]");
+  EXPECT_EQ(host.Host().Client().上传小视频(kAccount, kTarget, "", big),
+            "[pic,wide=0,high=0,time=0]");
   const auto words = host.Host().CallsTo("上传小视频").at(0).words;
   EXPECT_EQ(words[words.size() - 2], zttest::WordOf(big.data()));
   EXPECT_EQ(words.back(), big.size());
@@ -191,7 +195,9 @@ TEST(AttributeSuffix, IsInsertedBeforeTheFinalBracketInTheKeysOrder) {
       {"[pic=1]", [&](const zt::HostApiClient& c) { return c.上传好友图片(1, 2, false, b); },
        "[pic=1,wide=0,high=0,cartoon=false,str=]"},
       {"[pic=1]",
-       [&](const zt::HostApiClient& c) { return c.上传群图片(1, 2, true, b, -1, 300, true, "说明]"); },
+       [&](const zt::HostApiClient& c) {
+         return c.上传群图片(1, 2, true, b, -1, 300, true, "说明]");
+       },
        "[pic=1,wide=-1,high=300,cartoon=true,str=说明]]"},
       {"]", [&](const zt::HostApiClient& c) { return c.上传好友图片(1, 2, false, b, 5, 6); },
        ",wide=5,high=6,cartoon=false,str=]"},
@@ -201,7 +207,8 @@ TEST(AttributeSuffix, IsInsertedBeforeTheFinalBracketInTheKeysOrder) {
        "上传失败"},
       {"", [&](const zt::HostApiClient& c) { return c.上传好友图片(1, 2, false, b, 5); }, ""},
       // 閉 is E9 5D: its trail byte is no closing bracket.
-      {"上傳失敗：連線已關閉", [&](const zt::HostApiClient& c) { return c.上传好友图片(1, 2, false, b); },
+      {"上傳失敗：連線已關閉",
+       [&](const zt::HostApiClient& c) { return c.上传好友图片(1, 2, false, b); },
        "上傳失敗：連線已關閉"},
       {"[pic=閉]", [&](const zt::HostApiClient& c) { return c.上传好友图片(1, 2, false, b); },
        "[pic=閉,wide=0,high=0,cartoon=false,str=]"},
@@ -210,7 +217,8 @@ TEST(AttributeSuffix, IsInsertedBeforeTheFinalBracketInTheKeysOrder) {
       {"[Voice=x]",
        [&](const zt::HostApiClient& c) { return c.上传群语音(1, 2, 0, "", b, -2147483647 - 1); },
        "[Voice=x,time=-2147483648]"},
-      {"[video]", [&](const zt::HostApiClient& c) { return c.上传小视频(1, 2, "", b, 640, 480, 15); },
+      {"[video]",
+       [&](const zt::HostApiClient& c) { return c.上传小视频(1, 2, "", b, 640, 480, 15); },
        "[video,wide=640,high=480,time=15]"},
       {"[channel]", [&](const zt::HostApiClient& c) { return c.上传频道图片(1, 2, 3, b); },
        "[channel,wide=0,high=0,cartoon=false]"},
@@ -219,7 +227,8 @@ TEST(AttributeSuffix, IsInsertedBeforeTheFinalBracketInTheKeysOrder) {
        "[channel,wide=1,high=2,cartoon=true]"},
       // Operations without a suffix return the host's text as it is.
       {"[pic=1]", [&](const zt::HostApiClient& c) { return c.上传头像(1, b); }, "[pic=1]"},
-      {"[pic=1]", [&](const zt::HostApiClient& c) { return c.发送群公告(1, 2, "", ""); }, "[pic=1]"},
+      {"[pic=1]", [&](const zt::HostApiClient& c) { return c.发送群公告(1, 2, "", ""); },
+       "[pic=1]"},
   };
   for (const SuffixCase& c : cases) {
     PayloadHost host(c.answer);

@@ -36,16 +36,21 @@ TEST(VoiceFileName, KeepsOnlyAPlainFileName) {
 }
 
 TEST(VoiceBase, CutsTheFileNamesLastExtensionAndKeepsNoDotOrTilde) {
-  EXPECT_EQ(zt::VoiceBase("C:\\host", 1041, "voice.silk"), "C:\\host\\main\\data\\voice\\1041voice");
+  EXPECT_EQ(zt::VoiceBase("C:\\host", 1041, "voice.silk"),
+            "C:\\host\\main\\data\\voice\\1041voice");
   // Another call's x.silk writes 1041x.pcm and 1041x.mp3: no base of this
   // call may be one of them.
-  EXPECT_EQ(zt::VoiceBase("C:\\host", 1041, "x.pcm.silk"), "C:\\host\\main\\data\\voice\\1041x_pcm");
+  EXPECT_EQ(zt::VoiceBase("C:\\host", 1041, "x.pcm.silk"),
+            "C:\\host\\main\\data\\voice\\1041x_pcm");
   EXPECT_EQ(zt::VoiceBase("C:\\host", 1041, "a.b.silk"), "C:\\host\\main\\data\\voice\\1041a_b");
-  EXPECT_EQ(zt::VoiceBase("C:\\host", 1041, "VOICE~1.silk"), "C:\\host\\main\\data\\voice\\1041VOICE_1");
+  EXPECT_EQ(zt::VoiceBase("C:\\host", 1041, "VOICE~1.silk"),
+            "C:\\host\\main\\data\\voice\\1041VOICE_1");
   // 0x7E as a trail byte is no tilde.
-  EXPECT_EQ(zt::VoiceBase("C:\\host", 1041, "\x81\x7E.silk"), "C:\\host\\main\\data\\voice\\1041\x81\x7E");
+  EXPECT_EQ(zt::VoiceBase("C:\\host", 1041, "\x81\x7E.silk"),
+            "C:\\host\\main\\data\\voice\\1041\x81\x7E");
   // Without a dot in the name the dot of the directory stays.
-  EXPECT_EQ(zt::VoiceBase("C:\\host.v2", 999999, "voice"), "C:\\host.v2\\main\\data\\voice\\999999voice");
+  EXPECT_EQ(zt::VoiceBase("C:\\host.v2", 999999, "voice"),
+            "C:\\host.v2\\main\\data\\voice\\999999voice");
   EXPECT_EQ(zt::VoiceBase("C:\\host", 1000, ".silk"), "C:\\host\\main\\data\\voice\\1000");
   EXPECT_EQ(zt::VoiceBase("C:\\host", 1000, ".."), "C:\\host\\main\\data\\voice\\1000_");
   EXPECT_EQ(zt::VoiceBase("C:\\host", 1000, ""), "C:\\host\\main\\data\\voice\\1000");
@@ -70,7 +75,7 @@ TEST(UsableVoicePath, RefusesQuotesWildcardsAndBrokenGbk) {
       {"C:\\a\\voice.sil>", false},
       {"C:\\a\\voice.sil<", false},
       {"C:\\a\\tail.silk\xB6", false},      // a lead byte standing last
-      {"C:\\a\\tail\xB6\".silk", false},   // a lead byte before a quote
+      {"C:\\a\\tail\xB6\".silk", false},    // a lead byte before a quote
       {"C:\\a\\tail\xB6\x01.silk", false},  // or before a control character
       {"C:\\a\\\xFF.silk", false},          // undefined in code page 936
   };
@@ -98,12 +103,15 @@ TEST(RestartScript, FillsInTheShortPathAndTheDelay) {
   EXPECT_EQ(zt::RestartScript("C:\\x", 15),
             "@echo off \r\n@ping 127.0.0.1 -n 15 >nul\r\nstart \"\" \"C:\\x\"\r\ndel " + kScript);
   // A path holding the placeholders' characters takes neither's place.
-  EXPECT_EQ(zt::RestartScript("秒数<文件名>"),
-            "@echo off \r\n@ping 127.0.0.1 -n 2 >nul\r\nstart \"\" \"秒数<文件名>\"\r\ndel " + kScript);
+  EXPECT_EQ(
+      zt::RestartScript("秒数<文件名>"),
+      "@echo off \r\n@ping 127.0.0.1 -n 2 >nul\r\nstart \"\" \"秒数<文件名>\"\r\ndel " + kScript);
   // cmd would expand %OS% in the script's line; %% stands for a plain %.
-  EXPECT_EQ(zt::RestartScript("C:\\A%OS%~1\\%语%.EXE"),
-            "@echo off \r\n@ping 127.0.0.1 -n 2 >nul\r\nstart \"\" \"C:\\A%%OS%%~1\\%%语%%.EXE\"\r\n"
-            "del " + kScript);
+  EXPECT_EQ(
+      zt::RestartScript("C:\\A%OS%~1\\%语%.EXE"),
+      "@echo off \r\n@ping 127.0.0.1 -n 2 >nul\r\nstart \"\" \"C:\\A%%OS%%~1\\%%语%%.EXE\"\r\n"
+      "del " +
+          kScript);
   EXPECT_EQ(zt::RestartScript(""),
             "@echo off \r\n@ping 127.0.0.1 -n 2 >nul\r\nstart \"\" \"\"\r\ndel " + kScript);
 }

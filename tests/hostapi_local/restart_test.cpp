@@ -81,8 +81,8 @@ TEST_F(RestartTest, AScriptThatCannotBeWrittenIsNotRunAndTheProgramGoesOn) {
   const std::string script = InProgramDir(zt::kRestartScriptName);
   const std::string held = "@echo held>held_ran.txt\r\n";
   ASSERT_TRUE(zttest::PutFile(script, held));
-  HANDLE holder = CreateFileA(script.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE holder = CreateFileA(script.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
   EXPECT_EQ(Run("restart"), 7u);
   Sleep(1500);

@@ -18,7 +18,8 @@ constexpr int64_t kAccount = 0x0102030405060708;
 
 std::string SentText(const LocalHost& host, const std::string& api, std::size_t word) {
   const auto calls = host.CallsTo(api);
-  return calls.size() == 1 ? zthost::TextAt(calls[0].words.at(word)) : "<" + std::to_string(calls.size()) + " calls>";
+  return calls.size() == 1 ? zthost::TextAt(calls[0].words.at(word))
+                           : "<" + std::to_string(calls.size()) + " calls>";
 }
 
 struct ProfileCase {
@@ -30,52 +31,60 @@ struct ProfileCase {
 // 修改资料
 TEST(ProfileChange, SendsTheFieldsPassedAsOneJsonText) {
   const ProfileCase cases[] = {
-      {"nothing", [](const zt::HostApiClient& c) { return c.修改资料(kAccount); },
-       "{\"info\":{}}"},
+      {"nothing", [](const zt::HostApiClient& c) { return c.修改资料(kAccount); }, "{\"info\":{}}"},
       {"昵称 only", [](const zt::HostApiClient& c) { return c.修改资料(kAccount, "abc"); },
        "{\"info\":{\"昵称\":\"abc\"}}"},
       {"昵称 empty", [](const zt::HostApiClient& c) { return c.修改资料(kAccount, ""); },
        "{\"info\":{\"昵称\":\"\"}}"},
       {"every field",
        [](const zt::HostApiClient& c) {
-         return c.修改资料(kAccount, "名", 2, "2000-01-02", 14, "公司", "上海", "杭州",
-                        "a@b.c", "说明");
+         return c.修改资料(kAccount, "名", 2, "2000-01-02", 14, "公司", "上海", "杭州", "a@b.c",
+                           "说明");
        },
        "{\"info\":{\"昵称\":\"名\",\"性别\":\"2\",\"生日\":\"2000-01-02\",\"职业\":\"14\","
        "\"公司\":\"公司\",\"所在地\":\"上海\",\"家乡\":\"杭州\",\"邮箱\":\"a@b.c\","
        "\"个人说明\":\"说明\"}}"},
       {"性别 3, 职业 0",
-       [](const zt::HostApiClient& c) { return c.修改资料(kAccount, std::nullopt, 3, std::nullopt, 0); },
+       [](const zt::HostApiClient& c) {
+         return c.修改资料(kAccount, std::nullopt, 3, std::nullopt, 0);
+       },
        "{\"info\":{\"性别\":\"1\",\"职业\":\"1\"}}"},
       {"性别 1, 职业 15",
-       [](const zt::HostApiClient& c) { return c.修改资料(kAccount, std::nullopt, 1, std::nullopt, 15); },
+       [](const zt::HostApiClient& c) {
+         return c.修改资料(kAccount, std::nullopt, 1, std::nullopt, 15);
+       },
        "{\"info\":{\"性别\":\"1\",\"职业\":\"1\"}}"},
       {"性别 -2, 职业 13",
-       [](const zt::HostApiClient& c) { return c.修改资料(kAccount, std::nullopt, -2, std::nullopt, 13); },
+       [](const zt::HostApiClient& c) {
+         return c.修改资料(kAccount, std::nullopt, -2, std::nullopt, 13);
+       },
        "{\"info\":{\"性别\":\"1\",\"职业\":\"13\"}}"},
       {"escapes",
        [](const zt::HostApiClient& c) {
          return c.修改资料(kAccount, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                        "A\"B\\C", std::nullopt, std::nullopt, std::nullopt, "一\r\n二");
+                           "A\"B\\C", std::nullopt, std::nullopt, std::nullopt, "一\r\n二");
        },
        "{\"info\":{\"公司\":\"A\\\"B\\\\C\",\"个人说明\":\"一\\r\\n二\"}}"},
       // The euro sign 0x80 is one byte: the quote and the line break after it
       // are escaped.
-      {"euro sign", [](const zt::HostApiClient& c) { return c.修改资料(kAccount, "价格10\x80\"特价\""); },
+      {"euro sign",
+       [](const zt::HostApiClient& c) { return c.修改资料(kAccount, "价格10\x80\"特价\""); },
        "{\"info\":{\"昵称\":\"价格10\x80\\\"特价\\\"\"}}"},
-      {"euro sign, line break", [](const zt::HostApiClient& c) { return c.修改资料(kAccount, "\x80\r\n"); },
+      {"euro sign, line break",
+       [](const zt::HostApiClient& c) { return c.修改资料(kAccount, "\x80\r\n"); },
        "{\"info\":{\"昵称\":\"\x80\\r\\n\"}}"},
       // A lead byte without its trail byte cannot shield what follows.
       {"lone lead bytes, tab",
        [](const zt::HostApiClient& c) { return c.修改资料(kAccount, "\xB6\"\t\xB6"); },
        "{\"info\":{\"昵称\":\"\\ufffd\\\"\\t\\ufffd\"}}"},
       // A double-byte character whose trail byte is 0x5C, which is no backslash.
-      {"trail byte 0x5C", [](const zt::HostApiClient& c) { return c.修改资料(kAccount, "\x81\x5C"); },
+      {"trail byte 0x5C",
+       [](const zt::HostApiClient& c) { return c.修改资料(kAccount, "\x81\x5C"); },
        "{\"info\":{\"昵称\":\"\x81\x5C\"}}"},
       {"邮箱 only",
        [](const zt::HostApiClient& c) {
          return c.修改资料(kAccount, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                        std::nullopt, std::nullopt, std::nullopt, "m");
+                           std::nullopt, std::nullopt, std::nullopt, "m");
        },
        "{\"info\":{\"邮箱\":\"m\"}}"},
   };
@@ -95,8 +104,10 @@ TEST(ProfileChange, SendsTheFieldsPassedAsOneJsonText) {
 // 群聊签到
 TEST(GroupSignIn, AnEmptyFormIsReplacedByTheDefaultForm) {
   const std::string kDefault =
-      "template_data=&gallery_info=%7B%22category_id%22%3A9%2C%22page%22%3A0%2C%22pic_id%22%3A124%7D"
-      "&template_id=%7B%7D&client=2&lgt=0&lat=0&poi=&pic_id=&text=%E5%AD%A6%E4%B9%A0%E6%89%93%E5%8D%A1";
+      "template_data=&gallery_info=%7B%22category_id%22%3A9%2C%22page%22%3A0%2C%22pic_id%22%3A124%"
+      "7D"
+      "&template_id=%7B%7D&client=2&lgt=0&lat=0&poi=&pic_id=&text=%E5%AD%A6%E4%B9%A0%E6%89%93%E5%"
+      "8D%A1";
   ASSERT_EQ(kDefault.size(), 188u);
   const std::vector<std::pair<std::function<bool(const zt::HostApiClient&)>, std::string>> cases = {
       {[](const zt::HostApiClient& c) { return c.群聊签到(kAccount, 9); }, kDefault},
@@ -311,7 +322,8 @@ TEST_F(ParserObject, ZeroANegativeAnswerOrAMissingApiGiveAPlaceholder) {
     EXPECT_EQ(&parser.Table(), &zt::PlaceholderParserTable()) << answer;
   }
   LocalHost missing;
-  EXPECT_EQ(&missing.Client().创建野山桃文本代码解析类对象().Table(), &zt::PlaceholderParserTable());
+  EXPECT_EQ(&missing.Client().创建野山桃文本代码解析类对象().Table(),
+            &zt::PlaceholderParserTable());
   EXPECT_EQ(HostParser::copies, 0);
 }
 

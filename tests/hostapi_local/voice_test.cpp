@@ -61,8 +61,10 @@ std::vector<std::string> Entries(const std::string& directory) {
 // Replaces {R}, {in} and {B} in an expected command line.
 std::string Expand(std::string line, const std::string& r, const std::string& in,
                    const std::string& b) {
-  for (const auto& [mark, value] : {std::pair<std::string, std::string>{"{R}", r}, {"{in}", in}, {"{B}", b}}) {
-    for (std::size_t at; (at = line.find(mark)) != std::string::npos;) line.replace(at, mark.size(), value);
+  for (const auto& [mark, value] :
+       {std::pair<std::string, std::string>{"{R}", r}, {"{in}", in}, {"{B}", b}}) {
+    for (std::size_t at; (at = line.find(mark)) != std::string::npos;)
+      line.replace(at, mark.size(), value);
   }
   return line;
 }
@@ -154,30 +156,53 @@ struct BranchCase {
 TEST_F(VoiceTest, EachBranchRunsItsCommandLinesAndLeavesNoFileBehind) {
   const std::string ffmpeg = "\"{R}\\main\\corn\\ffmpeg.exe\" ";
   const BranchCase cases[] = {
-      {"silk", zt::SilkDecoding, "SILK",
+      {"silk",
+       zt::SilkDecoding,
+       "SILK",
        {"\"{R}\\main\\corn\\silk_v3_decoder.exe\" \"{in}\" \"{B}.pcm\"",
         ffmpeg + "-f s16le -ar 24000 -ac 1 -i \"{B}.pcm\" \"{B}.mp3\""},
-       "ffmpeg(silk_v3_decoder(SILK))", kSilkDecoded},
-      {"empty, taken for silk", zt::SilkDecoding, "",
+       "ffmpeg(silk_v3_decoder(SILK))",
+       kSilkDecoded},
+      {"empty, taken for silk",
+       zt::SilkDecoding,
+       "",
        {"\"{R}\\main\\corn\\silk_v3_decoder.exe\" \"{in}\" \"{B}.pcm\"",
         ffmpeg + "-f s16le -ar 24000 -ac 1 -i \"{B}.pcm\" \"{B}.mp3\""},
-       "ffmpeg(silk_v3_decoder())", kSilkDecoded},
-      {"#!AM is no AMR", zt::SilkDecoding, "#!AM",
+       "ffmpeg(silk_v3_decoder())",
+       kSilkDecoded},
+      {"#!AM is no AMR",
+       zt::SilkDecoding,
+       "#!AM",
        {"\"{R}\\main\\corn\\silk_v3_decoder.exe\" \"{in}\" \"{B}.pcm\"",
         ffmpeg + "-f s16le -ar 24000 -ac 1 -i \"{B}.pcm\" \"{B}.mp3\""},
-       "ffmpeg(silk_v3_decoder(#!AM))", kSilkDecoded},
-      {"AMR", zt::SilkDecoding, "#!AMR\n\x3C\x01",
-       {ffmpeg + "-i \"{in}\" \"{B}.mp3\""}, "ffmpeg(#!AMR\n\x3C\x01)", kSilkDecoded},
-      {"wide-band AMR", zt::SilkDecoding, "#!AMR-WB\n",
-       {ffmpeg + "-i \"{in}\" \"{B}.mp3\""}, "ffmpeg(#!AMR-WB\n)", kSilkDecoded},
-      {"silk encoding", zt::SilkEncoding, "WAVE",
+       "ffmpeg(silk_v3_decoder(#!AM))",
+       kSilkDecoded},
+      {"AMR",
+       zt::SilkDecoding,
+       "#!AMR\n\x3C\x01",
+       {ffmpeg + "-i \"{in}\" \"{B}.mp3\""},
+       "ffmpeg(#!AMR\n\x3C\x01)",
+       kSilkDecoded},
+      {"wide-band AMR",
+       zt::SilkDecoding,
+       "#!AMR-WB\n",
+       {ffmpeg + "-i \"{in}\" \"{B}.mp3\""},
+       "ffmpeg(#!AMR-WB\n)",
+       kSilkDecoded},
+      {"silk encoding",
+       zt::SilkEncoding,
+       "WAVE",
        {ffmpeg + "-i \"{in}\" -f s16le -ar 24000 -ac 1 -acodec pcm_s16le \"{B}.pcm\"",
         "\"{R}\\main\\corn\\silkencoder.exe\" pts -i \"{B}.pcm\" -o \"{B}.silk\" -s 24000"},
-       "silkencoder(ffmpeg(WAVE))", kSilkEncoded},
-      {"AMR encoding", zt::AmrEncoding, "WAVE",
+       "silkencoder(ffmpeg(WAVE))",
+       kSilkEncoded},
+      {"AMR encoding",
+       zt::AmrEncoding,
+       "WAVE",
        {ffmpeg + "-i \"{in}\" -f wav \"{B}.wav\"",
         ffmpeg + "-i \"{B}.wav\" -ar 8000 -ab 12.2k -ac 1 \"{B}.amr\""},
-       "ffmpeg(ffmpeg(WAVE))", kAmrEncoded},
+       "ffmpeg(ffmpeg(WAVE))",
+       kAmrEncoded},
   };
   for (const BranchCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -250,10 +275,10 @@ TEST_F(VoiceTest, AMissingOrUnusableInputIsLoggedAndNothingRuns) {
       R() + "\\in dir\\voice.silk\xB6",
       R() + "\\in dir\\voice.sil\xB6",
   };
-  for (const auto& [operation, message] :
-       {std::pair<const zt::VoiceOperation& (*)(), const char*>{zt::SilkDecoding, kMissingSilkInput},
-        {zt::SilkEncoding, kMissingSilkInput},
-        {zt::AmrEncoding, kMissingAmrInput}}) {
+  for (const auto& [operation, message] : {std::pair<const zt::VoiceOperation& (*)(), const char*>{
+                                               zt::SilkDecoding, kMissingSilkInput},
+                                           {zt::SilkEncoding, kMissingSilkInput},
+                                           {zt::AmrEncoding, kMissingAmrInput}}) {
     for (const std::string& input : inputs) {
       SCOPED_TRACE(input);
       host_.Fake().ClearCalls();
@@ -335,9 +360,13 @@ TEST_F(VoiceTest, AToolThatCannotStartIsLoggedOnALineOfItsOwn) {
   const std::string input = Input("voice.silk", "SILK");
   const UnstartableCase cases[] = {
       {"silkencoder.exe", zt::SilkEncoding, 1, {"silk编码->silkencoder未能启动", kSilkEncoded}},
-      {"silk_v3_decoder.exe", zt::SilkDecoding, 1,
+      {"silk_v3_decoder.exe",
+       zt::SilkDecoding,
+       1,
        {"silk解码->silk_v3_decoder未能启动", kSilkDecoded}},
-      {"ffmpeg.exe", zt::AmrEncoding, 0,
+      {"ffmpeg.exe",
+       zt::AmrEncoding,
+       0,
        {"amr编码->ffmpeg未能启动", "amr编码->ffmpeg未能启动", kAmrEncoded}},
   };
   for (const UnstartableCase& c : cases) {
@@ -456,7 +485,8 @@ TEST(VoiceOperations, LookForTheToolsBelowTheRunDirectory) {
   EXPECT_TRUE(host.Client().amr编码(input).empty());
   std::vector<std::string> logged;
   for (const auto& call : host.CallsTo("输出日志")) logged.push_back(zthost::TextAt(call.words[1]));
-  EXPECT_EQ(logged, (std::vector<std::string>{kMissingSilkTool, kMissingSilkTool, kMissingAmrTool}));
+  EXPECT_EQ(logged,
+            (std::vector<std::string>{kMissingSilkTool, kMissingSilkTool, kMissingAmrTool}));
   EXPECT_FALSE(zttest::PathExists(zt::RunDirectory() + "\\main"));
 }
 
@@ -471,7 +501,8 @@ std::string ToneWav(uint32_t seconds) {
   };
   std::string data;
   for (uint32_t i = 0; i < samples; ++i) {
-    data += le(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 2 * pi * 440 / rate))), 2);
+    data += le(
+        static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 2 * pi * 440 / rate))), 2);
   }
   return "RIFF" + le(36 + data.size(), 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) +
          le(rate, 4) + le(rate * 2, 4) + le(2, 2) + le(16, 2) + "data" + le(data.size(), 4) + data;
@@ -518,7 +549,8 @@ double DurationBy(const std::string& ffmpeg, const std::string& media, const std
 // Wine cannot start.
 TEST_F(VoiceTest, ARealFfmpegTurnsAWavIntoAmrAndTheAmrIntoMp3) {
   const char* ffmpeg = std::getenv("ZT_WINDOWS_FFMPEG");
-  if (!ffmpeg || !zttest::PathExists(ffmpeg)) GTEST_SKIP() << "no Windows ffmpeg (ZT_WINDOWS_FFMPEG)";
+  if (!ffmpeg || !zttest::PathExists(ffmpeg))
+    GTEST_SKIP() << "no Windows ffmpeg (ZT_WINDOWS_FFMPEG)";
   ASSERT_TRUE(CopyFileA(ffmpeg, (Corn() + "\\ffmpeg.exe").c_str(), FALSE));
   // Long enough that MP3's encoder delay and last-frame padding (about a
   // quarter second at 8000 Hz) stay well within the margin.

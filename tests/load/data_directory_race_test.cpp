@@ -28,9 +28,8 @@ TEST(DataDirectoryRace, EveryMessageDuringAppStartCarriesTheTail) {
     answers[k] = host.KeepText(d);
   }
   std::atomic<unsigned> asked{0};
-  host.Add("取插件数据目录", 1, [&](const zthost::Call&) -> uint64_t {
-    return answers[asked++ % 2];
-  });
+  host.Add("取插件数据目录", 1,
+           [&](const zthost::Call&) -> uint64_t { return answers[asked++ % 2]; });
   zthost::PluginLibrary plugin;
   ASSERT_TRUE(plugin.Loaded()) << plugin.LoadError();
   ASSERT_NE(plugin.Initialize(host.ApiTable().c_str(), "race-key"), nullptr);
@@ -53,8 +52,8 @@ TEST(DataDirectoryRace, EveryMessageDuringAppStartCarriesTheTail) {
   stop = true;
   starter.join();
 
-  std::printf("[load] %d messages while _AppStart ran %u times: %d without the tail\n",
-              kMessages, asked.load(), withoutTail);
+  std::printf("[load] %d messages while _AppStart ran %u times: %d without the tail\n", kMessages,
+              asked.load(), withoutTail);
   EXPECT_EQ(withoutTail, 0);
   EXPECT_GT(asked.load(), 1000u);
 }

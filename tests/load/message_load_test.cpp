@@ -117,10 +117,11 @@ TEST(MessageLoad, HundredThousandMessagesWhileTheTailChanges) {
   const double seconds = SecondsSince(start);
   const long long heapGrowth = HeapGrowthSince(heapBefore);
 
-  std::printf("[load] %d messages in %.1f s (%.0f/s) while the tail changed %d times; "
-              "tails seen %d/%d/%d; heap %+lld bytes\n",
-              kMessages, seconds, kMessages / seconds, changes, tally.seen[0], tally.seen[1],
-              tally.seen[2], heapGrowth);
+  std::printf(
+      "[load] %d messages in %.1f s (%.0f/s) while the tail changed %d times; "
+      "tails seen %d/%d/%d; heap %+lld bytes\n",
+      kMessages, seconds, kMessages / seconds, changes, tally.seen[0], tally.seen[1], tally.seen[2],
+      heapGrowth);
   EXPECT_EQ(tally.wrong, 0) << "first wrong answer: " << tally.firstWrong;
   EXPECT_GT(changes, 0);
   for (int n : tally.seen) EXPECT_GT(n, 0) << "every tail should have reached some messages";

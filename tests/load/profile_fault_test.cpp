@@ -30,8 +30,7 @@ HANDLE lockedFile = INVALID_HANDLE_VALUE;
 const std::string kMovedAway = "-moved";
 
 const Fault kFaults[] = {
-    {"file deleted",
-     [](const EnabledPlugin& p) { DeleteFileA(p.ProfilePath().c_str()); },
+    {"file deleted", [](const EnabledPlugin& p) { DeleteFileA(p.ProfilePath().c_str()); },
      [](const EnabledPlugin& p) { p.StoreTail("尾"); }, false},
     {"file made read-only",
      [](const EnabledPlugin& p) {
@@ -51,13 +50,12 @@ const Fault kFaults[] = {
        p.StoreTail("尾");
      },
      false},
-    {"file emptied",
-     [](const EnabledPlugin& p) { zttest::PutFile(p.ProfilePath(), ""); },
+    {"file emptied", [](const EnabledPlugin& p) { zttest::PutFile(p.ProfilePath(), ""); },
      [](const EnabledPlugin& p) { p.StoreTail("尾"); }, false},
     {"file locked by another handle",
      [](const EnabledPlugin& p) {
-       lockedFile = CreateFileA(p.ProfilePath().c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+       lockedFile = CreateFileA(p.ProfilePath().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
        EXPECT_NE(lockedFile, INVALID_HANDLE_VALUE);
      },
      [](const EnabledPlugin&) {

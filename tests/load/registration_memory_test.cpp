@@ -54,9 +54,10 @@ TEST(RegistrationMemory, ThousandsOfRegistrationsLeaveTheHeapAsItWas) {
   const long long committedGrowth =
       static_cast<long long>(loadtest::CommittedBytes()) - committedBefore;
 
-  std::printf("[load] %d registrations (table %zu bytes, record %zu bytes): heap %+lld bytes, "
-              "committed %+lld bytes\n",
-              kRegistrations, table.size(), first.size(), heapGrowth, committedGrowth);
+  std::printf(
+      "[load] %d registrations (table %zu bytes, record %zu bytes): heap %+lld bytes, "
+      "committed %+lld bytes\n",
+      kRegistrations, table.size(), first.size(), heapGrowth, committedGrowth);
   EXPECT_LT(heapGrowth, kHeapSlack);
   EXPECT_LT(committedGrowth, kCommittedSlack);
   // Registered once more with the table, the client still finds its entry.

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "base/plugin_state.h"
-#include "support/temp_directory.h"
-#include "plugin/app_start.h"
 #include "hostapi/host_api_client.h"
+#include "plugin/app_start.h"
+#include "support/temp_directory.h"
 #include "testhost/fake_host.h"
 #include "testhost/plugin_library.h"
 

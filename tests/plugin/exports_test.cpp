@@ -18,9 +18,9 @@ TEST(ExportTable, HasExactlyTheSixNamesWithOrdinalsInByteOrder) {
   zthost::ExportTable table = zthost::ReadExportTable(plugin.Module());
 
   EXPECT_EQ(table.libraryName, std::string(zt::kPluginName) + ".dll");
-  const std::vector<std::string> expected = {"_AppEnd", "_AppStart", "_AppUnload",
-                                             "_ControlPanel", "_OnPluginMessage",
-                                             "\xB3\xF5\xCA\xBC\xBB\xAF"};
+  const std::vector<std::string> expected = {"_AppEnd",          "_AppStart",
+                                             "_AppUnload",       "_ControlPanel",
+                                             "_OnPluginMessage", "\xB3\xF5\xCA\xBC\xBB\xAF"};
   ASSERT_EQ(table.entries.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(table.entries[i].name, expected[i]);
@@ -43,16 +43,17 @@ std::string ExpectedRecord(const zthost::PluginLibrary& plugin) {
   auto address = [&plugin](const char* name) {
     return std::to_string(static_cast<int32_t>(reinterpret_cast<uintptr_t>(plugin.Export(name))));
   };
-  std::string r =
-      "{\"sdkv\":\"" + std::string(zt::PluginInfoBuilder::kSdkVersion) + "\",\"appname\":\"" +
-      zt::kPluginName + "\",\"author\":\"岚舟\",\"appv\":\"1.0\","
-      "\"describe\":\"官方群123456789\",\"getticketaddres\":0,\"getvefcodeaddres\":0,"
-      "\"useproaddres\":" + address("_AppStart") +
-      ",\"banproaddres\":" + address("_AppEnd") +
-      ",\"unitproaddres\":" + address("_AppUnload") +
-      ",\"setproaddres\":" + address("_ControlPanel") +
-      ",\"friendmsaddres\":0,\"groupmsaddres\":0,\"ChannelFunc\":0,\"eventmsaddres\":0,"
-      "\"PmDealFunc\":" + address("_OnPluginMessage") + ",\"data\":{\"needapilist\":{";
+  std::string r = "{\"sdkv\":\"" + std::string(zt::PluginInfoBuilder::kSdkVersion) +
+                  "\",\"appname\":\"" + zt::kPluginName +
+                  "\",\"author\":\"岚舟\",\"appv\":\"1.0\","
+                  "\"describe\":\"官方群123456789\",\"getticketaddres\":0,\"getvefcodeaddres\":0,"
+                  "\"useproaddres\":" +
+                  address("_AppStart") + ",\"banproaddres\":" + address("_AppEnd") +
+                  ",\"unitproaddres\":" + address("_AppUnload") +
+                  ",\"setproaddres\":" + address("_ControlPanel") +
+                  ",\"friendmsaddres\":0,\"groupmsaddres\":0,\"ChannelFunc\":0,\"eventmsaddres\":0,"
+                  "\"PmDealFunc\":" +
+                  address("_OnPluginMessage") + ",\"data\":{\"needapilist\":{";
   for (std::size_t i = 0; i < zt::kPermissionNames.size(); ++i) {
     if (i) r += ",";
     r += "\"" + std::string(zt::kPermissionNames[i]) + "\":{\"desc\":\"这是申请所有权限的例子\"}";

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "base/fatal_fault.h"
+#include "base/plugin_state.h"
 #include "contract/nearest_permission.h"
 #include "contract/permission.h"
 #include "contract/permission_table.h"
 #include "contract/plugin_info_builder.h"
-#include "base/plugin_state.h"
 #include "plugin/maker.h"
 
 namespace {
@@ -45,12 +45,14 @@ class Builder : public ::testing::Test {
 
 TEST_F(Builder, FreshRenderIsExactlyTheEmptyRecord) {
   PluginInfoBuilder b;
-  EXPECT_EQ(b.Render(),
-            Head() + "\",\"author\":\"\",\"appv\":\"\",\"describe\":\"\","
-            "\"getticketaddres\":0,\"getvefcodeaddres\":0,\"useproaddres\":0,\"banproaddres\":0,"
-            "\"unitproaddres\":0,\"setproaddres\":0,\"friendmsaddres\":0,\"groupmsaddres\":0,"
-            "\"ChannelFunc\":0,\"eventmsaddres\":0,\"PmDealFunc\":0,"
-            "\"data\":{\"needapilist\":{}}}");
+  EXPECT_EQ(
+      b.Render(),
+      Head() +
+          "\",\"author\":\"\",\"appv\":\"\",\"describe\":\"\","
+          "\"getticketaddres\":0,\"getvefcodeaddres\":0,\"useproaddres\":0,\"banproaddres\":0,"
+          "\"unitproaddres\":0,\"setproaddres\":0,\"friendmsaddres\":0,\"groupmsaddres\":0,"
+          "\"ChannelFunc\":0,\"eventmsaddres\":0,\"PmDealFunc\":0,"
+          "\"data\":{\"needapilist\":{}}}");
 }
 
 TEST_F(Builder, EachIntegerSetterWritesItsOwnKeyInSignedDecimal) {
@@ -123,7 +125,7 @@ TEST_F(Builder, EscapeTextDoublesBackslashesFirst) {
       {"\\n", "\\\\n"},
       {"\t\x01", "\\t\\u0001"},
       {"\x80\"\x80\\", "\x80\\\"\x80\\\\"},  // the euro sign is one byte
-      {"\xB6\\", "\xB6\\"},  // 5C as a trail byte stays single
+      {"\xB6\\", "\xB6\\"},                  // 5C as a trail byte stays single
       {"\xD6\xD0\"", "\xD6\xD0\\\""},
   };
   for (const auto& c : cases) {
@@ -141,7 +143,7 @@ TEST_F(Builder, SetAppnameCleansStoresAndInstallsTheReport) {
       {"http://x.y/'z'", "httpx.yz"},
       {"/\\:*?\"<>|'\r\n", std::nullopt},
       {"", std::nullopt},
-      {"\xB6\\\xB6|", "\xB6\\\xB6|"},  // 5C and 7C as trail bytes stay
+      {"\xB6\\\xB6|", "\xB6\\\xB6|"},        // 5C and 7C as trail bytes stay
       {"\x80/\x80\\\x80:", "\x80\x80\x80"},  // the euro sign is one byte
       // A lead byte before a removed character goes too: kept, it would pair
       // with the next lead byte and free the trail byte "|".
@@ -158,8 +160,8 @@ TEST_F(Builder, SetAppnameCleansStoresAndInstallsTheReport) {
     EXPECT_EQ(zt::InstalledFaultHandler(), &zt::RuntimeErrorHandler);
     // The name is the process's, not the builder's: only appname changes.
     const std::string after = b.Render();
-    EXPECT_EQ(after, Head() + zt::PluginName.value_or("") +
-                         before.substr(before.find("\",\"author\"")));
+    EXPECT_EQ(after,
+              Head() + zt::PluginName.value_or("") + before.substr(before.find("\",\"author\"")));
   }
 }
 
@@ -238,8 +240,8 @@ TEST_F(Builder, OnlyTheCommaAfterTheLastMemberIsDropped) {
 TEST_F(Builder, AddPermissionsAddsInListOrderSkippingBadIndices) {
   PluginInfoBuilder b;
   b.AddPermissions({5, 0, 1, 400, 5}, "r");
-  EXPECT_EQ(Members(b.Render()),
-            Member("添加好友", "r") + "," + Member("输出日志", "r") + "," + Member("添加好友", "r"));
+  EXPECT_EQ(Members(b.Render()), Member("添加好友", "r") + "," + Member("输出日志", "r") + "," +
+                                     Member("添加好友", "r"));
 }
 
 TEST_F(Builder, PermissionsByNameAreThoseOfTheirPlaceInTheHostsList) {
@@ -283,12 +285,12 @@ TEST(NearestPermission, IsTheNameFewestCharacterEditsAway) {
     const char* name;
     const char* nearest;
   } cases[] = {
-      {"输出日记", "输出日志"},       // one character replaced
-      {"输出日", "输出日志"},         // one left out
-      {"取框架号", "取框架QQ"},       // a character for two
+      {"输出日记", "输出日志"},  // one character replaced
+      {"输出日", "输出日志"},    // one left out
+      {"取框架号", "取框架QQ"},  // a character for two
       {"QQ点攒", "QQ点赞"},
-      {"上传QQ封面", "上传QQ封面"},   // a right name is its own nearest
-      {"", "退群"},                   // two characters: the first of the shortest
+      {"上传QQ封面", "上传QQ封面"},  // a right name is its own nearest
+      {"", "退群"},                  // two characters: the first of the shortest
   };
   for (const auto& c : cases) EXPECT_EQ(zt::NearestPermission(c.name), c.nearest) << c.name;
 }

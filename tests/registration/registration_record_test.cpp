@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/fatal_fault.h"
-#include "contract/permission_table.h"
 #include "base/plugin_state.h"
+#include "contract/permission_table.h"
 #include "contract/plugin_info_builder.h"
 #include "plugin/maker.h"
 #include "plugin/registration_record.h"
@@ -15,16 +15,17 @@
 namespace {
 
 std::string ExpectedRecord(const zt::EntryAddresses& e) {
-  std::string r =
-      "{\"sdkv\":\"" + std::string(zt::PluginInfoBuilder::kSdkVersion) + "\",\"appname\":\"" +
-      zt::kPluginName + "\",\"author\":\"岚舟\",\"appv\":\"1.0\","
-      "\"describe\":\"官方群123456789\",\"getticketaddres\":0,\"getvefcodeaddres\":0,"
-      "\"useproaddres\":" + std::to_string(e.appStart) +
-      ",\"banproaddres\":" + std::to_string(e.appEnd) +
-      ",\"unitproaddres\":" + std::to_string(e.appUnload) +
-      ",\"setproaddres\":" + std::to_string(e.controlPanel) +
-      ",\"friendmsaddres\":0,\"groupmsaddres\":0,\"ChannelFunc\":0,\"eventmsaddres\":0,"
-      "\"PmDealFunc\":" + std::to_string(e.onPluginMessage) + ",\"data\":{\"needapilist\":{";
+  std::string r = "{\"sdkv\":\"" + std::string(zt::PluginInfoBuilder::kSdkVersion) +
+                  "\",\"appname\":\"" + zt::kPluginName +
+                  "\",\"author\":\"岚舟\",\"appv\":\"1.0\","
+                  "\"describe\":\"官方群123456789\",\"getticketaddres\":0,\"getvefcodeaddres\":0,"
+                  "\"useproaddres\":" +
+                  std::to_string(e.appStart) + ",\"banproaddres\":" + std::to_string(e.appEnd) +
+                  ",\"unitproaddres\":" + std::to_string(e.appUnload) +
+                  ",\"setproaddres\":" + std::to_string(e.controlPanel) +
+                  ",\"friendmsaddres\":0,\"groupmsaddres\":0,\"ChannelFunc\":0,\"eventmsaddres\":0,"
+                  "\"PmDealFunc\":" +
+                  std::to_string(e.onPluginMessage) + ",\"data\":{\"needapilist\":{";
   for (std::size_t i = 0; i < zt::kPermissionNames.size(); ++i) {
     if (i) r += ",";
     r += "\"" + std::string(zt::kPermissionNames[i]) + "\":{\"desc\":\"这是申请所有权限的例子\"}";
@@ -63,4 +64,3 @@ TEST(PermissionTable, HoldsEveryNameOnceInTheHostsOrder) {
 }
 
 }  // namespace
-

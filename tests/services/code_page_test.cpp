@@ -59,10 +59,13 @@ TEST(CodePage, WidenStrictlyRefusesWhatIsNoCharacter) {
   EXPECT_EQ(zt::WidenStrictly(""), std::wstring());
   EXPECT_EQ(zt::WidenStrictly(kZhongWen), L"\u4E2D\u6587");
   EXPECT_EQ(zt::WidenStrictly(kQian), L"\u6DFA");
-  EXPECT_EQ(zt::WidenStrictly("\x80"), L"\u20AC");  // the euro sign of code page 936
+  EXPECT_EQ(zt::WidenStrictly("\x80"), L"\u20AC");      // the euro sign of code page 936
   EXPECT_EQ(zt::WidenStrictly("a\xD6"), std::nullopt);  // a lead byte at the end
   EXPECT_EQ(zt::WidenStrictly("\xFF"), std::nullopt);
-  EXPECT_EQ(zt::Widen("a\xD6" "b").substr(0, 1), L"a");
+  EXPECT_EQ(zt::Widen("a\xD6"
+                      "b")
+                .substr(0, 1),
+            L"a");
 }
 
 TEST(CodePage, OtherCodePagesByName) {

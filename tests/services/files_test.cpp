@@ -53,10 +53,10 @@ TEST(Files, ExistsFindsFilesDirectoriesAndWildcardsButNotTrailingBackslashes) {
     bool exists;
   };
   const Case cases[] = {
-      {dir.File("a.ini"), true},         {dir.File("sub"), true},
-      {dir.File("sub\\"), false},        {dir.File("*.ini"), true},
-      {dir.File("?.ini"), true},         {dir.File("*.txt"), false},
-      {dir.File("b.ini"), false},        {"", false},
+      {dir.File("a.ini"), true},  {dir.File("sub"), true},
+      {dir.File("sub\\"), false}, {dir.File("*.ini"), true},
+      {dir.File("?.ini"), true},  {dir.File("*.txt"), false},
+      {dir.File("b.ini"), false}, {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(zt::FileExists(c.path), c.exists) << c.path;
 }

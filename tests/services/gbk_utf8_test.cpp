@@ -22,7 +22,9 @@ const Case kToGbk[] = {
     {"\xE2\x82\xAC", "\x80"},
     // Korean and an emoji: GBK has neither; a lone continuation byte and a
     // cut sequence are no UTF-8.
-    {"A\xED\x95\x9C" "B", std::nullopt},
+    {"A\xED\x95\x9C"
+     "B",
+     std::nullopt},
     {"x\xF0\x9F\x98\x80", std::nullopt},
     {"x\x80y", std::nullopt},
     {"\xE4\xB8", std::nullopt},

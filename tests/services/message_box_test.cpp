@@ -59,9 +59,12 @@ TEST_F(MessageBoxTest, ButtonsMapToIndicesZeroToSix) {
     int index;
   };
   const Case cases[] = {
-      {MB_OK, IDOK, 0},           {MB_OKCANCEL, IDCANCEL, 1},
-      {MB_ABORTRETRYIGNORE, IDABORT, 2}, {MB_ABORTRETRYIGNORE, IDRETRY, 3},
-      {MB_ABORTRETRYIGNORE, IDIGNORE, 4}, {MB_YESNO, IDYES, 5},
+      {MB_OK, IDOK, 0},
+      {MB_OKCANCEL, IDCANCEL, 1},
+      {MB_ABORTRETRYIGNORE, IDABORT, 2},
+      {MB_ABORTRETRYIGNORE, IDRETRY, 3},
+      {MB_ABORTRETRYIGNORE, IDIGNORE, 4},
+      {MB_YESNO, IDYES, 5},
       {MB_YESNOCANCEL, IDNO, 6},
   };
   for (const Case& c : cases) {

@@ -29,10 +29,17 @@ struct ShowCase {
 };
 
 const ShowCase kShowModes[] = {
-    {std::nullopt, SW_SHOWNORMAL}, {-3, SW_HIDE},           {0, SW_HIDE},
-    {1, SW_HIDE},                  {2, SW_SHOWNORMAL},      {3, SW_SHOWMINIMIZED},
-    {4, SW_SHOWMAXIMIZED},         {5, SW_SHOWNOACTIVATE},  {6, SW_SHOWMINNOACTIVE},
-    {7, SW_SHOWMINNOACTIVE},       {1000, SW_SHOWMINNOACTIVE},
+    {std::nullopt, SW_SHOWNORMAL},
+    {-3, SW_HIDE},
+    {0, SW_HIDE},
+    {1, SW_HIDE},
+    {2, SW_SHOWNORMAL},
+    {3, SW_SHOWMINIMIZED},
+    {4, SW_SHOWMAXIMIZED},
+    {5, SW_SHOWNOACTIVATE},
+    {6, SW_SHOWMINNOACTIVE},
+    {7, SW_SHOWMINNOACTIVE},
+    {1000, SW_SHOWMINNOACTIVE},
 };
 
 TEST(RunProgram, PassesTheClampedShowModeAndWaitsForTheEnd) {

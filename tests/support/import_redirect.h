@@ -17,8 +17,10 @@ T* AtOffset(HMODULE module, DWORD offset) {
 // Points the module's imports of `name` from msvcrt.dll at `replacement`;
 // the number of import slots replaced.
 inline int RedirectImport(HMODULE module, const char* name, void* replacement) {
-  const auto* nt = AtOffset<IMAGE_NT_HEADERS>(module, AtOffset<IMAGE_DOS_HEADER>(module, 0)->e_lfanew);
-  const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  const auto* nt =
+      AtOffset<IMAGE_NT_HEADERS>(module, AtOffset<IMAGE_DOS_HEADER>(module, 0)->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& imports =
+      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
   int replaced = 0;
   for (auto* library = AtOffset<IMAGE_IMPORT_DESCRIPTOR>(module, imports.VirtualAddress);
        library->Name; ++library) {

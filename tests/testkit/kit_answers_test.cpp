@@ -35,8 +35,8 @@ TEST(KitCells, EachCellGetsWhatTheTestSetAndPayloadsAreCopiedAtTheCall) {
   plugin.FillInt64s("删除群成员_批量", 2, {9, 10, 11});
   plugin.Register();
   EXPECT_EQ(plugin.Start(), 0);
-  EXPECT_EQ(Logged(plugin), (std::vector<std::string>{"翻译：hello", "语音：AB 01 ",
-                                                      "好友：2 2 8", "成员：9 10 11 "}));
+  EXPECT_EQ(Logged(plugin), (std::vector<std::string>{"翻译：hello", "语音：AB 01 ", "好友：2 2 8",
+                                                      "成员：9 10 11 "}));
   EXPECT_EQ(plugin.CallsTo("上传群图片").at(0).Bytes(3), (std::vector<uint8_t>{1, 2, 3}));
   // What a bytes cell held when the plug-in called, released since.
   EXPECT_EQ(plugin.CallsTo("TEA加密").at(0).Bytes(0), (std::vector<uint8_t>{4, 5}));

@@ -39,8 +39,10 @@ TEST(KitAnswers, AnAnswerOfTheWrongKindIsRefusedNamingTheApiItsKindAndTheValue) 
   };
   for (const auto& c : refused) {
     std::string said = FailureOf([&] {
-      if (c.text) plugin.Answer(c.api, c.value);
-      else plugin.Answer(c.api, c.number);
+      if (c.text)
+        plugin.Answer(c.api, c.value);
+      else
+        plugin.Answer(c.api, c.number);
     });
     EXPECT_NE(said.find(c.said), std::string::npos) << said;
   }
@@ -53,7 +55,8 @@ TEST(KitRecord, ARecordWithoutItsNameFailsAtRegisterUnlessAccepted) {
   ASSERT_TRUE(plugin.Loaded());
   std::string said = FailureOf([&] { plugin.Register(); });
   EXPECT_NE(said.find(u8"初始化 returned a registration record the host cannot use"),
-            std::string::npos) << said;
+            std::string::npos)
+      << said;
   EXPECT_NE(said.find("appname"), std::string::npos) << said;
 
   PluginUnderTest accepting{"fixture_kit_noname.dll"};
@@ -67,7 +70,8 @@ TEST(KitPermissions, ACallTheRecordDidNotRequestFailsNamingTheApiAndTheEntryPoin
   std::string said = FailureOf([&] { plugin.Start(); });
   EXPECT_NE(said.find(u8"取好友列表 was called while running _AppStart, but the registration "
                       u8"record did not request it"),
-            std::string::npos) << said;
+            std::string::npos)
+      << said;
 
   PluginUnderTest allowing{"fixture_kit_unrequested.dll"};
   allowing.AllowUnrequested();
@@ -101,8 +105,8 @@ namespace {
 
 // The host reads the hook's text after the call: one gone by then fails.
 TEST(KitHook, ADanglingTextFailsTheSend) {
-  for (const char* dll : {"fixture_misbehaving_dangling_stack.dll",
-                          "fixture_misbehaving_dangling_heap.dll"}) {
+  for (const char* dll :
+       {"fixture_misbehaving_dangling_stack.dll", "fixture_misbehaving_dangling_heap.dll"}) {
     PluginUnderTest plugin{dll};
     plugin.Register();
     std::string said = FailureOf([&] { plugin.Send("你好"); });

@@ -16,7 +16,9 @@ TEST(ToInt32, Cases) {
   } cases[] = {
       {" 12abc", 12},
       {"\xA3\xAD\xA3\xB1\xA3\xB2", -12},  // full-width minus, one, two
-      {"\xA1\xA1\xA3\xAB" "7", 7},        // full-width space and plus
+      {"\xA1\xA1\xA3\xAB"
+       "7",
+       7},  // full-width space and plus
       {"0x1F", 0},
       {"", 0},
       {"abc", 0},
@@ -30,7 +32,9 @@ TEST(ToInt32, Cases) {
       {"3000000000", static_cast<int32_t>(3000000000u)},
       {"4294967296", 0},
       {"1,000", 1},
-      {"\xD6\xD0" "5", 0},  // other double-byte characters are not blanks
+      {"\xD6\xD0"
+       "5",
+       0},  // other double-byte characters are not blanks
   };
   for (const auto& c : cases) {
     EXPECT_EQ(text::ToInt32(c.in), c.expected) << c.in;

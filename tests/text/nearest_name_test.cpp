@@ -15,10 +15,10 @@ TEST(NearestName, IsTheNameFewestCharacterEditsAwayTheEarliestOfEquals) {
     const char* name;
     const char* nearest;
   } cases[] = {
-      {"输出日记", "输出日志"},      // one replaced; 输出日记本 is one added: the earlier wins
-      {"取好友列", "取好友列表"},    // one left out
-      {"取框架号", "取框架QQ"},      // a character for two
-      {"取框架QQ", "取框架QQ"},      // a known name is its own nearest
+      {"输出日记", "输出日志"},    // one replaced; 输出日记本 is one added: the earlier wins
+      {"取好友列", "取好友列表"},  // one left out
+      {"取框架号", "取框架QQ"},    // a character for two
+      {"取框架QQ", "取框架QQ"},    // a known name is its own nearest
   };
   for (const auto& c : cases) EXPECT_EQ(text::NearestName(c.name, names), c.nearest) << c.name;
   EXPECT_EQ(text::NearestName("输出日志", {}), "");

@@ -38,7 +38,8 @@ HWND ControlFor(const std::vector<Child>& children, const zt::ControlDesign& des
   for (const Child& c : children) {
     const bool isEdit = c.className == "Edit";
     if (design.kind == zt::ControlKind::EditBox && isEdit) return c.window;
-    if (design.kind == zt::ControlKind::Label && c.className == "Static" && c.text == zt::ShownText(design, kMaker)) {
+    if (design.kind == zt::ControlKind::Label && c.className == "Static" &&
+        c.text == zt::ShownText(design, kMaker)) {
       return c.window;
     }
   }

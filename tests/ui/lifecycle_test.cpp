@@ -38,8 +38,8 @@ TEST_F(LifecycleTest, SecondCallRestoresAMinimisedWindowAndReturnsAtOnce) {
 TEST_F(LifecycleTest, SecondCallActivatesTheOpenWindow) {
   ASSERT_NO_FATAL_FAILURE(OpenPanel());
 
-  HWND other = CreateWindowExA(0, "STATIC", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                               200, 100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND other = CreateWindowExA(0, "STATIC", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                               100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   SetForegroundWindow(other);
   ASSERT_EQ(GetForegroundWindow(), other);
   EXPECT_EQ(plugin_.ControlPanel(), 0);
@@ -56,8 +56,7 @@ struct CloseWay {
 };
 
 TEST_F(LifecycleTest, ClosingEndsTheCallAndReopeningShowsWhatWasStored) {
-  const CloseWay ways[] = {{"WM_CLOSE", WM_CLOSE, 0},
-                           {"SC_CLOSE", WM_SYSCOMMAND, SC_CLOSE}};
+  const CloseWay ways[] = {{"WM_CLOSE", WM_CLOSE, 0}, {"SC_CLOSE", WM_SYSCOMMAND, SC_CLOSE}};
   std::wstring typed;
   std::string expected;
   for (const CloseWay& way : ways) {

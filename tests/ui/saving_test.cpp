@@ -79,9 +79,8 @@ TEST_F(SavingTest, AReadOnlyFileKeepsContentAndAttributeAndTheNoticeSaysSo) {
   EXPECT_NE(SendMessageTimeoutW(box_, WM_CHAR, L'X', 1, SMTO_NORMAL, 20000, &ignored), 0)
       << "the keystroke waited for the notice";
   HWND notice = nullptr;
-  EXPECT_TRUE(WaitUntil([&] {
-    return (notice = zttest::FindVisibleDialogOfThread(panel_->ThreadId())) != nullptr;
-  }));
+  EXPECT_TRUE(WaitUntil(
+      [&] { return (notice = zttest::FindVisibleDialogOfThread(panel_->ThreadId())) != nullptr; }));
   ASSERT_NE(notice, nullptr);
   EXPECT_NE(MessageBoxText(notice).find("只读"), std::string::npos) << MessageBoxText(notice);
   PostMessageA(notice, WM_COMMAND, IDOK, 0);

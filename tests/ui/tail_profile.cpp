@@ -28,8 +28,6 @@ void DataDirectory::WriteStoredValue(const std::string& stored) const {
   zttest::PutFile(ProfilePath(), "[配置]\r\n内容=" + stored + "\r\n");
 }
 
-std::optional<std::string> DataDirectory::StoredValue() const {
-  return StoredValueIn(FileBytes());
-}
+std::optional<std::string> DataDirectory::StoredValue() const { return StoredValueIn(FileBytes()); }
 
 }  // namespace uitest

@@ -23,9 +23,11 @@ struct UnkeptCase {
 
 TEST_F(UnkeptCharactersTest, TheFirstOneBringsOneNoticeAndTheFileHoldsWhatItDid) {
   const UnkeptCase cases[] = {
-      {"Korean, typed", Type, L"A\xD55C" L"B", "A?B", "U+D55C", "“?”"},
-      {"an emoji, typed as its two halves", Type, L"x\xD83D\xDE00y", "x??y", "U+1F600",
-       "“??”"},
+      {"Korean, typed", Type,
+       L"A\xD55C"
+       L"B",
+       "A?B", "U+D55C", "“?”"},
+      {"an emoji, typed as its two halves", Type, L"x\xD83D\xDE00y", "x??y", "U+1F600", "“??”"},
       {"an emoji, pasted", Paste, L"x\xD83D\xDE00y", "x??y", "U+1F600", "“??”"},
       {"Korean, pasted among GBK", Paste, L"尾\xD55C巴", "尾?巴", "U+D55C", "“?”"},
   };

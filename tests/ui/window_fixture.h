@@ -2,8 +2,8 @@
 // directory, so every test starts from its own profile file.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <mutex>

@@ -32,8 +32,9 @@ TEST(Json, StringsAreGbkAndEscapesResolve) {
   // 0x95 0x5C is one GBK character whose second byte is a backslash: no
   // escape starts there, so the string ends at the quote after it. 0x80 is
   // the code page's one-byte euro sign.
-  JsonParse p = ParseJson("[\"\x95\x5C\", \"\\\"\\\\\\/\\b\\f\\n\\r\\t\", \"\\u0041\\u4e2d\", "
-                          "\"落款\", \"10\x80\"]");
+  JsonParse p = ParseJson(
+      "[\"\x95\x5C\", \"\\\"\\\\\\/\\b\\f\\n\\r\\t\", \"\\u0041\\u4e2d\", "
+      "\"落款\", \"10\x80\"]");
   ASSERT_TRUE(p.value) << p.error.message << " at " << p.error.offset;
   EXPECT_EQ(p.value->items[0].text, "\x95\x5C");
   EXPECT_EQ(p.value->items[1].text, "\"\\/\b\f\n\r\t");
@@ -81,17 +82,22 @@ TEST(Json, FaultsNameTheirPlace) {
     const char* message;
   };
   const Bad cases[] = {
-      {"", 0, "syntax error while parsing value - unexpected end of input; expected '[', '{', or "
-              "a literal"},
+      {"", 0,
+       "syntax error while parsing value - unexpected end of input; expected '[', '{', or "
+       "a literal"},
       {"appname=x", 0, "syntax error while parsing value - invalid literal; last read: 'a'"},
-      {"{\"a\":1,}", 7, "syntax error while parsing object key - unexpected '}'; expected string "
-                        "literal"},
-      {"[\"中\", 1 2]", 9, "syntax error while parsing array - unexpected number literal; "
-                          "expected ']'"},
-      {"[\"\t\", 1 2]", 8, "syntax error while parsing array - unexpected number literal; "
-                           "expected ']'"},
-      {"\"a\\qb\"", 3, "syntax error while parsing value - invalid string: forbidden character "
-                       "after backslash; last read: '\"a\\q'"},
+      {"{\"a\":1,}", 7,
+       "syntax error while parsing object key - unexpected '}'; expected string "
+       "literal"},
+      {"[\"中\", 1 2]", 9,
+       "syntax error while parsing array - unexpected number literal; "
+       "expected ']'"},
+      {"[\"\t\", 1 2]", 8,
+       "syntax error while parsing array - unexpected number literal; "
+       "expected ']'"},
+      {"\"a\\qb\"", 3,
+       "syntax error while parsing value - invalid string: forbidden character "
+       "after backslash; last read: '\"a\\q'"},
       {"{\"名\":\"落\x81\"}", 9, "not a GBK character"},
       {"\"\xFF\"", 1, "not a GBK character"},
       {"\"\xA1", 1, "not a GBK character"},

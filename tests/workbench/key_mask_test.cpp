@@ -57,7 +57,8 @@ TEST(KeyMask, JsonStringsCarryingTheKeyOnlyOnceReadAreHidden) {
       // Escapes that stay as written: a quote, a backslash, a character past ASCII.
       {"{\"a\":\"x\\\"\\\\\\u4e2d\"}", "{\"a\":\"x\\\"\\\\\\u4e2d\"}"},
       // 0x5C as the trail byte of a GBK character is no escape.
-      {"{\"a\":\"\x95\\\",\"k\":\"" + escaped + "\"}", "{\"a\":\"\x95\\\",\"k\":\"<plug-in key>\"}"},
+      {"{\"a\":\"\x95\\\",\"k\":\"" + escaped + "\"}",
+       "{\"a\":\"\x95\\\",\"k\":\"<plug-in key>\"}"},
       {"{\"a\":\"" + escaped, "{\"a\":\"<plug-in key>"},
       {"not json " + kKey, "not json <plug-in key>"},
       {"{\"k\":\"x" + kKey + "y\"}", "{\"k\":\"x<plug-in key>y\"}"},
@@ -69,7 +70,8 @@ TEST(KeyMask, JsonStringsCarryingTheKeyOnlyOnceReadAreHidden) {
 // The key with `between` after every 7 of its characters.
 std::string Interleaved(const std::string& between) {
   std::string out;
-  for (std::size_t at = 0; at < kKey.size(); at += 7) out += (at ? between : "") + kKey.substr(at, 7);
+  for (std::size_t at = 0; at < kKey.size(); at += 7)
+    out += (at ? between : "") + kKey.substr(at, 7);
   return out;
 }
 

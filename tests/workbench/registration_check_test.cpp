@@ -11,7 +11,7 @@ namespace workbench {
 namespace {
 
 const std::vector<ExportInfo> kExports = {
-    {"_AppEnd", 0x1000}, {"_AppStart", 0x2000}, {"_AppUnload", 0x3000},
+    {"_AppEnd", 0x1000},       {"_AppStart", 0x2000},        {"_AppUnload", 0x3000},
     {"_ControlPanel", 0x4000}, {"_OnPluginMessage", 0x5000}, {"\xB3\xF5\xCA\xBC\xBB\xAF", 0x6000},
 };
 
@@ -22,11 +22,22 @@ class Record {
  public:
   Record() {
     members_ = {
-        {"sdkv", "\"5.1.7\""}, {"appname", "\"名\""}, {"author", "\"a\""}, {"appv", "\"1.0\""},
-        {"describe", "\"d\""}, {"getticketaddres", "0"}, {"getvefcodeaddres", "0"},
-        {"useproaddres", "8192"}, {"banproaddres", "4096"}, {"unitproaddres", "12288"},
-        {"setproaddres", "16384"}, {"friendmsaddres", "0"}, {"groupmsaddres", "0"},
-        {"ChannelFunc", "0"}, {"eventmsaddres", "0"}, {"PmDealFunc", "20480"},
+        {"sdkv", "\"5.1.7\""},
+        {"appname", "\"名\""},
+        {"author", "\"a\""},
+        {"appv", "\"1.0\""},
+        {"describe", "\"d\""},
+        {"getticketaddres", "0"},
+        {"getvefcodeaddres", "0"},
+        {"useproaddres", "8192"},
+        {"banproaddres", "4096"},
+        {"unitproaddres", "12288"},
+        {"setproaddres", "16384"},
+        {"friendmsaddres", "0"},
+        {"groupmsaddres", "0"},
+        {"ChannelFunc", "0"},
+        {"eventmsaddres", "0"},
+        {"PmDealFunc", "20480"},
         {"data", "{\"needapilist\":{\"api1\":{\"desc\":\"why\"},\"api2\":{\"desc\":\"why\"}}}"},
     };
   }
@@ -91,8 +102,8 @@ TEST(RegistrationCheck, AcceptsARecordTheHostCanUse) {
 
 TEST(RegistrationCheck, NegativeDecimalIsTheAddressAbove2GiB) {
   std::vector<ExportInfo> exports = {{"_AppStart", 0x80001000u}};
-  RegistrationReport report = CheckRegistration(
-      Record().Set("useproaddres", "-2147479552").Text(), exports, Known, KeyMask());
+  RegistrationReport report = CheckRegistration(Record().Set("useproaddres", "-2147479552").Text(),
+                                                exports, Known, KeyMask());
   EXPECT_EQ(report.Address("useproaddres"), 0x80001000u);
   EXPECT_EQ(report.entries[2].exportName, "_AppStart");
 }
@@ -126,7 +137,8 @@ TEST(RegistrationCheck, ErrorsMakeTheRecordUnusable) {
        "permission \"api1\" must be an object with a text \"desc\""},
       {Record().Set("data", "{\"needapilist\":{\"api1\":{\"desc\":1}}}").Text(),
        "permission \"api1\" must be an object with a text \"desc\""},
-      {Record().Set("data", "{\"needapilist\":{\"x\":{\"desc\":\"\"},\"api1\":{\"desc\":\"\"}}}")
+      {Record()
+           .Set("data", "{\"needapilist\":{\"x\":{\"desc\":\"\"},\"api1\":{\"desc\":\"\"}}}")
            .Text(),
        "1 requested permission(s) name no known API: \"x\""},
   };
@@ -144,7 +156,8 @@ TEST(RegistrationCheck, UnknownPermissionsAreListedThenCounted) {
   for (int i = 1; i <= 10; ++i) {
     list += (i > 1 ? ",\"" : "\"") + std::string("x") + std::to_string(i) + "\":{\"desc\":\"r\"}";
   }
-  RegistrationReport report = Check(Record().Set("data", "{\"needapilist\":{" + list + "}}").Text());
+  RegistrationReport report =
+      Check(Record().Set("data", "{\"needapilist\":{" + list + "}}").Text());
   EXPECT_EQ(Texts(report, true),
             std::vector<std::string>{"10 requested permission(s) name no known API: \"x1\", "
                                      "\"x2\", \"x3\", \"x4\", \"x5\", \"x6\", \"x7\", \"x8\" "
@@ -157,18 +170,17 @@ TEST(RegistrationCheck, WarningsLeaveTheRecordUsable) {
       Record()
           .Set("useproaddres", "4096")
           .Set("extra", "1")
-          .Set("data",
-               "{\"needapilist\":{\"api1\":{\"desc\":\"a\"},\"api1\":{\"desc\":\"b\tc\"}}}")
+          .Set("data", "{\"needapilist\":{\"api1\":{\"desc\":\"a\"},\"api1\":{\"desc\":\"b\tc\"}}}")
           .Text();
   RegistrationReport report = Check(record);
   EXPECT_TRUE(report.Ok());
   EXPECT_EQ(Texts(report, false),
             (std::vector<std::string>{
                 "\"useproaddres\" announces the export _AppEnd, not _AppStart",
-                "unknown key \"extra\"",
-                "permission \"api1\" is requested more than once",
+                "unknown key \"extra\"", "permission \"api1\" is requested more than once",
                 "1 control character(s), a tab for one, written raw inside strings, the first at "
-                "byte " + std::to_string(record.find('\t')) +
+                "byte " +
+                    std::to_string(record.find('\t')) +
                     ": JSON wants them escaped (\\t), and a strict host may refuse the record"}));
   EXPECT_EQ(report.Address("useproaddres"), 0x1000u);
   EXPECT_EQ(report.permissions, (std::vector<std::string>{"api1", "api1"}));
@@ -176,9 +188,9 @@ TEST(RegistrationCheck, WarningsLeaveTheRecordUsable) {
 
 TEST(RegistrationCheck, KeysWrittenTwiceOutsideThePermissionsAreNamedWithTheirPlace) {
   RegistrationReport report = Check(Record().Text().insert(1, "\"appv\":\"0\","));
-  EXPECT_EQ(Texts(report, false), std::vector<std::string>{
-                                      "key \"appv\" is written more than once in the record; a "
-                                      "host may read either"});
+  EXPECT_EQ(Texts(report, false),
+            std::vector<std::string>{"key \"appv\" is written more than once in the record; a "
+                                     "host may read either"});
 }
 
 TEST(RegistrationCheck, TheKeyInARecordThatIsNotJsonIsMaskedWhole) {
@@ -253,13 +265,16 @@ TEST(RegistrationCheck, RepeatsAreWarnedOfAFewOfEachKindAndTheRestCounted) {
     std::vector<std::string> warnings;
   };
   const std::string permission = "permission \"api1\" is requested more than once";
-  const std::string key = "key \"k\" is written more than once in the record; a host may read either";
+  const std::string key =
+      "key \"k\" is written more than once in the record; a host may read either";
   const std::vector<std::string> five(5, permission);
   const Case cases[] = {
       {2, 0, {permission, permission}},
       {5, 0, five},
-      {2000, 0, {five[0], five[1], five[2], five[3], five[4],
-                 "and 1995 more permission(s) requested more than once"}},
+      {2000,
+       0,
+       {five[0], five[1], five[2], five[3], five[4],
+        "and 1995 more permission(s) requested more than once"}},
       {0, 7, {key, key, key, key, key, "and 2 more key(s) written more than once"}},
   };
   for (const Case& c : cases) {

@@ -31,11 +31,19 @@ TEST(TerminalView, ShowsWhatATerminalPrints) {
       {"abcXY\x1B[2Dde", {"abcde"}},
       {"abc\x1B[2Cd", {"abc  d"}},
       {"abcdef\x1B[2Gx", {"axcdef"}},
-      {"ab\x1B]0;a title\x07" "cd", {"abcd"}},
+      {"ab\x1B]0;a title\x07"
+       "cd",
+       {"abcd"}},
       {"ab\x1B]0;a title\x1B\\cd", {"abcd"}},
-      {"ab\x1B(Bcd\x1B" "7ef", {"abcdef"}},
+      {"ab\x1B(Bcd\x1B"
+       "7ef",
+       {"abcdef"}},
       {"a\tb", {"a       b"}},
-      {"a\x07" "b\x7F" "c\x01" "d", {"abcd"}},
+      {"a\x07"
+       "b\x7F"
+       "c\x01"
+       "d",
+       {"abcd"}},
       {"ab\x1B", {"ab"}},
       {"ab\x1B[12", {"ab"}},
   };
@@ -54,9 +62,8 @@ TEST(TerminalView, EachColumnNamesTheCharacterThatPutItThere) {
 
 TEST(TerminalView, AMoveFarRightMakesNoHugeRow) {
   std::size_t widest = 0;
-  ForEachScreenRow("a\x1B[4000000000Cb\x1B[99999Cc", [&](const TerminalRow& row) {
-    widest = row.bytes.size();
-  });
+  ForEachScreenRow("a\x1B[4000000000Cb\x1B[99999Cc",
+                   [&](const TerminalRow& row) { widest = row.bytes.size(); });
   EXPECT_LE(widest, (1u << 16) + 2);
   EXPECT_GT(widest, 2u);
 }

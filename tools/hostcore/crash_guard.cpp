@@ -88,9 +88,9 @@ constexpr ExceptionName kExceptionNames[] = {
 
 HMODULE ModuleAt(void* address) {
   HMODULE module = nullptr;
-  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                         GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     static_cast<const char*>(address), &module);
+  GetModuleHandleExA(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      static_cast<const char*>(address), &module);
   return module;
 }
 
@@ -135,11 +135,11 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
     if (known.code == record.ExceptionCode) name = known.name;
   }
   // Nothing of the plug-in may run any more, not even its unload.
-  ReportAndEnd(Culprit(record.ExceptionAddress) + ": " + name + " (" + Hex(record.ExceptionCode) +
-                   ") at " +
-                   Hex(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(record.ExceptionAddress))) +
-                   Where(record.ExceptionAddress),
-               kExitCrash);
+  ReportAndEnd(
+      Culprit(record.ExceptionAddress) + ": " + name + " (" + Hex(record.ExceptionCode) + ") at " +
+          Hex(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(record.ExceptionAddress))) +
+          Where(record.ExceptionAddress),
+      kExitCrash);
 }
 
 // abort() of the C runtime all modules share; a C++ exception that leaves
@@ -161,14 +161,15 @@ void Watch() {
       std::lock_guard<std::mutex> lock(State().mutex);
       const auto& steps = State().steps;
       ULONGLONG limit = 1000ULL * State().limitSeconds;
-      if (!steps.empty() && steps.back().limited && GetTickCount64() - steps.back().started > limit) {
+      if (!steps.empty() && steps.back().limited &&
+          GetTickCount64() - steps.back().started > limit) {
         overdue = steps.back().what;
       }
     }
     if (overdue.empty()) continue;
     ReportAndEnd("the plug-in did not return within " + std::to_string(State().limitSeconds) +
-                     " s while " + overdue +
-                     ": a host's thread would hang there (" + State().words.limitHint + ")",
+                     " s while " + overdue + ": a host's thread would hang there (" +
+                     State().words.limitHint + ")",
                  kExitTimeLimit);
   }
 }

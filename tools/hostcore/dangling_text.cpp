@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-
 namespace workbench {
 namespace {
 
@@ -67,9 +66,12 @@ Dangling WhereDangling(uint32_t address, const void* callerFrame) {
 
 const char* DanglingWhy(Dangling where) {
   switch (where) {
-    case Dangling::kStack: return "in its own stack frame, gone once it returned";
-    case Dangling::kFreedHeap: return "in heap memory it freed";
-    case Dangling::kNo: break;
+    case Dangling::kStack:
+      return "in its own stack frame, gone once it returned";
+    case Dangling::kFreedHeap:
+      return "in heap memory it freed";
+    case Dangling::kNo:
+      break;
   }
   return "where it lasts";
 }

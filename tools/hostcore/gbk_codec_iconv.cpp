@@ -34,7 +34,8 @@ std::string GbkFromUtf8Text(std::string_view utf8) {
   std::string out;
   for (std::size_t at = 0; at < utf8.size();) {
     std::size_t width = 1;
-    while (at + width < utf8.size() && (static_cast<unsigned char>(utf8[at + width]) & 0xC0) == 0x80) {
+    while (at + width < utf8.size() &&
+           (static_cast<unsigned char>(utf8[at + width]) & 0xC0) == 0x80) {
       ++width;
     }
     auto one = Convert("CP936", "UTF-8", utf8.substr(at, width));

@@ -24,7 +24,7 @@ constexpr std::size_t kEscapeGrowth = 5;
 // bytes inside strings escaped. A lead byte takes its trail byte with it,
 // so a trail byte 0x5C is part of a character, not an escape.
 struct Prepared {
-  std::string gbk;                      // with the escapes
+  std::string gbk;                       // with the escapes
   std::vector<std::size_t> rawControls;  // offsets in the original text
   std::optional<JsonError> error;
 };

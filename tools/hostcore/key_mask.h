@@ -40,9 +40,7 @@ class KeyMask {
   // `text` with each span replaced by kMarker.
   static std::string Replaced(std::string_view text, const Spans& spans);
   std::string Masked(std::string_view text) const { return Replaced(text, Runs(text)); }
-  std::string MaskedShown(std::string_view text) const {
-    return Replaced(text, ShownRuns(text));
-  }
+  std::string MaskedShown(std::string_view text) const { return Replaced(text, ShownRuns(text)); }
   std::string MaskedJson(std::string_view json) const { return Replaced(json, JsonRuns(json)); }
 
   // An end or start of an excerpt moved out of any span it falls inside, so

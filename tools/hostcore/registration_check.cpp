@@ -192,8 +192,7 @@ class Checker {
            " more permission(s) requested more than once");
     }
     if (others > kRepeatsShown) {
-      Warn("and " + std::to_string(others - kRepeatsShown) +
-           " more key(s) written more than once");
+      Warn("and " + std::to_string(others - kRepeatsShown) + " more key(s) written more than once");
     }
   }
 
@@ -237,9 +236,10 @@ RegistrationReport CheckRegistration(std::string_view record,
   RegistrationReport report;
   JsonParse parsed = ParseJson(record);
   if (!parsed.value) {
-    report.findings.push_back({true, "the record is not JSON: " + mask.MaskedJson(parsed.error.message) +
-                                         " at byte " + std::to_string(parsed.error.offset) + ", near \"" +
-                                         Context(record, parsed.error.offset, mask) + "\""});
+    report.findings.push_back(
+        {true, "the record is not JSON: " + mask.MaskedJson(parsed.error.message) + " at byte " +
+                   std::to_string(parsed.error.offset) + ", near \"" +
+                   Context(record, parsed.error.offset, mask) + "\""});
     return report;
   }
   Checker(exports, isKnownApi, report).Record(parsed);

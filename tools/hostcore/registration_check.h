@@ -21,8 +21,8 @@ struct DrivenEntry {
   const char* exportName;
 };
 inline constexpr DrivenEntry kDrivenEntries[] = {
-    {"useproaddres", "_AppStart"},   {"banproaddres", "_AppEnd"},
-    {"unitproaddres", "_AppUnload"}, {"setproaddres", "_ControlPanel"},
+    {"useproaddres", "_AppStart"},      {"banproaddres", "_AppEnd"},
+    {"unitproaddres", "_AppUnload"},    {"setproaddres", "_ControlPanel"},
     {"PmDealFunc", "_OnPluginMessage"},
 };
 
@@ -45,9 +45,9 @@ struct AnnouncedEntry {
 struct RegistrationReport {
   std::vector<Finding> findings;
   std::vector<std::pair<std::string, std::string>> identity;  // key, value
-  std::vector<AnnouncedEntry> entries;  // in the record's key order
-  std::vector<std::string> permissions;  // the names requested, in order
-  std::vector<std::pair<std::string, std::size_t>> reasons;  // reason, how often
+  std::vector<AnnouncedEntry> entries;                        // in the record's key order
+  std::vector<std::string> permissions;                       // the names requested, in order
+  std::vector<std::pair<std::string, std::size_t>> reasons;   // reason, how often
 
   bool Ok() const;
   // The announced address of an entry key, 0 when there is none.

@@ -23,8 +23,8 @@ std::string ByteEscape(unsigned char c) {
   return escape;
 }
 
-std::size_t AppendShown(std::string& out, std::string_view text, std::size_t begin,
-                        std::size_t end, const KeyMask::Spans& hidden, Escapes escapes) {
+std::size_t AppendShown(std::string& out, std::string_view text, std::size_t begin, std::size_t end,
+                        const KeyMask::Spans& hidden, Escapes escapes) {
   auto span = hidden.begin();
   std::size_t at = begin;
   while (at < end && at < text.size()) {

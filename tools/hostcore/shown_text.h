@@ -28,8 +28,8 @@ enum class Escapes {
 // key, from KeyMask; none crossing begin or end) as the marker, the bytes of
 // `escapes` escaped. Ends at a character's end, at `end` or just after it,
 // and returns where.
-std::size_t AppendShown(std::string& out, std::string_view text, std::size_t begin,
-                        std::size_t end, const KeyMask::Spans& hidden, Escapes escapes);
+std::size_t AppendShown(std::string& out, std::string_view text, std::size_t begin, std::size_t end,
+                        const KeyMask::Spans& hidden, Escapes escapes);
 // The whole of `text`, its control bytes escaped, wherever it shows the key
 // (mask.Runs) the marker.
 std::string Shown(std::string_view text, const KeyMask& mask);

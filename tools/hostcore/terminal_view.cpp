@@ -135,9 +135,8 @@ class Screen {
 }  // namespace
 
 bool ChangesOnScreen(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
-    return c != '\n' && IsControl(static_cast<unsigned char>(c));
-  });
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return c != '\n' && IsControl(static_cast<unsigned char>(c)); });
 }
 
 void ForEachScreenRow(std::string_view text, const std::function<void(const TerminalRow&)>& row) {

@@ -52,7 +52,7 @@ unsigned char* GenerateThunk(FakeHost::Entry* entry) {
   put({0x50});        // push eax          (frame)
   put({0x68});        // push imm32        (entry)
   put32(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(entry)));
-  put({0xE8});        // call rel32 ZtHostDispatch
+  put({0xE8});  // call rel32 ZtHostDispatch
   uint32_t target = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&ZtHostDispatch));
   put32(target - static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p + 4)));
   put({0x83, 0xC4, 0x08});  // add esp, 8
@@ -77,8 +77,7 @@ FakeHost::~FakeHost() {
   for (auto& e : entries_) VirtualFree(e->code, 0, MEM_RELEASE);
 }
 
-uint32_t FakeHost::Add(const std::string& name, int wordCount, Handler handler,
-                       Recorder recorder) {
+uint32_t FakeHost::Add(const std::string& name, int wordCount, Handler handler, Recorder recorder) {
   auto entry = std::make_unique<Entry>(
       Entry{this, name, wordCount, std::move(handler), std::move(recorder), nullptr});
   entry->code = GenerateThunk(entry.get());

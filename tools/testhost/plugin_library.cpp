@@ -42,8 +42,8 @@ FARPROC PluginLibrary::Export(const char* name) const {
 }
 
 bool PluginLibrary::HasAllExports() const {
-  for (const char* name : {kInitializeExport, "_AppStart", "_AppEnd", "_AppUnload",
-                           "_ControlPanel", "_OnPluginMessage"}) {
+  for (const char* name : {kInitializeExport, "_AppStart", "_AppEnd", "_AppUnload", "_ControlPanel",
+                           "_OnPluginMessage"}) {
     if (!Export(name)) return false;
   }
   return true;

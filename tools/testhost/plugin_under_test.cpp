@@ -125,8 +125,8 @@ void PluginUnderTest::Add(Served& served) {
 // Texts and payloads are copied now: the plug-in may release them once the
 // call returns. Then the host stores what it was set to.
 void PluginUnderTest::Record(Served& served, const Call& call) {
-  ApiCall recorded{call.api, TextAt(call.words.at(0)), {call.words.begin() + 1, call.words.end()},
-                   {}, {}, {}};
+  ApiCall recorded{
+      call.api, TextAt(call.words.at(0)), {call.words.begin() + 1, call.words.end()}, {}, {}, {}};
   int at = 0;
   for (zt::HostKind kind : served.kinds) {
     recorded.firstWord.push_back(at);
@@ -237,12 +237,10 @@ void PluginUnderTest::Answer(const std::string& api, int64_t value) {
   std::lock_guard<std::mutex> lock(mutex_);
   Served& served = Find(api);
   if (served.result && !workbench::NumberFits(*served.result, value)) {
-    throw PluginFailure(Readable(api + " returns " + workbench::KindName(*served.result) + "; " +
-                                 std::to_string(value) + " is not one. It accepts " +
-                                 workbench::AcceptedValues(*served.result) +
-                                 (*served.result == zt::HostResult::Text
-                                      ? " (answer a std::string)"
-                                      : "")));
+    throw PluginFailure(Readable(
+        api + " returns " + workbench::KindName(*served.result) + "; " + std::to_string(value) +
+        " is not one. It accepts " + workbench::AcceptedValues(*served.result) +
+        (*served.result == zt::HostResult::Text ? " (answer a std::string)" : "")));
   }
   served.answer = static_cast<uint64_t>(value);
 }
@@ -267,10 +265,9 @@ void PluginUnderTest::RequireServed(const std::string& api) const {
     if (served.api == api) return;
     names.push_back(served.api);
   }
-  throw std::invalid_argument(Readable("PluginUnderTest: no host API named \"" + api +
-                                       "\" is served; did you mean \"" +
-                                       text::NearestName(api, names) +
-                                       "\"? (Serve adds one the client does not know)"));
+  throw std::invalid_argument(
+      Readable("PluginUnderTest: no host API named \"" + api + "\" is served; did you mean \"" +
+               text::NearestName(api, names) + "\"? (Serve adds one the client does not know)"));
 }
 
 HostText PluginUnderTest::Register(const std::string& key) {
@@ -309,7 +306,8 @@ void PluginUnderTest::CheckRecord(const std::string& record, const std::string& 
     }
     failures_.push_back(std::string(kInitializeExport) +
                         " returned a registration record the host cannot use "
-                        "(AcceptAnyRecord() lets it pass):" + why);
+                        "(AcceptAnyRecord() lets it pass):" +
+                        why);
   }
   requested_.emplace(report.permissions.begin(), report.permissions.end());
   for (const ApiCall& call : calls_) CheckRequested(call);
@@ -355,7 +353,8 @@ std::optional<HostText> PluginUnderTest::Send(const std::string& body) {
   if (returned && dangling != workbench::Dangling::kNo) {
     std::lock_guard<std::mutex> lock(mutex_);
     failures_.push_back(std::string("_OnPluginMessage returned a dangling text, ") +
-                        workbench::DanglingWhy(dangling) + "; a host would send whatever "
+                        workbench::DanglingWhy(dangling) +
+                        "; a host would send whatever "
                         "lies there now");
   }
   ThrowFailures();

@@ -147,11 +147,12 @@ const Command kCommands[] = {
      false, Load},
     {"exports", "", "list the DLL's exports", true, false, Exports},
     {"register", "", "call 初始化 and check the registration record", false, false, Register},
-    {"record", "", "print the registration record as the plug-in returned it", true, false,
-     Record},
+    {"record", "", "print the registration record as the plug-in returned it", true, false, Record},
     {"start", "", "call _AppStart (the plug-in asks for its data directory)", true, false, Start},
-    {"send", "TEXT", "pass TEXT, blanks included, through _OnPluginMessage and show what would "
-     "be sent; not while the plug-in is ended", true, true, Send},
+    {"send", "TEXT",
+     "pass TEXT, blanks included, through _OnPluginMessage and show what would "
+     "be sent; not while the plug-in is ended",
+     true, true, Send},
     {"send-file", "PATH", "the same with the whole of a UTF-8 file (its last line break dropped)",
      true, false, SendFile},
     {"settings", "", "call _ControlPanel: the settings window, until it is closed", true, false,
@@ -163,8 +164,8 @@ const Command kCommands[] = {
      Apis},
     {"answer", "API [VALUE]", "make API answer VALUE (\"\" is the empty text), or its default",
      true, false, Answer},
-    {"status", "", "the plug-in, its stage, its data directory, unrequested API calls", true,
-     false, Status},
+    {"status", "", "the plug-in, its stage, its data directory, unrequested API calls", true, false,
+     Status},
     {"quit|exit", "", "end and unload the plug-in, leave the workbench", false, false, Quit},
 };
 

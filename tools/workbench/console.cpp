@@ -108,7 +108,6 @@ void Complain(std::string_view gbk) {
   Write(STD_ERROR_HANDLE, OwnLine("error: " + std::string(gbk)));
 }
 
-
 LineReader::LineReader() : console_(IsConsole(GetStdHandle(STD_INPUT_HANDLE))) {}
 
 bool LineReader::Next(std::string& gbk) {

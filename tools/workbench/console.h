@@ -21,7 +21,6 @@ std::string GbkFromAnsi(std::string_view ansi);
 // A GBK path in the system's ANSI code page, for the A functions.
 std::string AnsiFromGbk(std::string_view gbk);
 
-
 // The handles the workbench writes its lines to, fixed now, before
 // standard output and error may be redirected.
 void KeepStandardHandles();

@@ -11,6 +11,5 @@ __declspec(dllexport)
 #else
 __declspec(dllimport)
 #endif
-void ZtWatchExit(ZtExitWatcher callback);
-
+    void ZtWatchExit(ZtExitWatcher callback);
 }

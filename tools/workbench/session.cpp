@@ -2,12 +2,12 @@
 
 #include <windows.h>
 
+#include "call_check.h"
 #include "console.h"
 #include "contract/nearest_permission.h"
 #include "crash_guard.h"
-#include "safe_memory.h"
-#include "call_check.h"
 #include "dangling_text.h"
+#include "safe_memory.h"
 #include "shown_text.h"
 #include "testhost/export_table.h"
 #include "testhost/fake_host.h"
@@ -43,10 +43,10 @@ int32_t ArgumentBytes(const std::vector<uint32_t>& args) {
 
 std::string SystemMessage(DWORD error) {
   wchar_t* buffer = nullptr;
-  DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                               FORMAT_MESSAGE_IGNORE_INSERTS,
-                           nullptr, error, MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT),
-                           reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT),
+      reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   std::wstring message(buffer ? buffer : L"", n);
   LocalFree(buffer);
   while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
@@ -119,8 +119,7 @@ bool Session::Load(const std::string& path) {
   if (!library_->Loaded()) {
     DWORD error = library_->LoadError();
     // The system's texts name the file as %1.
-    std::string why =
-        text::ReplaceAll(SystemMessage(error), "%1", InQuotes(text::FileName(path)));
+    std::string why = text::ReplaceAll(SystemMessage(error), "%1", InQuotes(text::FileName(path)));
     Complain("cannot load " + InQuotes(path) + ": " + why + " (error " + std::to_string(error) +
              ")");
     library_.reset();
@@ -190,7 +189,8 @@ bool Session::Register() {
   }
   record_ = std::move(*record.text);
   if (record_.empty()) {
-    Complain(std::string(name) + " returned an empty registration record (a plug-in on the "
+    Complain(std::string(name) +
+             " returned an empty registration record (a plug-in on the "
              "SDK returns one for a permission name the host lacks, and its 输出日志 line "
              "above names it and the nearest)");
     return false;
@@ -199,9 +199,8 @@ bool Session::Register() {
   for (const auto& e : zthost::ReadExportTable(library_->Module()).entries) {
     exports.push_back({e.name, static_cast<uint32_t>(e.address)});
   }
-  report_ = CheckRegistration(record_, exports,
-                              [](std::string_view api) { return IsKnownApi(api); },
-                              OutputMask());
+  report_ = CheckRegistration(
+      record_, exports, [](std::string_view api) { return IsKnownApi(api); }, OutputMask());
   ShowReport();
   SuggestPermissions();
   host_.SetRequested(report_.permissions);
@@ -240,7 +239,8 @@ void Session::ShowReport() const {
     Say(line);
   }
   if (!report_.permissions.empty() || !report_.entries.empty()) {
-    std::string line = "  permissions: " + std::to_string(report_.permissions.size()) + " requested";
+    std::string line =
+        "  permissions: " + std::to_string(report_.permissions.size()) + " requested";
     for (const auto& [reason, count] : report_.reasons) {
       line += ", " + std::to_string(count) + " for " + Quoted(reason);
     }
@@ -258,8 +258,7 @@ void Session::ShowReport() const {
 uint32_t Session::EntryAddress(const DrivenEntry& entry) const {
   uint32_t address = report_.Address(entry.key);
   if (address == 0) {
-    Say(std::string("the plug-in offers no ") + entry.exportName + " (\"" + entry.key +
-        "\" is 0)");
+    Say(std::string("the plug-in offers no ") + entry.exportName + " (\"" + entry.key + "\" is 0)");
   }
   return address;
 }
@@ -417,8 +416,7 @@ void Session::ShowStatus() const {
   // What a next /start gives, which an /answer since may have changed.
   Say("data directory for the plug-in: " + host_.DataDirectory());
   Say("host APIs served: " + std::to_string(ServedApis().size()));
-  Say("calls to host APIs the record did not request: " +
-      std::to_string(host_.UnrequestedCalls()));
+  Say("calls to host APIs the record did not request: " + std::to_string(host_.UnrequestedCalls()));
 }
 
 }  // namespace workbench

@@ -40,7 +40,8 @@ std::string AddressShown(ArgKind kind, uint32_t address) {
   int64_t wide = 0;
   switch (kind) {
     case ArgKind::Int32Address:
-      if (SafeRead(address, &word, 4)) shown += " (" + std::to_string(static_cast<int32_t>(word)) + ")";
+      if (SafeRead(address, &word, 4))
+        shown += " (" + std::to_string(static_cast<int32_t>(word)) + ")";
       break;
     case ArgKind::Int64Address:
       if (SafeRead(address, &wide, 8)) shown += " (" + std::to_string(wide) + ")";
@@ -113,10 +114,18 @@ std::string ArgumentsShown(const ServedApi& api, const std::vector<uint32_t>& wo
     if (at > 1) shown += ", ";
     uint32_t word = words[at];
     switch (kind) {
-      case ArgKind::Text: shown += TextShown(word); break;
-      case ArgKind::Int32: shown += std::to_string(static_cast<int32_t>(word)); break;
-      case ArgKind::Flag: shown += FlagShown(word); break;
-      case ArgKind::Int64: shown += std::to_string(zthost::Int64At(words, at)); break;
+      case ArgKind::Text:
+        shown += TextShown(word);
+        break;
+      case ArgKind::Int32:
+        shown += std::to_string(static_cast<int32_t>(word));
+        break;
+      case ArgKind::Flag:
+        shown += FlagShown(word);
+        break;
+      case ArgKind::Int64:
+        shown += std::to_string(zthost::Int64At(words, at));
+        break;
       case ArgKind::Real: {
         double value;
         std::memcpy(&value, &words[at], sizeof value);
@@ -125,9 +134,15 @@ std::string ArgumentsShown(const ServedApi& api, const std::vector<uint32_t>& wo
         shown += b;
         break;
       }
-      case ArgKind::Bytes: shown += BytesShown(word, words[at + 1]); break;
-      case ArgKind::Routine: shown += "routine " + Hex(word); break;
-      default: shown += AddressShown(kind, word); break;
+      case ArgKind::Bytes:
+        shown += BytesShown(word, words[at + 1]);
+        break;
+      case ArgKind::Routine:
+        shown += "routine " + Hex(word);
+        break;
+      default:
+        shown += AddressShown(kind, word);
+        break;
     }
     at += Words(kind);
   }
@@ -180,9 +195,12 @@ StandIns::Answer StandIns::DefaultAnswer(const ServedApi& api) {
       }
       return {value, Quoted(value), host_.KeepText(value)};
     }
-    case ResultKind::Flag: return {"false", "false", 0};
-    case ResultKind::None: return {"", "nothing", 0};
-    default: return {"0", "0", 0};
+    case ResultKind::Flag:
+      return {"false", "false", 0};
+    case ResultKind::None:
+      return {"", "nothing", 0};
+    default:
+      return {"0", "0", 0};
   }
 }
 
@@ -202,9 +220,12 @@ bool StandIns::MakeAnswer(const ServedApi& api, const std::string& value, Answer
       out = {value, value, static_cast<uint64_t>(n)};
       return true;
     case ResultKind::Flag:
-      if (value == "true" || value == "1") out = {"true", "true", 1};
-      else if (value == "false" || value == "0") out = {"false", "false", 0};
-      else break;
+      if (value == "true" || value == "1")
+        out = {"true", "true", 1};
+      else if (value == "false" || value == "0")
+        out = {"false", "false", 0};
+      else
+        break;
       return true;
     case ResultKind::None:
       break;
@@ -307,8 +328,7 @@ uint64_t StandIns::Serve(const ServedApi& api, const zthost::Call& call) {
     answer = answers_.at(api.name);
     if (api.name == kDataDirectoryApi) directoryServed_ = answer.text;
   }
-  Say("[host] " + api.name + "(" + ArgumentsShown(api, call.words) + ") -> " +
-      answer.shown);
+  Say("[host] " + api.name + "(" + ArgumentsShown(api, call.words) + ") -> " + answer.shown);
   return answer.word;
 }
 

@@ -18,8 +18,8 @@ struct FileHandle {
 }  // namespace
 
 std::optional<std::string> ReadUtf8File(const std::string& gbkPath, bool& whole) {
-  FileHandle file{CreateFileW(WideFromGbk(gbkPath).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
+  FileHandle file{CreateFileW(WideFromGbk(gbkPath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
   if (file.handle == INVALID_HANDLE_VALUE) return std::nullopt;
   std::string bytes;
   char buffer[65536];

@@ -16,7 +16,7 @@ struct ExportEntry {
 };
 
 struct ExportTable {
-  std::string libraryName;  // the name recorded in the export directory
+  std::string libraryName;           // the name recorded in the export directory
   std::vector<ExportEntry> entries;  // in the directory's name order
 };
 

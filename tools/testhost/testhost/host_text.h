@@ -13,7 +13,7 @@ class HostText : public std::string {
  public:
   HostText() = default;
   HostText(std::string text) : std::string(std::move(text)) {}  // NOLINT: a text is one
-  HostText(const char* text) : std::string(text) {}              // NOLINT
+  HostText(const char* text) : std::string(text) {}             // NOLINT
 };
 
 // Quoted, in UTF-8; bytes that are no GBK character as \xNN.

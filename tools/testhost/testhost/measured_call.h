@@ -12,9 +12,9 @@
 namespace zthost {
 
 struct MeasuredCall {
-  uint32_t value = 0;        // eax
-  int32_t removedBytes = 0;  // argument bytes the callee removed
-  bool registersKept = false;  // ebx, esi, edi and ebp came back unchanged
+  uint32_t value = 0;            // eax
+  int32_t removedBytes = 0;      // argument bytes the callee removed
+  bool registersKept = false;    // ebx, esi, edi and ebp came back unchanged
   std::string changedRegisters;  // those that did not, as "ebx, edi"
 };
 

@@ -35,9 +35,9 @@ namespace zthost {
 struct ApiCall {
   std::string api;
   std::string key;
-  std::vector<uint32_t> words;  // the argument words after the key
-  std::vector<int> firstWord;   // per argument: its first word in `words`
-  std::vector<std::string> texts;  // per argument: a text's copy, taken during the call
+  std::vector<uint32_t> words;                 // the argument words after the key
+  std::vector<int> firstWord;                  // per argument: its first word in `words`
+  std::vector<std::string> texts;              // per argument: a text's copy, taken during the call
   std::vector<std::vector<uint8_t>> payloads;  // per argument: bytes copied during the call
 
   std::size_t ArgumentCount() const { return firstWord.size(); }
@@ -122,9 +122,9 @@ class PluginUnderTest {
  private:
   struct Served {
     std::string api;
-    std::vector<zt::HostKind> kinds;  // per argument after the key
-    uint64_t answer = 0;              // edx:eax
-    std::optional<zt::HostResult> result;  // the catalogue's; none (Serve): any
+    std::vector<zt::HostKind> kinds;                      // per argument after the key
+    uint64_t answer = 0;                                  // edx:eax
+    std::optional<zt::HostResult> result;                 // the catalogue's; none (Serve): any
     std::vector<std::pair<std::size_t, HostFill>> fills;  // argument, what is stored
   };
   void Add(Served& served);
@@ -149,7 +149,7 @@ class PluginUnderTest {
   bool allowUnrequested_ = false;
   bool acceptAnyRecord_ = false;
   std::optional<std::set<std::string>> requested_;  // from the record, once registered
-  std::vector<std::string> failures_;  // found during calls of the plug-in
+  std::vector<std::string> failures_;               // found during calls of the plug-in
 };
 
 }  // namespace zthost
