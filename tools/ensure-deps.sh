@@ -11,6 +11,7 @@
 #   --screenshot   --wine, Wine's own fonts (caption buttons), X tools, ImageMagick
 #   --native       the native compiler (sanitizer build, tools/sanitize.sh)
 #   --fuzz         clang and the libFuzzer runtime of that clang (tools/fuzz.sh)
+#   --format       clang-format 14 (tools/format-check.sh)
 #   --fresh-check  debootstrap (tools/fresh-check.sh)
 #   --ffmpeg-path  prints where --test keeps ffmpeg.exe, and nothing else
 # ZT_SKIP_DEPS=1 checks and installs nothing.
@@ -30,6 +31,7 @@ declare -A use_packages=(
   [screenshot]="fonts-wine x11-utils imagemagick"
   [native]="g++"
   [fuzz]="clang"
+  [format]="clang-format-14"
   [fresh-check]="debootstrap"
 )
 # The uses a use brings with it.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the plug-in and its tests for 32-bit Windows and runs them under Wine,
-# then checks the platform-free core natively: the unit tests under
+# Checks the C++ layout (tools/format-check.sh), builds the plug-in and its
+# tests for 32-bit Windows and runs them under Wine, then checks the
+# platform-free core natively: the unit tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each
 # fuzzer (ZT_FUZZ_SECONDS, default 15).
 set -euo pipefail
@@ -11,6 +12,7 @@ build="${ZT_BUILD_DIR:-$root/build}"
 seconds="${ZT_FUZZ_SECONDS:-15}"
 fuzz_seconds test.sh ZT_FUZZ_SECONDS "$seconds"
 
+bash "$root/tools/format-check.sh"
 "$root/tools/configure-cross.sh" "$build" --test
 "$root/tools/build-cross.sh" "$build"
 

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Checks that the tree's own C++ is as .clang-format lays it out, with
+# Debian 12's clang-format 14 (another version lays some lines out
+# otherwise). Generated sources live in the build and are not checked; the
+# templates the generator fills (*.h.in, *.in, *.inc) are no plain C++.
+#   tools/format-check.sh          reports the lines that differ
+#   tools/format-check.sh --fix    rewrites the files instead
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+
+bash tools/ensure-deps.sh --format
+mapfile -t files < <(git ls-files '*.cpp' '*.h')
+if [ "${1:-}" = "--fix" ]; then
+  clang-format-14 -i "${files[@]}"
+  exit 0
+fi
+if ! clang-format-14 --dry-run -Werror "${files[@]}"; then
+  echo "format-check.sh: the files above are not laid out as .clang-format says;" \
+    "tools/format-check.sh --fix rewrites them" >&2
+  exit 1
+fi
