@@ -2,7 +2,7 @@
 #
 # A plug-in DLL for the host: 32-bit, the six exports under the host's names
 # (初始化 as its GBK bytes) mapped to the C functions declared in
-# contract/exports.h (written by the SDK for a plug-in that defines
+# zt/contract/exports.h (written by the SDK for a plug-in that defines
 # zt::DeclarePlugin), texts compiled as GBK, and no runtime DLLs of its own,
 # since the host loads it into its process. Link it with zt::sdk.
 #

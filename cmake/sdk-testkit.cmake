@@ -3,7 +3,7 @@
 #
 # GoogleTest tests of a plug-in on the test kit (zt::testkit: load the DLL,
 # register it against a recording fake host, drive it as the host does). The
-# test program sits next to the DLL, so zthost::PluginUnderTest finds it by
+# test program sits next to the DLL, so zt::testkit::PluginUnderTest finds it by
 # its file name, which the program gets as ZT_TESTED_PLUGIN. Each test
 # becomes a ctest entry, run under Wine when cross-building (the toolchain's
 # emulator) and as it is on Windows. GoogleTest comes from the sources in

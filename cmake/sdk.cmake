@@ -62,26 +62,27 @@ install(EXPORT ZtPluginSdkTargets NAMESPACE zt:: DESTINATION ${ZT_SDK_PACKAGE_DI
 # the contract the six entry points a plug-in implements and the registration
 # builder, and the exports helper.
 set(ZT_SDK_HEADERS
-  text/bytes.h
-  text/code_page.h
-  text/gbk_utf8.h
-  text/literal_charset.h
-  text/text.h
-  hostapi/argument_kinds.h
-  hostapi/call_mismatch.h
-  hostapi/cells.h
-  hostapi/host_call.h
-  hostapi/result_kinds.h
-  hostapi/text_arg.h
-  hostapi/text_code_parser.h
-  contract/exports.h
-  contract/plugin_message.h
-  contract/permission_table.h
-  contract/plugin_info_builder.h
-  contract/nearest_permission.h
-  sdk/plugin.h)
-set(ZT_SDK_GENERATED_HEADERS hostapi/catalogue.h hostapi/host_api_client.h hostapi/records.h
-  contract/permission.h)
+  zt/services/bytes.h
+  zt/services/code_page.h
+  zt/services/gbk_utf8.h
+  zt/text/literal_charset.h
+  zt/text/text.h
+  zt/hostapi/argument_kinds.h
+  zt/hostapi/call_mismatch.h
+  zt/hostapi/cells.h
+  zt/hostapi/host_call.h
+  zt/hostapi/result_kinds.h
+  zt/hostapi/text_arg.h
+  zt/hostapi/text_code_parser.h
+  zt/contract/exports.h
+  zt/contract/plugin_message.h
+  zt/contract/permission_table.h
+  zt/contract/plugin_info_builder.h
+  zt/contract/nearest_permission.h
+  zt/sdk/plugin.h)
+set(ZT_SDK_GENERATED_HEADERS zt/hostapi/catalogue.h zt/hostapi/host_api_client.h
+  zt/hostapi/records.h
+  zt/contract/permission.h)
 # Headers named below the folder FROM, installed in the same folders below
 # include/.
 function(zt_sdk_install_headers from component)
@@ -127,9 +128,9 @@ function(zt_sdk_install_testkit)
     COMPONENT testkit)
   install(EXPORT ZtPluginSdkTestkitTargets NAMESPACE zt:: DESTINATION ${ZT_SDK_PACKAGE_DIR}
     COMPONENT testkit)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/tools/testhost/testhost DESTINATION include
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/tools/testhost/zt/testkit DESTINATION include/zt
     COMPONENT testkit FILES_MATCHING PATTERN "*.h")
-  zt_sdk_install_headers(${ZT_GENERATED_DIR} testkit hostapi/catalogue_entries.h)
+  zt_sdk_install_headers(${ZT_GENERATED_DIR} testkit zt/hostapi/catalogue_entries.h)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/sdk-testkit.cmake)

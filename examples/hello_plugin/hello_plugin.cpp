@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sdk/plugin.h"
-#include "text/text.h"
+#include "zt/sdk/plugin.h"
+#include "zt/text/text.h"
 
 namespace {
 
@@ -35,20 +35,20 @@ void NoSettings() { zt::Client().输出日志("示例插件没有设置窗口", 
 std::string Translated(const std::string& body) {
   zt::HostApiClient& host = zt::Client();
   zt::TextCell translation;
-  const int64_t account = text::ToInt64(host.取框架QQ());
+  const int64_t account = zt::text::ToInt64(host.取框架QQ());
   host.翻译(account, "zh", "en", body.substr(kTranslate.size()), translation);
   return translation.Text().empty() ? body : translation.Text();
 }
 
 void SetAvatar() {
   zt::HostApiClient& host = zt::Client();
-  host.上传头像(text::ToInt64(host.取框架QQ()), kAvatar);
+  host.上传头像(zt::text::ToInt64(host.取框架QQ()), kAvatar);
 }
 
 std::string Polite(const zt::Message& message) {
   if (message.body == kSetAvatar) SetAvatar();
   if (message.body.compare(0, kTranslate.size(), kTranslate) == 0) return Translated(message.body);
-  return text::ReplaceAll(message.body, "你", "您");
+  return zt::text::ReplaceAll(message.body, "你", "您");
 }
 
 }  // namespace

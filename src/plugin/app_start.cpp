@@ -1,7 +1,7 @@
 #include "plugin/app_start.h"
 
-#include "base/plugin_state.h"
-#include "hostapi/host_api_client.h"
+#include "tail/tail_slots.h"
+#include "zt/hostapi/host_api_client.h"
 
 namespace zt {
 

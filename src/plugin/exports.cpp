@@ -1,17 +1,17 @@
-#include "contract/exports.h"
+#include "zt/contract/exports.h"
 
-#include "base/plugin_state.h"
 #include "plugin/app_start.h"
 #include "plugin/maker.h"
 #include "plugin/registration.h"
+#include "plugin/text_slots.h"
 #include "tail/hook.h"
-#include "text/text.h"
 #include "ui/settings_window.h"
+#include "zt/text/text.h"
 
 extern "C" {
 
 const char* __stdcall ZtInitialize(const char* apiTable, const char* pluginKey) {
-  std::string record = zt::BuildRegistration(text::FromC(apiTable), text::FromC(pluginKey));
+  std::string record = zt::BuildRegistration(zt::text::FromC(apiTable), zt::text::FromC(pluginKey));
   zt::LastRegistration = std::move(record);
   return zt::LastRegistration->c_str();
 }

@@ -1,9 +1,10 @@
 // Load and unload of the library, attached to the loader's notifications.
 #include <windows.h>
 
-#include "base/plugin_state.h"
-#include "hostapi/host_api_client.h"
-#include "text/run_directory.h"
+#include "plugin/text_slots.h"
+#include "tail/tail_slots.h"
+#include "zt/hostapi/host_api_client.h"
+#include "zt/services/run_directory.h"
 
 // The C++ runtime's release of what it keeps for the life of the program
 // (the emergency pool for exceptions), linked into this library statically.

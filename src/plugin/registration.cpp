@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "contract/exports.h"
-#include "contract/plugin_info_builder.h"
-#include "hostapi/host_api_client.h"
 #include "plugin/registration_record.h"
+#include "zt/contract/exports.h"
+#include "zt/contract/plugin_info_builder.h"
+#include "zt/hostapi/host_api_client.h"
 
 namespace zt {
 

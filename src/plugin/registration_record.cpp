@@ -1,7 +1,7 @@
 #include "plugin/registration_record.h"
 
-#include "contract/plugin_info_builder.h"
 #include "plugin/maker.h"
+#include "zt/contract/plugin_info_builder.h"
 
 namespace zt {
 

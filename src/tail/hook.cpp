@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "base/plugin_state.h"
+#include "tail/tail_slots.h"
 #include "tail/tail_store.h"
 
 namespace zt {

@@ -1,7 +1,7 @@
 // The outgoing-message hook behind _OnPluginMessage.
 #pragma once
 
-#include "contract/plugin_message.h"
+#include "zt/contract/plugin_message.h"
 
 namespace zt {
 

@@ -1,6 +1,6 @@
 #include "tail/tail_form.h"
 
-#include "text/text.h"
+#include "zt/text/text.h"
 
 namespace zt {
 namespace {

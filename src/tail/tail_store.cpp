@@ -4,10 +4,10 @@
 
 #include <mutex>
 
-#include "base/plugin_state.h"
 #include "tail/tail_form.h"
-#include "text/files.h"
-#include "text/profile.h"
+#include "tail/tail_slots.h"
+#include "zt/services/files.h"
+#include "zt/services/profile.h"
 
 namespace zt {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "text/code_page.h"
-#include "text/text.h"
+#include "zt/services/code_page.h"
+#include "zt/text/text.h"
 
 namespace zt {
 namespace {

@@ -1,6 +1,6 @@
 #include "ui/window_notices.h"
 
-#include "text/message_box.h"
+#include "zt/services/message_box.h"
 
 namespace zt {
 

@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <string>
 
-#include "hostapi/api_lookup.h"
-#include "hostapi/host_api_client.h"
+#include "zt/hostapi/api_lookup.h"
+#include "zt/hostapi/host_api_client.h"
 
 namespace {
 

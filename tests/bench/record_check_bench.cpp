@@ -17,7 +17,7 @@
 namespace {
 
 // Repeats warned of one by one, and those a summary counts.
-std::size_t RepeatsReported(const workbench::RegistrationReport& report) {
+std::size_t RepeatsReported(const zt::hostcore::RegistrationReport& report) {
   std::size_t repeats = 0;
   for (const auto& finding : report.findings) {
     std::size_t more = 0;
@@ -43,8 +43,8 @@ double Checked(int members) {
   }
   std::string record = "{\"data\":{\"needapilist\":{" + list + "}}}";
   auto start = std::chrono::steady_clock::now();
-  workbench::RegistrationReport report = workbench::CheckRegistration(
-      record, {}, [](std::string_view) { return true; }, workbench::KeyMask());
+  zt::hostcore::RegistrationReport report = zt::hostcore::CheckRegistration(
+      record, {}, [](std::string_view) { return true; }, zt::hostcore::KeyMask());
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("record of %zu bytes, %zu members: checked in %.2f s\n", record.size(),
               report.permissions.size(), seconds);

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "support/temp_directory.h"
-#include "testhost/enabled_plugin.h"
+#include "zt/testkit/enabled_plugin.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ std::string StoredTail(std::size_t bytes) {
 
 // Seconds until the window is visible, or a negative number when it never is;
 // `shown` gets the length of the edit box's text.
-double OpenSeconds(const zthost::EnabledPlugin& plugin, int& shown) {
+double OpenSeconds(const zt::testkit::EnabledPlugin& plugin, int& shown) {
   DWORD threadId = 0;
   std::thread panel([&] {
     threadId = GetCurrentThreadId();
@@ -73,7 +73,7 @@ double OpenSeconds(const zthost::EnabledPlugin& plugin, int& shown) {
 
 int main() {
   zttest::TempDirectory dir;
-  zthost::EnabledPlugin plugin(dir.Path(), "bench-key");
+  zt::testkit::EnabledPlugin plugin(dir.Path(), "bench-key");
   if (!plugin.Registered()) {
     std::printf("the plug-in did not load or register\n");
     return 1;

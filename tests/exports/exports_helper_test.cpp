@@ -8,20 +8,20 @@
 #include <thread>
 #include <vector>
 
-#include "contract/plugin_info_builder.h"
 #include "heap_usage.h"
-#include "testhost/plugin_under_test.h"
+#include "zt/contract/plugin_info_builder.h"
+#include "zt/testkit/plugin_under_test.h"
 
 namespace {
 
-using zthost::PluginUnderTest;
+using zt::testkit::PluginUnderTest;
 
 constexpr const char* kDeclared = "fixture_declared.dll";
 constexpr const char* kUtf8 = "fixture_declared_utf8.dll";
 
 // The record the declaration stands for, rendered by the builder with the
 // DLL's own export addresses.
-std::string ExpectedRecord(const zthost::PluginLibrary& library) {
+std::string ExpectedRecord(const zt::testkit::PluginLibrary& library) {
   auto address = [&](const char* name) {
     return static_cast<int32_t>(reinterpret_cast<uintptr_t>(library.Export(name)));
   };
@@ -97,14 +97,14 @@ INSTANTIATE_TEST_SUITE_P(Literals, DeclaredPlugin, ::testing::Values(kDeclared, 
 TEST(DeclaredPluginResults, AHookAnswerStaysUntilTheSameThreadCallsAgain) {
   PluginUnderTest plugin{kDeclared};
   plugin.Register();
-  const zthost::PluginLibrary& library = plugin.Library();
-  zthost::Message first;
+  const zt::testkit::PluginLibrary& library = plugin.Library();
+  zt::testkit::Message first;
   first.body = "一";
   const char* answer = library.OnPluginMessage(&first);
   // Another thread's calls, also a thread that ends, leave it alone.
   for (int i = 0; i < 2; ++i) {
     std::thread([&] {
-      zthost::Message other;
+      zt::testkit::Message other;
       other.body = "二";
       EXPECT_STREQ(library.OnPluginMessage(&other), "|二（已读）");
     }).join();
@@ -112,7 +112,7 @@ TEST(DeclaredPluginResults, AHookAnswerStaysUntilTheSameThreadCallsAgain) {
   EXPECT_STREQ(answer, "|一（已读）");
   const std::string registration = library.Initialize("", "");
   EXPECT_STREQ(answer, "|一（已读）");
-  zthost::Message next;
+  zt::testkit::Message next;
   next.body = "三";
   EXPECT_STREQ(library.OnPluginMessage(&next), "|三（已读）");
   EXPECT_EQ(registration, plugin.Register());
@@ -131,7 +131,7 @@ TEST(DeclaredPluginResults, AThreadsAnswerGoesWhenTheThreadEnds) {
   plugin.Register();
   const std::string body(kLargeBody, 'x');
   auto sendOnce = [&] {
-    zthost::Message message;
+    zt::testkit::Message message;
     message.body = body.c_str();
     ASSERT_NE(plugin.Library().OnPluginMessage(&message), nullptr);
   };
@@ -145,7 +145,7 @@ TEST(DeclaredPluginResults, EveryAnswerGoesAtUnload) {
   auto plugin = std::make_unique<PluginUnderTest>(kDeclared);
   plugin->Register();
   const std::string body(kLargeBody, 'x');
-  zthost::Message message;
+  zt::testkit::Message message;
   message.body = body.c_str();
   const long long before = HeapBytes();
   ASSERT_NE(plugin->Library().OnPluginMessage(&message), nullptr);

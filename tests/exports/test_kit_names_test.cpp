@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "testhost/plugin_under_test.h"
-#include "text/gbk_utf8.h"
+#include "zt/services/gbk_utf8.h"
+#include "zt/testkit/plugin_under_test.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ std::string Refusal(const std::function<void()>& call) {
 }
 
 TEST(TestKit, AnUnservedNameIsRefusedWithTheNearestServedOne) {
-  zthost::PluginUnderTest plugin{"fixture_declared.dll"};
+  zt::testkit::PluginUnderTest plugin{"fixture_declared.dll"};
   const struct {
     std::function<void()> call;
     const char* suggestion;

@@ -10,7 +10,7 @@
 
 #include "support/dialogs.h"
 #include "support/window_text.h"
-#include "testhost/plugin_library.h"
+#include "zt/testkit/plugin_library.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ struct Box {
 class FaultingHost {
  public:
   explicit FaultingHost(const std::string& mode) {
-    std::string command = "\"" + zthost::ProgramDirectory() + "faulting_host.exe\" " + mode;
+    std::string command = "\"" + zt::testkit::ProgramDirectory() + "faulting_host.exe\" " + mode;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     started_ = CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,

@@ -11,10 +11,9 @@
 #include <string_view>
 #include <thread>
 
-#include "base/checked_list.h"
-#include "base/fatal_fault.h"
-#include "base/plugin_state.h"
-#include "contract/plugin_info_builder.h"
+#include "zt/base/checked_list.h"
+#include "zt/base/fatal_fault.h"
+#include "zt/contract/plugin_info_builder.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "support/import_redirect.h"
-#include "testhost/plugin_library.h"
+#include "zt/testkit/plugin_library.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ int FailAllocationsOf(HMODULE module) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  zthost::PluginLibrary plugin;
+  zt::testkit::PluginLibrary plugin;
   if (!plugin.Loaded()) return 2;
   if (mode != "before" && !plugin.Initialize(nullptr, nullptr)) return 2;
   if (mode == "exhausted") {

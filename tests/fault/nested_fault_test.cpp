@@ -5,9 +5,9 @@
 // before, each with the code and the size asked for.
 #include <gtest/gtest.h>
 
-#include "base/fatal_fault.h"
-#include "contract/plugin_info_builder.h"
 #include "failing_allocation.h"
+#include "zt/base/fatal_fault.h"
+#include "zt/contract/plugin_info_builder.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "fuzz_input.h"
 #include "gbk_reference.h"
-#include "hostapi/api_lookup.h"
+#include "zt/hostapi/api_lookup.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <array>
 #include <vector>
 
-#include "contract/permission_table.h"
-#include "contract/plugin_info_builder.h"
 #include "fuzz_input.h"
 #include "gbk_reference.h"
 #include "json_reader.h"
+#include "zt/contract/permission_table.h"
+#include "zt/contract/plugin_info_builder.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "fuzz_input.h"
 #include "gbk_reference.h"
-#include "hostapi/profile_json.h"
 #include "json_reader.h"
+#include "zt/hostapi/profile_json.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <array>
 
 #include "fuzz_input.h"
-#include "hostapi/voice_plan.h"
-#include "text/text.h"
+#include "zt/hostapi/voice_plan.h"
+#include "zt/text/text.h"
 
 namespace {
 
@@ -37,8 +37,8 @@ std::string Path(FuzzedDataProvider& in) {
 void CheckNoDotOrTilde(const std::string& base) {
   const std::size_t directory = kRun.size() + std::string_view(zt::kVoiceWorkDirectory).size();
   const std::string_view name = std::string_view(base).substr(directory);
-  for (std::size_t i = 0; i < name.size(); i += text::CharWidth(name, i)) {
-    FUZZ_CHECK(text::CharWidth(name, i) == 2 || (name[i] != '.' && name[i] != '~'));
+  for (std::size_t i = 0; i < name.size(); i += zt::text::CharWidth(name, i)) {
+    FUZZ_CHECK(zt::text::CharWidth(name, i) == 2 || (name[i] != '.' && name[i] != '~'));
   }
 }
 

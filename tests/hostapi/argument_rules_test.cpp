@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "catalogue_host.h"
-#include "hostapi/host_api_client.h"
+#include "zt/hostapi/host_api_client.h"
 
 namespace zttest {
 namespace {

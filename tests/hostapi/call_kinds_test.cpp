@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "catalogue_host.h"
-#include "hostapi/host_api_client.h"
 #include "kind_samples.h"
+#include "zt/hostapi/host_api_client.h"
 
 namespace zttest {
 namespace {
@@ -39,7 +39,7 @@ void* HeapBlock(std::vector<uint32_t> words) {
 int32_t __stdcall SomeRoutine(int32_t v) { return v; }
 
 TEST(HostCall, EveryArgumentKindArrivesAsItsWords) {
-  zthost::FakeHost host;
+  zt::testkit::FakeHost host;
   uint32_t address = host.Add("全部", 16);
   std::string text = "文字";
   int64_t variable = 0;
@@ -54,8 +54,8 @@ TEST(HostCall, EveryArgumentKindArrivesAsItsWords) {
   auto calls = host.Calls();
   ASSERT_EQ(calls.size(), 1u);
   const auto& w = calls[0].words;
-  EXPECT_EQ(zthost::TextAt(w[0]), "钥匙");
-  EXPECT_EQ(zthost::TextAt(w[1]), text);
+  EXPECT_EQ(zt::testkit::TextAt(w[0]), "钥匙");
+  EXPECT_EQ(zt::testkit::TextAt(w[1]), text);
   EXPECT_EQ(w[2], 0xFFFFFFFEu);
   EXPECT_EQ(w[3], 1u);
   EXPECT_EQ(w[4], 0u);
@@ -74,34 +74,34 @@ TEST(HostCall, EveryArgumentKindArrivesAsItsWords) {
 class ClientCall : public ::testing::Test {
  protected:
   void SetUp() override { client.Initialize("钥匙", host.Table()); }
-  void Answer(Api api, zthost::FakeHost::Handler handler) {
+  void Answer(Api api, zt::testkit::FakeHost::Handler handler) {
     host.Fake().SetHandler(zt::ApiName(api), std::move(handler));
   }
-  std::vector<zthost::Call> CallsTo(Api api) { return host.Fake().CallsTo(zt::ApiName(api)); }
+  std::vector<zt::testkit::Call> CallsTo(Api api) { return host.Fake().CallsTo(zt::ApiName(api)); }
 
   CatalogueHost host;
   zt::HostApiClient client;
 };
 
 TEST_F(ClientCall, ResultsComeBackInTheirKind) {
-  Answer(Api::取插件数据目录, [](const zthost::Call&) { return 0; });
+  Answer(Api::取插件数据目录, [](const zt::testkit::Call&) { return 0; });
   EXPECT_EQ(client.取插件数据目录(), "");  // a null text is the empty text
 
-  Answer(Api::删除好友, [](const zthost::Call&) { return 2; });
+  Answer(Api::删除好友, [](const zt::testkit::Call&) { return 2; });
   EXPECT_TRUE(client.删除好友(1, 2));
-  Answer(Api::删除好友, [](const zthost::Call&) { return 0xFFFFFFFF00000000ull; });
+  Answer(Api::删除好友, [](const zt::testkit::Call&) { return 0xFFFFFFFF00000000ull; });
   EXPECT_FALSE(client.删除好友(1, 2));  // only eax carries a flag
 
-  Answer(Api::请求ssoseq, [](const zthost::Call&) { return 0xFFFFFFFFull; });
+  Answer(Api::请求ssoseq, [](const zt::testkit::Call&) { return 0xFFFFFFFFull; });
   EXPECT_EQ(client.请求ssoseq(1), -1);
 
-  Answer(Api::是否被禁言, [](const zthost::Call&) { return 0x8000000000000001ull; });
+  Answer(Api::是否被禁言, [](const zt::testkit::Call&) { return 0x8000000000000001ull; });
   EXPECT_EQ(client.是否被禁言(1, 2), static_cast<int64_t>(0x8000000000000001ull));
 }
 
 TEST_F(ClientCall, TheHostsTextIsCopiedAndNeverReleased) {
   char* hostText = HeapText("C:\\数据\\");
-  Answer(Api::取插件数据目录, [hostText](const zthost::Call&) { return WordOf(hostText); });
+  Answer(Api::取插件数据目录, [hostText](const zt::testkit::Call&) { return WordOf(hostText); });
   EXPECT_EQ(client.取插件数据目录(), "C:\\数据\\");
   EXPECT_TRUE(HeapHolds(hostText));
   EXPECT_STREQ(hostText, "C:\\数据\\");
@@ -113,11 +113,11 @@ TEST_F(ClientCall, AnOptionalTextLeftOutIsAnEmptyTextNotNull) {
   auto calls = CallsTo(Api::处理群验证事件);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_NE(calls[0].words[11], 0u);
-  EXPECT_EQ(zthost::TextAt(calls[0].words[11]), "");
+  EXPECT_EQ(zt::testkit::TextAt(calls[0].words[11]), "");
 }
 
 TEST_F(ClientCall, TheHostStoresIntoTheCallersVariablesAndTextCells) {
-  Answer(Api::发送好友消息, [](const zthost::Call& c) {
+  Answer(Api::发送好友消息, [](const zt::testkit::Call& c) {
     *At<int64_t>(c.words[6]) = -77;
     *At<int32_t>(c.words[7]) = 88;
     return 0;
@@ -129,7 +129,7 @@ TEST_F(ClientCall, TheHostStoresIntoTheCallersVariablesAndTextCells) {
   EXPECT_EQ(random, 88);
 
   char* cookie = HeapText("饼干");
-  Answer(Api::登录网页取ck, [cookie](const zthost::Call& c) {
+  Answer(Api::登录网页取ck, [cookie](const zt::testkit::Call& c) {
     *At<char*>(c.words[6]) = cookie;
     return 1;
   });
@@ -145,7 +145,7 @@ TEST_F(ClientCall, TheHostStoresIntoTheCallersVariablesAndTextCells) {
 TEST_F(ClientCall, BlocksCrossTheBoundaryInTheHostsLayout) {
   void* stored = HeapBlock({1, 2, 0x0809});
   std::vector<uint32_t> seen;
-  Answer(Api::TEA加密, [&seen, stored](const zthost::Call& c) {
+  Answer(Api::TEA加密, [&seen, stored](const zt::testkit::Call& c) {
     const auto* in = *At<const uint8_t*>(c.words[1]);
     uint32_t header[2];
     std::memcpy(header, in, sizeof header);
@@ -163,7 +163,7 @@ TEST_F(ClientCall, BlocksCrossTheBoundaryInTheHostsLayout) {
   EXPECT_FALSE(HeapHolds(stored));
 
   std::vector<uint32_t> members;
-  Answer(Api::删除群成员_批量, [&members](const zthost::Call& c) {
+  Answer(Api::删除群成员_批量, [&members](const zt::testkit::Call& c) {
     const uint32_t* block = *At<uint32_t*>(c.words[5]);
     members.assign(block, block + 2 + 2 * block[1]);
     return 1;
@@ -173,7 +173,7 @@ TEST_F(ClientCall, BlocksCrossTheBoundaryInTheHostsLayout) {
   EXPECT_EQ(members, (std::vector<uint32_t>{1, 2, 10, 0, 0xFFFFFFFF, 0xFFFFFFFF}));
 
   void* friends = HeapBlock({1, 2, 11, 0, 0, 0, 22, 0, 0, 0});
-  Answer(Api::取好友列表, [friends](const zthost::Call& c) {
+  Answer(Api::取好友列表, [friends](const zt::testkit::Call& c) {
     *At<void*>(c.words[3]) = friends;
     return 2;
   });
@@ -199,11 +199,11 @@ TEST(Client, CallsNothingBeforeInitializeAndAfterDestroy) {
 }
 
 TEST(Client, EachInitializeReplacesKeyAndTableAndCopiesKeepTheirOwn) {
-  zthost::FakeHost host;
+  zt::testkit::FakeHost host;
   std::vector<std::string> calls;  // function and key, as each call saw them
   auto record = [&calls](const char* function) {
-    return [&calls, function](const zthost::Call& c) {
-      calls.push_back(std::string(function) + " " + zthost::TextAt(c.words[0]));
+    return [&calls, function](const zt::testkit::Call& c) {
+      calls.push_back(std::string(function) + " " + zt::testkit::TextAt(c.words[0]));
       return uint64_t{0};
     };
   };
@@ -233,7 +233,7 @@ TEST(Client, CallsAnAddressAboveTwoThousandMillion) {
   void* page = VirtualAlloc(reinterpret_cast<void*>(kAddress & ~0xFFFFu), 0x10000,
                             MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE);
   ASSERT_NE(page, nullptr) << "the address space above 2^31 is not available";
-  zthost::FakeHost host;
+  zt::testkit::FakeHost host;
   uint32_t target = host.Add("高处", 1);
   auto* jump = reinterpret_cast<unsigned char*>(kAddress);
   int32_t distance = static_cast<int32_t>(target - (kAddress + 5));

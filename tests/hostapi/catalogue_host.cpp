@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "hostapi/catalogue_entries.h"
-#include "hostapi/catalogue_kinds.h"
 #include "kind_samples.h"
+#include "zt/hostapi/catalogue_entries.h"
+#include "zt/hostapi/catalogue_kinds.h"
 
 namespace zttest {
 namespace {
@@ -51,7 +51,7 @@ CatalogueHost::CatalogueHost() {
     if (result == "flag") answer = kFlagAnswer;
     if (result == "int64") answer = kInt64Answer;
     uint32_t address = host_.Add(zt::ApiName(api), WordsOfApi(api),
-                                 [answer](const zthost::Call&) { return answer; });
+                                 [answer](const zt::testkit::Call&) { return answer; });
     apis_.push_back(api);
     served_.push_back({api, address});
   }

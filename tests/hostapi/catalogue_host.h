@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "hostapi/catalogue.h"
-#include "testhost/fake_host.h"
+#include "zt/hostapi/catalogue.h"
+#include "zt/testkit/fake_host.h"
 
 namespace zttest {
 
@@ -16,7 +16,7 @@ class CatalogueHost {
  public:
   CatalogueHost();
 
-  zthost::FakeHost& Fake() { return host_; }
+  zt::testkit::FakeHost& Fake() { return host_; }
   // The table of every API served, and the same without one of them.
   std::string Table() const { return TableWithout(nullptr); }
   std::string TableWithout(const zt::Api* left) const;
@@ -37,7 +37,7 @@ class CatalogueHost {
     zt::Api api;
     uint32_t address;
   };
-  zthost::FakeHost host_;
+  zt::testkit::FakeHost host_;
   std::vector<zt::Api> apis_;
   std::vector<Served> served_;
 };

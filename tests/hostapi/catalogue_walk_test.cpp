@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "catalogue_host.h"
-#include "hostapi/catalogue_kinds.h"
-#include "hostapi/host_api_client.h"
 #include "kind_samples.h"
 #include "stack_probe.h"
+#include "zt/hostapi/catalogue_kinds.h"
+#include "zt/hostapi/host_api_client.h"
 
 namespace zttest {
 namespace {
@@ -30,11 +30,11 @@ struct Report {
   std::string outcome;
   int32_t stackDrift = 0;
   bool untouched = true;
-  std::vector<zthost::Call> calls;
+  std::vector<zt::testkit::Call> calls;
   std::string wordProblems;
 };
 
-using RunFunction = std::function<Report(const zt::HostApiClient&, zthost::FakeHost&)>;
+using RunFunction = std::function<Report(const zt::HostApiClient&, zt::testkit::FakeHost&)>;
 
 struct WalkCase {
   zt::Api api;
@@ -49,7 +49,7 @@ std::string Render(int64_t v) { return "int64:" + std::to_string(v); }
 // Calls `op` with fresh samples and checks the host's words, taking the
 // caller's arguments in `hostOrder`.
 template <typename Result, typename... Kinds, typename Op, std::size_t... I>
-Report Run(const zt::HostApiClient& client, zthost::FakeHost& host,
+Report Run(const zt::HostApiClient& client, zt::testkit::FakeHost& host,
            const std::vector<int>& hostOrder, Op op, std::index_sequence<I...>) {
   std::tuple<Sample<Kinds>...> samples;
   (std::get<I>(samples).Prepare(static_cast<int>(I) + 1), ...);
@@ -87,7 +87,7 @@ WalkCase Case(zt::Api api, std::vector<int> hostOrder, Op op) {
   if (hostOrder.empty()) {
     for (std::size_t i = 0; i < sizeof...(Kinds); ++i) hostOrder.push_back(static_cast<int>(i));
   }
-  return {api, [hostOrder, op](const zt::HostApiClient& client, zthost::FakeHost& host) {
+  return {api, [hostOrder, op](const zt::HostApiClient& client, zt::testkit::FakeHost& host) {
             return Run<Result, Kinds...>(client, host, hostOrder, op,
                                          std::index_sequence_for<Kinds...>{});
           }};
@@ -140,7 +140,7 @@ TEST_F(CatalogueWalk, EveryOperationCallsItsOwnApiWithTheKeyThenItsWords) {
     Report report = RunCase(c);
     ASSERT_EQ(report.calls.size(), 1u);
     EXPECT_EQ(report.calls[0].api, zt::ApiName(c.api));
-    EXPECT_EQ(zthost::TextAt(report.calls[0].words[0]), kKey);
+    EXPECT_EQ(zt::testkit::TextAt(report.calls[0].words[0]), kKey);
     EXPECT_EQ(report.wordProblems, "");
     EXPECT_EQ(report.stackDrift, 0);
     EXPECT_EQ(report.outcome, host.ExpectedOutcome(c.api));

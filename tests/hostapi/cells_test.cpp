@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "catalogue_host.h"
-#include "hostapi/host_api_client.h"
 #include "kind_samples.h"
+#include "zt/hostapi/host_api_client.h"
 
 namespace zttest {
 namespace {
@@ -55,7 +55,7 @@ class CellTest : public ::testing::Test {
   // `cellWord`, then stores the next block of `stored` there; a null entry,
   // or none left, leaves the cell alone.
   void StoreInto(Api api, int cellWord) {
-    host.Fake().SetHandler(zt::ApiName(api), [this, cellWord](const zthost::Call& c) {
+    host.Fake().SetHandler(zt::ApiName(api), [this, cellWord](const zt::testkit::Call& c) {
       seen.push_back(*CellAt(c.words[cellWord]));
       void* block = next < stored.size() ? stored[next++] : nullptr;
       if (block) *CellAt(c.words[cellWord]) = block;
@@ -73,7 +73,7 @@ class CellTest : public ::testing::Test {
 TEST_F(CellTest, OneCellOverAThousandCallsKeepsTheHeapFlat) {
   constexpr int kCalls = 1000;
   constexpr std::size_t kBlockBytes = 64 * 1024;
-  host.Fake().SetHandler(zt::ApiName(Api::取好友列表), [](const zthost::Call& c) {
+  host.Fake().SetHandler(zt::ApiName(Api::取好友列表), [](const zt::testkit::Call& c) {
     *CellAt(c.words[3]) = ClaimingBlock(kBlockBytes, (kBlockBytes - 8) / 16);
     return 1;
   });
@@ -106,7 +106,7 @@ TEST_F(CellTest, TheCallersBlockIsKeptUntilTheHostReplacesItThenReleased) {
 
 TEST_F(CellTest, AHostTextReplacedByTheNextIsReleasedAndResetEmptiesTheCell) {
   std::vector<char*> texts;
-  host.Fake().SetHandler(zt::ApiName(Api::登录网页取ck), [&texts](const zthost::Call& c) {
+  host.Fake().SetHandler(zt::ApiName(Api::登录网页取ck), [&texts](const zt::testkit::Call& c) {
     char* text = static_cast<char*>(HeapAlloc(GetProcessHeap(), 0, 4));
     std::memcpy(text, texts.empty() ? "甲" : "乙", 3);
     texts.push_back(text);
@@ -154,7 +154,7 @@ TEST_F(CellTest, ABlockThatClaimsMoreThanItHoldsReadsAsEmpty) {
 
 TEST_F(CellTest, ByteAndInt64BlocksAreBoundedByTheirHeapBlocks) {
   void* bytes = ClaimingBlock(12, 4096);
-  host.Fake().SetHandler(zt::ApiName(Api::TEA加密), [bytes](const zthost::Call& c) {
+  host.Fake().SetHandler(zt::ApiName(Api::TEA加密), [bytes](const zt::testkit::Call& c) {
     *CellAt(c.words[2]) = bytes;
     return 0;
   });

@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "hostapi/host_call.h"
-#include "hostapi/result_kinds.h"
 #include "stack_probe.h"
-#include "testhost/fake_host.h"
+#include "zt/hostapi/host_call.h"
+#include "zt/hostapi/result_kinds.h"
+#include "zt/testkit/fake_host.h"
 
 extern "C" volatile uint32_t ZtGuardSlotBase;
 
@@ -45,8 +45,8 @@ TEST(GuardSlot, ASlotBeyondTheFirst64WorksOnEveryThread) {
   for (DWORD index = TlsAlloc(); index != TLS_OUT_OF_INDEXES && index < 64; index = TlsAlloc()) {
     taken.push_back(index);
   }
-  zthost::FakeHost host;
-  uint32_t balanced = host.Add("相符", 4, [](const zthost::Call&) { return 42; });
+  zt::testkit::FakeHost host;
+  uint32_t balanced = host.Add("相符", 4, [](const zt::testkit::Call&) { return 42; });
   uint32_t tooMany = host.Add("多取", 6);
 
   for (int thread = 0; thread < 2; ++thread) {

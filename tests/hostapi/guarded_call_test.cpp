@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "catalogue_host.h"
-#include "hostapi/host_api_client.h"
 #include "stack_probe.h"
+#include "zt/hostapi/host_api_client.h"
 
 namespace zttest {
 namespace {
@@ -55,7 +55,7 @@ class MadeFunctions {
     Put({0x31, 0xC0, 0x31, 0xD2, 0xC2});  // xor eax, eax; xor edx, edx; ret imm16
     Put({static_cast<unsigned char>(words * 4), 0});
     FlushInstructionCache(GetCurrentProcess(), start, end_ - start);
-    return zthost::WordOf(start);
+    return zt::testkit::WordOf(start);
   }
 
  private:
@@ -92,10 +92,10 @@ class GuardedCall : public ::testing::Test {
 
   // The log's texts, read while the call lasts.
   void SetUp() override { host.Fake().SetHandler(zt::ApiName(Api::输出日志), Logger()); }
-  zthost::FakeHost::Handler Logger() {
-    return [this](const zthost::Call& c) {
+  zt::testkit::FakeHost::Handler Logger() {
+    return [this](const zt::testkit::Call& c) {
       std::lock_guard<std::mutex> lock(logMutex);
-      logLines.push_back({zthost::TextAt(c.words[1]), c.words[2]});
+      logLines.push_back({zt::testkit::TextAt(c.words[1]), c.words[2]});
       return 0;
     };
   }
@@ -215,9 +215,9 @@ TEST_F(GuardedCall, AChangedCalleeSavedRegisterIsRestoredAndReported) {
 TEST_F(GuardedCall, WhatTheHostStoredThroughAnAddressStays) {
   Api api = Api::发送好友消息;
   uint32_t standIn =
-      host.Fake().Add(zt::ApiName(api), host.WordCount(api) + 1, [](const zthost::Call& c) {
+      host.Fake().Add(zt::ApiName(api), host.WordCount(api) + 1, [](const zt::testkit::Call& c) {
         *reinterpret_cast<int64_t*>(c.words[6]) = -77;
-        return zthost::WordOf("回答");
+        return zt::testkit::WordOf("回答");
       });
   client.Initialize(kKey, TableWith(api, standIn));
   int64_t sequence = 0;
@@ -229,9 +229,9 @@ TEST_F(GuardedCall, AHostFunctionMayCallBackIntoAFaultyCall) {
   client.Initialize(kKey, TableWith(kGuessed, made.Make(kGuessedWords + 2, kEsi)));
   std::string inner = "未调用";
   std::string answer = "外层回答";
-  host.Fake().SetHandler(zt::ApiName(Api::取插件数据目录), [&](const zthost::Call&) {
+  host.Fake().SetHandler(zt::ApiName(Api::取插件数据目录), [&](const zt::testkit::Call&) {
     inner = client.发送群消息(1, 2, "内层");
-    return zthost::WordOf(answer.c_str());
+    return zt::testkit::WordOf(answer.c_str());
   });
   std::string outer;
   auto run = [&] { outer = client.取插件数据目录(); };

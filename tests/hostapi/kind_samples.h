@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "hostapi/argument_kinds.h"
-#include "hostapi/stand_in_records.h"
-#include "testhost/fake_host.h"
+#include "zt/hostapi/argument_kinds.h"
+#include "zt/hostapi/stand_in_records.h"
+#include "zt/testkit/fake_host.h"
 
 namespace zttest {
 
-using zthost::WordOf;
+using zt::testkit::WordOf;
 
 using Words = std::vector<uint32_t>;
 
@@ -34,7 +34,7 @@ struct Sample<zt::kind::Text> {
   zt::TextArg Param() { return value; }
   std::string Check(const Words& w, std::size_t at) const {
     if (w[at] == 0) return "a null text address";
-    std::string got = zthost::TextAt(w[at]);
+    std::string got = zt::testkit::TextAt(w[at]);
     return got == value ? "" : "text \"" + got + "\" instead of \"" + value + "\"";
   }
   bool Untouched() const { return true; }

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "contract/permission_table.h"
 #include "guarded_text.h"
-#include "hostapi/api_lookup.h"
-#include "hostapi/catalogue_entries.h"
+#include "zt/contract/permission_table.h"
+#include "zt/hostapi/api_lookup.h"
+#include "zt/hostapi/catalogue_entries.h"
 
 namespace zttest {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "testhost/fake_host.h"
-#include "testhost/measured_call.h"
+#include "zt/testkit/fake_host.h"
+#include "zt/testkit/measured_call.h"
 
 namespace zttest {
 
@@ -17,8 +17,8 @@ inline constexpr int32_t kRegistersChanged = 0x7FFFFFFF;
 template <typename F>
 int32_t StackDriftOf(F& f) {
   void (*run)(void*) = [](void* context) { (*static_cast<F*>(context))(); };
-  zthost::MeasuredCall call = zthost::CallMeasured(
-      static_cast<uint32_t>(reinterpret_cast<uintptr_t>(run)), {zthost::WordOf(&f)});
+  zt::testkit::MeasuredCall call = zt::testkit::CallMeasured(
+      static_cast<uint32_t>(reinterpret_cast<uintptr_t>(run)), {zt::testkit::WordOf(&f)});
   return call.registersKept ? call.removedBytes : kRegistersChanged;
 }
 

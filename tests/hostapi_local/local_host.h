@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "hostapi/host_api_client.h"
-#include "testhost/fake_host.h"
+#include "zt/hostapi/host_api_client.h"
+#include "zt/testkit/fake_host.h"
 
 namespace zttest {
 
@@ -18,26 +18,28 @@ constexpr char kPluginKey[] = "插件密钥";
 
 class LocalHost {
  public:
-  zthost::FakeHost& Fake() { return fake_; }
+  zt::testkit::FakeHost& Fake() { return fake_; }
   // Serves the API; the client is initialised afresh with the table.
-  void Add(const std::string& name, int wordCount, zthost::FakeHost::Handler handler = {}) {
+  void Add(const std::string& name, int wordCount, zt::testkit::FakeHost::Handler handler = {}) {
     fake_.Add(name, wordCount, std::move(handler));
     client_.Initialize(kPluginKey, fake_.ApiTable());
   }
   // A handler answering with a text the host keeps.
-  zthost::FakeHost::Handler Answer(const std::string& text) {
+  zt::testkit::FakeHost::Handler Answer(const std::string& text) {
     const uint32_t address = fake_.KeepText(text);
-    return [address](const zthost::Call&) { return static_cast<uint64_t>(address); };
+    return [address](const zt::testkit::Call&) { return static_cast<uint64_t>(address); };
   }
   const zt::HostApiClient& Client() const { return client_; }
-  std::vector<zthost::Call> CallsTo(const std::string& api) const { return fake_.CallsTo(api); }
+  std::vector<zt::testkit::Call> CallsTo(const std::string& api) const {
+    return fake_.CallsTo(api);
+  }
 
  private:
-  zthost::FakeHost fake_;
+  zt::testkit::FakeHost fake_;
   zt::HostApiClient client_;
 };
 
-using zthost::WordOf;
+using zt::testkit::WordOf;
 
 // Stores a copy of the text, from the process heap, into the cell a word
 // points at, as the host does.

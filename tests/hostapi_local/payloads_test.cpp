@@ -102,7 +102,7 @@ class PayloadHost {
     const uint32_t text = host_.Fake().KeepText(answer);
     for (const PayloadCase& c : Cases()) {
       const int words = 1 + static_cast<int>(c.leading.size()) + 2;
-      host_.Add(c.api, words, [this, text, words](const zthost::Call& call) -> uint64_t {
+      host_.Add(c.api, words, [this, text, words](const zt::testkit::Call& call) -> uint64_t {
         const uint32_t data = call.words[words - 2];
         const int32_t count = static_cast<int32_t>(call.words[words - 1]);
         seen_ = data && count > 0 ? zt::BytesFromMemory(reinterpret_cast<const void*>(data), count)
@@ -133,11 +133,11 @@ TEST(BytePayloads, EveryOperationSendsItsWordsWithAddressAndCountLast) {
     ASSERT_EQ(calls.size(), 1u);
     const auto& words = calls[0].words;
     ASSERT_EQ(words.size(), c.leading.size() + 3);
-    EXPECT_EQ(zthost::TextAt(words[0]), zttest::kPluginKey);
+    EXPECT_EQ(zt::testkit::TextAt(words[0]), zttest::kPluginKey);
     for (std::size_t i = 0; i < c.leading.size(); ++i) {
       const Word& w = c.leading[i];
       if (w.isText) {
-        EXPECT_EQ(zthost::TextAt(words[1 + i]), w.text) << "word " << 1 + i;
+        EXPECT_EQ(zt::testkit::TextAt(words[1 + i]), w.text) << "word " << 1 + i;
       } else {
         EXPECT_EQ(words[1 + i], w.value) << "word " << 1 + i << ", expected " << Describe(w);
       }
@@ -250,7 +250,7 @@ class QrCode : public ::testing::Test {
 
   void Serve(std::function<void(void** cell)> onCall) {
     const uint32_t answer = host_.Fake().KeepText("二维码已生成");
-    host_.Add(kApi, 4, [this, answer, onCall](const zthost::Call& call) -> uint64_t {
+    host_.Add(kApi, 4, [this, answer, onCall](const zt::testkit::Call& call) -> uint64_t {
       void** cell = reinterpret_cast<void**>(static_cast<uintptr_t>(call.words[3]));
       const auto* block = static_cast<const int32_t*>(*cell);
       heldBefore_ = block ? std::vector<int32_t>{block[0], block[1]} : std::vector<int32_t>{};
@@ -271,7 +271,7 @@ TEST_F(QrCode, AHostThatLeavesTheCellAloneGivesAnEmptyArrayAndItsText) {
   // The cell held an empty block: 1, then the count 0.
   EXPECT_EQ(heldBefore_, (std::vector<int32_t>{1, 0}));
   const auto words = host_.CallsTo(kApi).at(0).words;
-  EXPECT_EQ(zthost::Int64At(words, 1), kAccount);
+  EXPECT_EQ(zt::testkit::Int64At(words, 1), kAccount);
 }
 
 TEST_F(QrCode, TheBlockTheHostStoresReplacesTheArray) {

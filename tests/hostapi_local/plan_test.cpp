@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "hostapi/restart_script.h"
-#include "hostapi/voice_plan.h"
+#include "zt/hostapi/restart_script.h"
+#include "zt/hostapi/voice_plan.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "hostapi/host_api_client.h"
-#include "text/run_directory.h"
+#include "zt/hostapi/host_api_client.h"
+#include "zt/services/run_directory.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <iterator>
 #include <string>
 
-#include "text/module_path.h"
-#include "text/path_split.h"
+#include "zt/services/module_path.h"
+#include "zt/text/path_split.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ void AppendLine(const std::string& path, std::string line) {
 
 int main(int argc, char** argv) {
   const std::string self = zt::ModulePath();
-  const std::string directory = text::Folder(self);
-  const std::string name = text::Stem(self);
+  const std::string directory = zt::text::Folder(self);
+  const std::string name = zt::text::Stem(self);
   AppendLine(directory + "\\calls.txt", GetCommandLineA());
   const char* modeValue = std::getenv("ZT_STAND_IN");
   const std::string mode = modeValue ? modeValue : "";

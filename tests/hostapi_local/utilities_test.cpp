@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "hostapi/text_code_parser.h"
 #include "local_host.h"
+#include "zt/hostapi/text_code_parser.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr int64_t kAccount = 0x0102030405060708;
 
 std::string SentText(const LocalHost& host, const std::string& api, std::size_t word) {
   const auto calls = host.CallsTo(api);
-  return calls.size() == 1 ? zthost::TextAt(calls[0].words.at(word))
+  return calls.size() == 1 ? zt::testkit::TextAt(calls[0].words.at(word))
                            : "<" + std::to_string(calls.size()) + " calls>";
 }
 
@@ -91,13 +91,13 @@ TEST(ProfileChange, SendsTheFieldsPassedAsOneJsonText) {
   for (const ProfileCase& c : cases) {
     LocalHost host;
     std::string sent;  // the JSON lives only during the call
-    host.Add("修改资料", 4, [&sent](const zthost::Call& call) {
-      sent = zthost::TextAt(call.words[3]);
+    host.Add("修改资料", 4, [&sent](const zt::testkit::Call& call) {
+      sent = zt::testkit::TextAt(call.words[3]);
       return 5;
     });
     EXPECT_TRUE(c.call(host.Client())) << c.what;
     EXPECT_EQ(sent, c.json) << c.what;
-    EXPECT_EQ(zthost::Int64At(host.CallsTo("修改资料").at(0).words, 1), kAccount);
+    EXPECT_EQ(zt::testkit::Int64At(host.CallsTo("修改资料").at(0).words, 1), kAccount);
   }
 }
 
@@ -116,10 +116,10 @@ TEST(GroupSignIn, AnEmptyFormIsReplacedByTheDefaultForm) {
   };
   for (const auto& c : cases) {
     LocalHost host;
-    host.Add("群聊签到", 6, [](const zthost::Call&) { return 1; });
+    host.Add("群聊签到", 6, [](const zt::testkit::Call&) { return 1; });
     EXPECT_TRUE(c.first(host.Client()));
     EXPECT_EQ(SentText(host, "群聊签到", 5), c.second);
-    EXPECT_EQ(zthost::Int64At(host.CallsTo("群聊签到").at(0).words, 3), 9);
+    EXPECT_EQ(zt::testkit::Int64At(host.CallsTo("群聊签到").at(0).words, 3), 9);
   }
 }
 
@@ -144,18 +144,18 @@ int32_t __stdcall DownloadCallback(int32_t, int32_t) { return 0; }
 // 置文件下载
 TEST(FileDownload, SendsTheRoutinesAddressAsANumber) {
   LocalHost host;
-  host.Add("置文件下载", 6, [](const zthost::Call&) { return 0xFFFFFFFE; });
+  host.Add("置文件下载", 6, [](const zt::testkit::Call&) { return 0xFFFFFFFE; });
   EXPECT_EQ(host.Client().置文件下载("地址", "路径", DownloadCallback, "三", 77), -2);
   EXPECT_EQ(host.Client().置文件下载("a", "b"), -2);
   const auto calls = host.CallsTo("置文件下载");
   ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(zthost::TextAt(calls[0].words[1]), "地址");
-  EXPECT_EQ(zthost::TextAt(calls[0].words[2]), "路径");
+  EXPECT_EQ(zt::testkit::TextAt(calls[0].words[1]), "地址");
+  EXPECT_EQ(zt::testkit::TextAt(calls[0].words[2]), "路径");
   EXPECT_EQ(calls[0].words[3], zttest::WordOf(reinterpret_cast<void*>(&DownloadCallback)));
-  EXPECT_EQ(zthost::TextAt(calls[0].words[4]), "三");
+  EXPECT_EQ(zt::testkit::TextAt(calls[0].words[4]), "三");
   EXPECT_EQ(calls[0].words[5], 77u);
   EXPECT_EQ(calls[1].words[3], 0u);
-  EXPECT_EQ(zthost::TextAt(calls[1].words[4]), "");
+  EXPECT_EQ(zt::testkit::TextAt(calls[1].words[4]), "");
   EXPECT_EQ(calls[1].words[5], 0u);
 }
 
@@ -174,7 +174,7 @@ TEST(PrivateChannelId, TurnsTheHostsTwoTextsIntoNumbers) {
   };
   for (const ChannelIdCase& c : cases) {
     LocalHost host;
-    host.Add("取私信频道Id", 9, [&c](const zthost::Call& call) -> uint64_t {
+    host.Add("取私信频道Id", 9, [&c](const zt::testkit::Call& call) -> uint64_t {
       if (c.first) zttest::StoreText(call.words[7], *c.first);
       if (c.second) zttest::StoreText(call.words[8], *c.second);
       return 1;
@@ -184,9 +184,9 @@ TEST(PrivateChannelId, TurnsTheHostsTwoTextsIntoNumbers) {
     EXPECT_EQ(first, c.expectedFirst);
     EXPECT_EQ(second, c.expectedSecond);
     const auto words = host.CallsTo("取私信频道Id").at(0).words;
-    EXPECT_EQ(zthost::Int64At(words, 1), kAccount);
-    EXPECT_EQ(zthost::Int64At(words, 3), 11);
-    EXPECT_EQ(zthost::Int64At(words, 5), -12);
+    EXPECT_EQ(zt::testkit::Int64At(words, 1), kAccount);
+    EXPECT_EQ(zt::testkit::Int64At(words, 3), 11);
+    EXPECT_EQ(zt::testkit::Int64At(words, 5), -12);
     EXPECT_NE(words[7], words[8]);
   }
 }
@@ -223,7 +223,7 @@ TEST(CardCode, InsertsForceSendBeforeTheFirstVal) {
     host.Add("构造卡片消息文本代码", 3, host.Answer(c.answer));
     EXPECT_EQ(host.Client().构造卡片消息文本代码("卡片", 3, c.forceSend), c.expected) << c.answer;
     const auto words = host.CallsTo("构造卡片消息文本代码").at(0).words;
-    EXPECT_EQ(zthost::TextAt(words[1]), "卡片");
+    EXPECT_EQ(zt::testkit::TextAt(words[1]), "卡片");
     EXPECT_EQ(words[2], 3u);
   }
 }
@@ -284,7 +284,7 @@ class ParserObject : public ::testing::Test {
   void SetUp() override { HostParser::Reset(); }
   void Answer(int32_t answer) {
     host_.Add("创建野山桃文本代码解析类对象", 1,
-              [answer](const zthost::Call&) { return static_cast<uint32_t>(answer); });
+              [answer](const zt::testkit::Call&) { return static_cast<uint32_t>(answer); });
   }
   int32_t CellAnswer() const { return static_cast<int32_t>(zttest::WordOf(&hostCell_)); }
 
@@ -317,7 +317,7 @@ TEST_F(ParserObject, ZeroANegativeAnswerOrAMissingApiGiveAPlaceholder) {
   for (int32_t answer : {0, -1, -2147483647 - 1}) {
     LocalHost host;
     host.Add("创建野山桃文本代码解析类对象", 1,
-             [answer](const zthost::Call&) { return static_cast<uint32_t>(answer); });
+             [answer](const zt::testkit::Call&) { return static_cast<uint32_t>(answer); });
     zt::TextCodeParser parser = host.Client().创建野山桃文本代码解析类对象();
     EXPECT_EQ(&parser.Table(), &zt::PlaceholderParserTable()) << answer;
   }

@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "hostapi/voice_transcoding.h"
 #include "local_host.h"
 #include "support/temp_directory.h"
-#include "testhost/plugin_library.h"
-#include "text/handle.h"
-#include "text/run_directory.h"
+#include "zt/hostapi/voice_transcoding.h"
+#include "zt/services/handle.h"
+#include "zt/services/run_directory.h"
+#include "zt/testkit/plugin_library.h"
 
 namespace {
 
@@ -76,16 +76,17 @@ class VoiceTest : public ::testing::Test {
     for (const char* sub : {"\\main", "\\main\\corn", "\\main\\data", "\\in dir"}) {
       ASSERT_TRUE(CreateDirectoryA((R() + sub).c_str(), nullptr));
     }
-    const std::string tool = zthost::ProgramDirectory() + "stand_in_tool.exe";
+    const std::string tool = zt::testkit::ProgramDirectory() + "stand_in_tool.exe";
     for (const char* name : kTools) {
       ASSERT_TRUE(CopyFileA(tool.c_str(), (Corn() + "\\" + name).c_str(), FALSE));
     }
     // The text is copied during the call, as a host does: some are made for
     // the call and gone once it has returned.
-    host_.Add("输出日志", 4, [this, answer = host_.Answer("已记录")](const zthost::Call& call) {
-      logTexts_.push_back(zthost::TextAt(call.words[1]));
-      return answer(call);
-    });
+    host_.Add("输出日志", 4,
+              [this, answer = host_.Answer("已记录")](const zt::testkit::Call& call) {
+                logTexts_.push_back(zt::testkit::TextAt(call.words[1]));
+                return answer(call);
+              });
   }
   void TearDown() override { SetEnvironmentVariableA("ZT_STAND_IN", nullptr); }
 
@@ -129,9 +130,9 @@ class VoiceTest : public ::testing::Test {
   // The texts logged since the calls were last cleared, each checked to
   // carry the default colours.
   std::vector<std::string> Logged() const {
-    const std::vector<zthost::Call> calls = host_.CallsTo("输出日志");
+    const std::vector<zt::testkit::Call> calls = host_.CallsTo("输出日志");
     for (const auto& call : calls) {
-      EXPECT_EQ(zthost::TextAt(call.words[0]), zttest::kPluginKey);
+      EXPECT_EQ(zt::testkit::TextAt(call.words[0]), zttest::kPluginKey);
       EXPECT_EQ(call.words[2], 0x8000u);
       EXPECT_EQ(call.words[3], 0xFFFFFFu);
     }
@@ -484,7 +485,8 @@ TEST(VoiceOperations, LookForTheToolsBelowTheRunDirectory) {
   EXPECT_TRUE(host.Client().silk编码(input).empty());
   EXPECT_TRUE(host.Client().amr编码(input).empty());
   std::vector<std::string> logged;
-  for (const auto& call : host.CallsTo("输出日志")) logged.push_back(zthost::TextAt(call.words[1]));
+  for (const auto& call : host.CallsTo("输出日志"))
+    logged.push_back(zt::testkit::TextAt(call.words[1]));
   EXPECT_EQ(logged,
             (std::vector<std::string>{kMissingSilkTool, kMissingSilkTool, kMissingAmrTool}));
   EXPECT_FALSE(zttest::PathExists(zt::RunDirectory() + "\\main"));

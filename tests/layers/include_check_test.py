@@ -12,15 +12,18 @@ FIXTURE = pathlib.Path(__file__).parent / "upward"
 
 class IncludeCheckTest(unittest.TestCase):
     def test_finds_the_upward_include_the_stray_path_and_the_stray_folder(self):
-        found = list(include_check.violations(FIXTURE, ["base", "hostapi"]))
+        found = list(include_check.violations(FIXTURE, ["sdk/low", "base", "hostapi"]))
         self.assertEqual(found, [
+            "sdk/stray/: a folder that is no layer",
             "stray/: a folder that is no layer",
             "base/uses_client.cpp: includes hostapi/client.h, from hostapi above base",
             "base/uses_client.cpp: includes elsewhere/thing.h, outside every layer",
+            "sdk/low/uses_base.h: includes base/own.h, from base above sdk/low",
         ])
 
     def test_the_same_include_runs_down_once_the_order_turns(self):
-        found = list(include_check.violations(FIXTURE, ["elsewhere", "hostapi", "base", "stray"]))
+        found = list(include_check.violations(
+            FIXTURE, ["elsewhere", "hostapi", "base", "stray", "sdk/low", "sdk/stray"]))
         self.assertEqual(found, [])
 
 

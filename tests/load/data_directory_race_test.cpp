@@ -11,15 +11,15 @@
 #include <thread>
 
 #include "support/temp_directory.h"
-#include "testhost/fake_host.h"
-#include "testhost/plugin_library.h"
+#include "zt/testkit/fake_host.h"
+#include "zt/testkit/plugin_library.h"
 
 namespace {
 
 TEST(DataDirectoryRace, EveryMessageDuringAppStartCarriesTheTail) {
   constexpr int kMessages = 30000;
   zttest::TempDirectory dir;
-  zthost::FakeHost host;
+  zt::testkit::FakeHost host;
   uint32_t answers[2] = {};
   for (int k = 0; k < 2; ++k) {
     const std::string d = dir.File(k == 0 ? "甲" : "乙");
@@ -29,8 +29,8 @@ TEST(DataDirectoryRace, EveryMessageDuringAppStartCarriesTheTail) {
   }
   std::atomic<unsigned> asked{0};
   host.Add("取插件数据目录", 1,
-           [&](const zthost::Call&) -> uint64_t { return answers[asked++ % 2]; });
-  zthost::PluginLibrary plugin;
+           [&](const zt::testkit::Call&) -> uint64_t { return answers[asked++ % 2]; });
+  zt::testkit::PluginLibrary plugin;
   ASSERT_TRUE(plugin.Loaded()) << plugin.LoadError();
   ASSERT_NE(plugin.Initialize(host.ApiTable().c_str(), "race-key"), nullptr);
   ASSERT_EQ(plugin.AppStart(), 0);
@@ -43,7 +43,7 @@ TEST(DataDirectoryRace, EveryMessageDuringAppStartCarriesTheTail) {
     }
   });
   int withoutTail = 0;
-  zthost::Message m;
+  zt::testkit::Message m;
   m.body = "m";
   for (int i = 0; i < kMessages; ++i) {
     const char* r = plugin.OnPluginMessage(&m);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "support/temp_directory.h"
-#include "testhost/enabled_plugin.h"
+#include "zt/testkit/enabled_plugin.h"
 
 namespace loadtest {
 
@@ -19,7 +19,7 @@ class EnabledPlugin {
  public:
   EnabledPlugin();  // gtest assertions report a failed load or registration
 
-  const zthost::PluginLibrary& Plugin() const { return plugin_.Plugin(); }
+  const zt::testkit::PluginLibrary& Plugin() const { return plugin_.Plugin(); }
   std::string TableText() const { return plugin_.TableText(); }
   // Without a trailing separator.
   const std::string& DataDirectory() const { return dir_.Path(); }
@@ -36,7 +36,7 @@ class EnabledPlugin {
   zttest::TempDirectory dir_;
   // The directory answer never changes, so repeated enabling allocates
   // nothing on the host's side.
-  zthost::EnabledPlugin plugin_{dir_.Path(), "load-key"};
+  zt::testkit::EnabledPlugin plugin_{dir_.Path(), "load-key"};
 };
 
 }  // namespace loadtest

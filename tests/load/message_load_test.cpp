@@ -182,7 +182,7 @@ TEST(MessageLoad, TwoHostThreadsCallingAtOnceLeaveThePlugInIntact) {
 
   std::atomic<int> nulls{0};
   auto sender = [&](const std::string& body) {
-    zthost::Message m;
+    zt::testkit::Message m;
     m.body = body.c_str();
     for (int i = 0; i < kPerThread; ++i) {
       if (!p.Plugin().OnPluginMessage(&m)) ++nulls;

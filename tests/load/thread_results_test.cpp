@@ -31,7 +31,7 @@ TEST(ThreadResults, TwoHostThreadsCopyingAtOnceGetOnlyTheirOwnBody) {
   auto sender = [&](char letter, int& wrong, std::string& firstWrong) {
     const std::string body(300, letter);
     const std::string expected = body + "\r\n尾";
-    zthost::Message m;
+    zt::testkit::Message m;
     m.body = body.c_str();
     for (int i = 0; i < kPerThread; ++i) {
       const char* r = p.Plugin().OnPluginMessage(&m);
@@ -54,7 +54,7 @@ TEST(ThreadResults, AnAnswerStaysValidWhileAnotherThreadCalls) {
   EnabledPlugin p;
   p.StoreTail("尾");
   const std::string body(40, 'x');
-  zthost::Message m;
+  zt::testkit::Message m;
   m.body = body.c_str();
   std::atomic<const char*> mine{nullptr};
   std::atomic<bool> otherDone{false};
@@ -96,9 +96,9 @@ TEST(ThreadResults, UnloadReleasesTheAnswersOfThreadsStillRunning) {
   constexpr int kThreads = 4;
   const std::string body(256 * 1024, 'u');
   auto cycle = [&] {
-    zthost::PluginLibrary plugin;
+    zt::testkit::PluginLibrary plugin;
     ASSERT_TRUE(plugin.Loaded());
-    zthost::Message m;
+    zt::testkit::Message m;
     m.body = body.c_str();
     std::atomic<int> answered{0};
     std::atomic<bool> unloaded{false};

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "base/plugin_state.h"
-#include "hostapi/host_api_client.h"
 #include "plugin/app_start.h"
 #include "support/temp_directory.h"
-#include "testhost/fake_host.h"
-#include "testhost/plugin_library.h"
+#include "tail/tail_slots.h"
+#include "zt/hostapi/host_api_client.h"
+#include "zt/testkit/fake_host.h"
+#include "zt/testkit/plugin_library.h"
 
 namespace zttest {
 namespace {
@@ -18,10 +18,10 @@ namespace {
 constexpr char kApi[] = "取插件数据目录";
 
 TEST(AppStart, ThroughThePluginAsksTheHostWithTheKey) {
-  zthost::FakeHost host;
+  zt::testkit::FakeHost host;
   host.Add("输出日志", 4);
-  host.Add(kApi, 1, [&host](const zthost::Call&) { return host.KeepText("C:\\数据"); });
-  zthost::PluginLibrary plugin;
+  host.Add(kApi, 1, [&host](const zt::testkit::Call&) { return host.KeepText("C:\\数据"); });
+  zt::testkit::PluginLibrary plugin;
   ASSERT_TRUE(plugin.Loaded());
 
   EXPECT_EQ(plugin.AppStart(), 0);  // before any 初始化: no table, no call
@@ -33,13 +33,13 @@ TEST(AppStart, ThroughThePluginAsksTheHostWithTheKey) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].api, kApi);
   EXPECT_EQ(calls[0].words.size(), 1u);
-  EXPECT_EQ(zthost::TextAt(calls[0].words[0]), "插件密钥");
+  EXPECT_EQ(zt::testkit::TextAt(calls[0].words[0]), "插件密钥");
 }
 
 TEST(AppStart, ThroughThePluginCallsNothingWhenTheHostLacksTheApi) {
-  zthost::FakeHost host;
+  zt::testkit::FakeHost host;
   host.Add("输出日志", 4);
-  zthost::PluginLibrary plugin;
+  zt::testkit::PluginLibrary plugin;
   ASSERT_TRUE(plugin.Loaded());
   plugin.Initialize(host.ApiTable().c_str(), "插件密钥");
   EXPECT_EQ(plugin.AppStart(), 0);
@@ -52,16 +52,16 @@ TEST(AppStart, ThroughThePluginTheTailComesFromTheDirectoryTheHostGives) {
   ASSERT_TRUE(PutFile(directory.File("尾巴内容.ini"), "[配置]\r\n内容=落款\r\n"));
   for (bool served : {true, false}) {
     SCOPED_TRACE(served ? "the host answers" : "the host lacks the API");
-    zthost::FakeHost host;
+    zt::testkit::FakeHost host;
     host.Add("输出日志", 4);
     if (served) {
-      host.Add(kApi, 1, [&](const zthost::Call&) { return host.KeepText(directory.Path()); });
+      host.Add(kApi, 1, [&](const zt::testkit::Call&) { return host.KeepText(directory.Path()); });
     }
-    zthost::PluginLibrary plugin;
+    zt::testkit::PluginLibrary plugin;
     ASSERT_TRUE(plugin.Loaded());
     plugin.Initialize(host.ApiTable().c_str(), "插件密钥");
     plugin.AppStart();
-    zthost::Message message;
+    zt::testkit::Message message;
     message.body = "正文";
     const char* sent = plugin.OnPluginMessage(&message);
     EXPECT_STREQ(sent, served ? "正文\r\n落款" : "正文");
@@ -88,10 +88,10 @@ TEST(AppStart, KeepsTheAnswerWithASlashAppended) {
   };
   for (const DirectoryRow& row : rows) {
     SCOPED_TRACE(row.what);
-    zthost::FakeHost host;
+    zt::testkit::FakeHost host;
     host.Add("输出日志", 4);
     if (row.served) {
-      host.Add(kApi, 1, [&host, &row](const zthost::Call&) {
+      host.Add(kApi, 1, [&host, &row](const zt::testkit::Call&) {
         return row.answer ? host.KeepText(row.answer) : 0u;
       });
     }

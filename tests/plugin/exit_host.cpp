@@ -16,17 +16,17 @@
 #include "exit_host.h"
 #include "heap_usage.h"
 #include "support/import_redirect.h"
-#include "testhost/plugin_library.h"
+#include "zt/testkit/plugin_library.h"
 
 namespace {
 
 using exithost::kExitCode;
 using exithost::kTableBytes;
 
-bool FillSlots(const zthost::PluginLibrary& plugin, const std::string& table) {
+bool FillSlots(const zt::testkit::PluginLibrary& plugin, const std::string& table) {
   if (!plugin.Initialize(table.c_str(), "插件密钥")) return false;
   plugin.AppStart();
-  zthost::Message message;
+  zt::testkit::Message message;
   message.body = "正文";
   return plugin.OnPluginMessage(&message) != nullptr;
 }
@@ -41,7 +41,7 @@ void __cdecl StuckFree(void* block) {
 // after the unload.
 bool LoadFillUnload(const std::string& table, std::size_t& held, long long& left) {
   const std::size_t before = loadtest::BusyHeapBytes();
-  zthost::PluginLibrary plugin;
+  zt::testkit::PluginLibrary plugin;
   if (!plugin.Loaded() || !FillSlots(plugin, table)) return false;
   held = loadtest::BusyHeapBytes() - before;
   plugin.Unload();
@@ -62,7 +62,7 @@ int Unload() {
 
 int Exit() {
   const std::string table(kTableBytes, '1');
-  zthost::PluginLibrary plugin;
+  zt::testkit::PluginLibrary plugin;
   if (!plugin.Loaded() || !FillSlots(plugin, table)) return 2;
   if (zttest::RedirectImport(plugin.Module(), "free", reinterpret_cast<void*>(&StuckFree)) == 0) {
     return 2;

@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "contract/permission_table.h"
-#include "contract/plugin_info_builder.h"
 #include "plugin/maker.h"
-#include "testhost/export_table.h"
-#include "testhost/plugin_library.h"
+#include "zt/contract/permission_table.h"
+#include "zt/contract/plugin_info_builder.h"
+#include "zt/testkit/export_table.h"
+#include "zt/testkit/plugin_library.h"
 
 namespace {
 
 TEST(ExportTable, HasExactlyTheSixNamesWithOrdinalsInByteOrder) {
-  zthost::PluginLibrary plugin;
+  zt::testkit::PluginLibrary plugin;
   ASSERT_TRUE(plugin.Loaded()) << "LoadLibrary error " << plugin.LoadError();
-  zthost::ExportTable table = zthost::ReadExportTable(plugin.Module());
+  zt::testkit::ExportTable table = zt::testkit::ReadExportTable(plugin.Module());
 
   EXPECT_EQ(table.libraryName, std::string(zt::kPluginName) + ".dll");
   const std::vector<std::string> expected = {"_AppEnd",          "_AppStart",
@@ -29,7 +29,7 @@ TEST(ExportTable, HasExactlyTheSixNamesWithOrdinalsInByteOrder) {
 }
 
 TEST(ExportTable, InitializeIsFoundByItsGbkNameOnly) {
-  zthost::PluginLibrary plugin;
+  zt::testkit::PluginLibrary plugin;
   ASSERT_TRUE(plugin.Loaded());
   EXPECT_NE(plugin.Export("\xB3\xF5\xCA\xBC\xBB\xAF"), nullptr);
   EXPECT_EQ(plugin.Export("\xE5\x88\x9D\xE5\xA7\x8B\xE5\x8C\x96"), nullptr);  // UTF-8 form
@@ -39,7 +39,7 @@ TEST(ExportTable, InitializeIsFoundByItsGbkNameOnly) {
 
 // The record assembled here from the permission table and the export
 // addresses, independently of the builder.
-std::string ExpectedRecord(const zthost::PluginLibrary& plugin) {
+std::string ExpectedRecord(const zt::testkit::PluginLibrary& plugin) {
   auto address = [&plugin](const char* name) {
     return std::to_string(static_cast<int32_t>(reinterpret_cast<uintptr_t>(plugin.Export(name))));
   };
@@ -62,7 +62,7 @@ std::string ExpectedRecord(const zthost::PluginLibrary& plugin) {
 }
 
 TEST(Initialize, AnswersTheRegistrationRecordWithTheRealEntryAddresses) {
-  zthost::PluginLibrary plugin;
+  zt::testkit::PluginLibrary plugin;
   ASSERT_TRUE(plugin.Loaded());
   const std::string expected = ExpectedRecord(plugin);
   const char* record = plugin.Initialize(nullptr, nullptr);
@@ -73,7 +73,7 @@ TEST(Initialize, AnswersTheRegistrationRecordWithTheRealEntryAddresses) {
 }
 
 TEST(Initialize, SameTextAtANewAddressWhateverTheArguments) {
-  zthost::PluginLibrary plugin;
+  zt::testkit::PluginLibrary plugin;
   ASSERT_TRUE(plugin.Loaded());
   const char* first = plugin.Initialize(nullptr, nullptr);
   ASSERT_NE(first, nullptr);

@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "testhost/plugin_library.h"
+#include "zt/testkit/plugin_library.h"
 
 namespace {
 
 TEST(Lifecycle, ExportsWorkInAnyOrderAndAcrossReloads) {
   for (int round = 0; round < 3; ++round) {
-    zthost::PluginLibrary plugin;
+    zt::testkit::PluginLibrary plugin;
     ASSERT_TRUE(plugin.Loaded()) << plugin.LoadError();
     ASSERT_TRUE(plugin.HasAllExports());
     EXPECT_EQ(plugin.AppUnload(), 0);
@@ -26,11 +26,11 @@ TEST(Lifecycle, LoadingSetsTheCurrentDirectoryToTheHostsDirectory) {
   char other[MAX_PATH] = {};
   GetTempPathA(MAX_PATH, other);
   ASSERT_TRUE(SetCurrentDirectoryA(other));
-  zthost::PluginLibrary plugin;
+  zt::testkit::PluginLibrary plugin;
   ASSERT_TRUE(plugin.Loaded());
   char now[MAX_PATH] = {};
   GetCurrentDirectoryA(MAX_PATH, now);
-  std::string expected = zthost::ProgramDirectory();
+  std::string expected = zt::testkit::ProgramDirectory();
   expected.pop_back();  // no trailing backslash
   EXPECT_STREQ(now, expected.c_str());
 }

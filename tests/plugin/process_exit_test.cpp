@@ -10,7 +10,7 @@
 #include <string>
 
 #include "exit_host.h"
-#include "testhost/plugin_library.h"
+#include "zt/testkit/plugin_library.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ std::optional<Ended> RunExitHost(const std::string& mode) {
   HANDLE writeEnd = nullptr;
   if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return std::nullopt;
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  std::string command = "\"" + zthost::ProgramDirectory() + "exit_host.exe\" " + mode;
+  std::string command = "\"" + zt::testkit::ProgramDirectory() + "exit_host.exe\" " + mode;
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;

@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
-#include "base/fatal_fault.h"
-#include "base/plugin_state.h"
-#include "contract/nearest_permission.h"
-#include "contract/permission.h"
-#include "contract/permission_table.h"
-#include "contract/plugin_info_builder.h"
 #include "plugin/maker.h"
+#include "zt/base/fatal_fault.h"
+#include "zt/base/plugin_name.h"
+#include "zt/contract/nearest_permission.h"
+#include "zt/contract/permission.h"
+#include "zt/contract/permission_table.h"
+#include "zt/contract/plugin_info_builder.h"
 
 namespace {
 

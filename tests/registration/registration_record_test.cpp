@@ -5,12 +5,12 @@
 #include <set>
 #include <string>
 
-#include "base/fatal_fault.h"
-#include "base/plugin_state.h"
-#include "contract/permission_table.h"
-#include "contract/plugin_info_builder.h"
 #include "plugin/maker.h"
 #include "plugin/registration_record.h"
+#include "zt/base/fatal_fault.h"
+#include "zt/base/plugin_name.h"
+#include "zt/contract/permission_table.h"
+#include "zt/contract/plugin_info_builder.h"
 
 namespace {
 

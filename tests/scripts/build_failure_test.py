@@ -30,7 +30,7 @@ class BuildFailure(unittest.TestCase):
         cls.tree = Path(cls.dir.name) / "tree"
         shutil.copytree(SOURCE, cls.tree, ignore=cls.not_sources)
         # Every file of the bottom layer, which all three commands build.
-        for source in (cls.tree / "src" / "text").rglob("*.cpp"):
+        for source in (cls.tree / "src" / "zt" / "text").rglob("*.cpp"):
             with open(source, "a", encoding="utf-8") as f:
                 f.write(f"\nint {MARK} = ;\n")
 
@@ -56,7 +56,7 @@ class BuildFailure(unittest.TestCase):
                                      text=True, timeout=600)
                 said = run.stdout + run.stderr
                 self.assertNotEqual(run.returncode, 0, said)
-                self.assertRegex(said, rf"src/text/[\w/]+\.cpp:\d+:\d+: error: .*\n.*{MARK}")
+                self.assertRegex(said, rf"src/zt/text/[\w/]+\.cpp:\d+:\d+: error: .*\n.*{MARK}")
                 self.assertIn(str(build / "build.log"), run.stderr)
                 for stage in stages:
                     self.assertRegex(run.stderr, rf"(?m)^{stage} ")

@@ -16,7 +16,7 @@ SOURCE = Path()
 
 def names_with(change):
     """The tree's permission list, its names changed by `change`."""
-    lines = (SOURCE / "src/contract/permissions.txt").read_text(encoding="utf-8").splitlines()
+    lines = (SOURCE / "src/zt/contract/permissions.txt").read_text(encoding="utf-8").splitlines()
     head = [line for line in lines if line.startswith("#") or not line.strip()]
     names = [line for line in lines if line not in head]
     return "\n".join(head + change(names)) + "\n"
@@ -55,7 +55,7 @@ class Mismatch(unittest.TestCase):
         for change, error in cases:
             run = self.generate(
                 "generate_catalogue.py", names_with(change),
-                lambda listed, work: [str(SOURCE / "src/hostapi/catalogue.txt"), "--permissions",
+                lambda listed, work: [str(SOURCE / "src/zt/hostapi/catalogue.txt"), "--permissions",
                                       str(listed), "--docs", str(Path(work) / "host-api.md")])
             self.assertNotEqual(run.returncode, 0)
             self.assertRegex(run.stderr, error)

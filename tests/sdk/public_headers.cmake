@@ -68,7 +68,7 @@ check_literals("ZT_UTF8_LITERALS is defined, but this translation unit's narrow 
 # A permission named in code is checked by the compiler, which names the
 # nearest one. GCC writes such names as they are only in a UTF-8 locale (in
 # another one as \U escapes), as an author's terminal has it.
-file(WRITE ${WORK}/permission.cpp "#include \"sdk/plugin.h\"\n"
+file(WRITE ${WORK}/permission.cpp "#include \"zt/sdk/plugin.h\"\n"
   "zt::Plugin p = zt::Plugin(\"甲\", \"乙\", \"1\", \"丙\").Permissions({zt::Permission::输出日记}, \"r\");\n")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8
   ${COMPILER} ${flags} -fsyntax-only ${WORK}/permission.cpp

@@ -1,7 +1,7 @@
 // Byte strings: lengths, cuts and the way texts go in and out of them.
 #include <gtest/gtest.h>
 
-#include "text/bytes.h"
+#include "zt/services/bytes.h"
 
 namespace {
 

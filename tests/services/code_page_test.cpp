@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "text/code_page.h"
+#include "zt/services/code_page.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "support/temp_directory.h"
-#include "text/files.h"
+#include "zt/services/files.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "text/gbk_utf8.h"
+#include "zt/services/gbk_utf8.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "support/dialogs.h"
 #include "support/window_text.h"
-#include "text/message_box.h"
+#include "zt/services/message_box.h"
 
 namespace {
 

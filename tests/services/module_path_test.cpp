@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "support/temp_directory.h"
-#include "testhost/plugin_library.h"
-#include "text/module_path.h"
-#include "text/path_split.h"
-#include "text/process.h"
+#include "zt/services/module_path.h"
+#include "zt/services/process.h"
+#include "zt/testkit/plugin_library.h"
+#include "zt/text/path_split.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ TEST(ModulePath, SplitsAGbkProgramPathCharacterWise) {
   const std::string folder = dir.File("淺");
   ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
   const std::string program = folder + "\\淺.exe";
-  ASSERT_TRUE(CopyFileA((zthost::ProgramDirectory() + "program_path_probe.exe").c_str(),
+  ASSERT_TRUE(CopyFileA((zt::testkit::ProgramDirectory() + "program_path_probe.exe").c_str(),
                         program.c_str(), TRUE));
   const std::string report = dir.File("report.txt");
   ASSERT_TRUE(zt::RunProgram("\"" + program + "\" \"" + report + "\"", true));
@@ -37,7 +37,7 @@ TEST(ModulePath, SplitsAGbkProgramPathCharacterWise) {
 
 TEST(ModulePath, NamesALoadedLibrary) {
   const std::string path = zt::ModulePath(GetModuleHandleA("kernel32.dll"));
-  EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, text::FileName(path).c_str(), -1,
+  EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, zt::text::FileName(path).c_str(), -1,
                            "kernel32.dll", -1),
             CSTR_EQUAL)
       << path;

@@ -6,13 +6,14 @@
 #include <string>
 
 #include "support/temp_directory.h"
-#include "testhost/plugin_library.h"
-#include "text/process.h"
+#include "zt/services/process.h"
+#include "zt/testkit/plugin_library.h"
 
 namespace {
 
 std::string ProbeCommand(const std::string& report, const std::string& event = "") {
-  std::string line = "\"" + zthost::ProgramDirectory() + "show_mode_probe.exe\" \"" + report + "\"";
+  std::string line =
+      "\"" + zt::testkit::ProgramDirectory() + "show_mode_probe.exe\" \"" + report + "\"";
   if (!event.empty()) line += " " + event;
   return line;
 }
@@ -85,7 +86,8 @@ TEST(RunProgram, WithoutWaitReturnsWhileTheProgramStillRuns) {
 }
 
 TEST(RunProgram, AMissingProgramFails) {
-  EXPECT_FALSE(zt::RunProgram("\"" + zthost::ProgramDirectory() + "no_such_program.exe\"", true));
+  EXPECT_FALSE(
+      zt::RunProgram("\"" + zt::testkit::ProgramDirectory() + "no_such_program.exe\"", true));
   EXPECT_FALSE(zt::RunProgram("", false));
 }
 

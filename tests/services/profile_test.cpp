@@ -6,7 +6,7 @@
 #include <string>
 
 #include "support/temp_directory.h"
-#include "text/profile.h"
+#include "zt/services/profile.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "text/code_page.h"
-#include "text/module_path.h"
-#include "text/run_directory.h"
+#include "zt/services/code_page.h"
+#include "zt/services/module_path.h"
+#include "zt/services/run_directory.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "text/random.h"
+#include "zt/services/random.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <thread>
 
-#include "base/plugin_state.h"
 #include "support/temp_directory.h"
+#include "tail/tail_slots.h"
 #include "tail/tail_store.h"
-#include "testhost/enabled_plugin.h"
+#include "zt/testkit/enabled_plugin.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ class Hook : public ::testing::Test {
   }
 
   zttest::TempDirectory dir_;
-  zthost::EnabledPlugin plugin_{dir_.Path(), "key"};
+  zt::testkit::EnabledPlugin plugin_{dir_.Path(), "key"};
 };
 
 struct TailCase {
@@ -172,7 +172,7 @@ TEST_F(Hook, TwoThreadsAtOnceGetValidAnswersAndNothingBreaks) {
   unsigned started = 0;
   auto sender = [&](const std::string& body, int& checked, int& wrong) {
     const std::string expected = body + "\r\n尾";
-    zthost::Message m;
+    zt::testkit::Message m;
     m.body = body.c_str();
     for (int i = 0; i < 1500; ++i) {
       bool alone;

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "base/plugin_state.h"
 #include "support/temp_directory.h"
+#include "tail/tail_slots.h"
 #include "tail/tail_store.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "base/plugin_state.h"
 #include "support/temp_directory.h"
+#include "tail/tail_slots.h"
 #include "tail/tail_store.h"
-#include "testhost/plugin_library.h"
+#include "zt/testkit/plugin_library.h"
 
 namespace {
 
@@ -27,9 +27,9 @@ class WindowsDirectoryTail : public ::testing::Test {
 
 TEST_F(WindowsDirectoryTail, TheHookReadsItBeforeAppStart) {
   ASSERT_TRUE(zttest::PutFile(file_, "[配置]\r\n内容=窗口\\n目录\r\n"));
-  zthost::PluginLibrary plugin;
+  zt::testkit::PluginLibrary plugin;
   ASSERT_TRUE(plugin.Loaded());
-  zthost::Message m;
+  zt::testkit::Message m;
   m.body = "你好";
   const char* r = plugin.OnPluginMessage(&m);
   ASSERT_NE(r, nullptr);

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "testhost/plugin_under_test.h"
+#include "zt/testkit/plugin_under_test.h"
 
 namespace {
 
-using zthost::PluginUnderTest;
+using zt::testkit::PluginUnderTest;
 
 // Two records of four words each, the first words 7 and 8.
 std::vector<uint8_t> TwoFriends() {
@@ -45,15 +45,15 @@ TEST(KitCells, EachCellGetsWhatTheTestSetAndPayloadsAreCopiedAtTheCall) {
 
 TEST(KitCells, AFillForAnArgumentOfAnotherKindIsRefused) {
   PluginUnderTest plugin{"fixture_kit_cells.dll"};
-  EXPECT_THROW(plugin.FillText("翻译", 3, "x"), zthost::PluginFailure);  // a text
-  EXPECT_THROW(plugin.FillBytes("取好友列表", 1, {1}), zthost::PluginFailure);
-  EXPECT_THROW(plugin.FillRecord("翻译", 9, {1}), zthost::PluginFailure);
+  EXPECT_THROW(plugin.FillText("翻译", 3, "x"), zt::testkit::PluginFailure);  // a text
+  EXPECT_THROW(plugin.FillBytes("取好友列表", 1, {1}), zt::testkit::PluginFailure);
+  EXPECT_THROW(plugin.FillRecord("翻译", 9, {1}), zt::testkit::PluginFailure);
 }
 
 // A handler of the test's own answers; the kit still records.
 TEST(KitCells, RecordingStaysOnUnderAHandlerOfTheTests) {
   PluginUnderTest plugin{"fixture_kit_cells.dll"};
-  plugin.Host().SetHandler("取好友列表", [](const zthost::Call&) { return 0; });
+  plugin.Host().SetHandler("取好友列表", [](const zt::testkit::Call&) { return 0; });
   plugin.Register();
   plugin.Start();
   ASSERT_EQ(plugin.CallsTo("取好友列表").size(), 1u);

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "testhost/plugin_under_test.h"
+#include "zt/testkit/plugin_under_test.h"
 
 namespace {
 
-using zthost::PluginFailure;
-using zthost::PluginUnderTest;
+using zt::testkit::PluginFailure;
+using zt::testkit::PluginUnderTest;
 
 // The failure's message (UTF-8), or "" when `action` did not fail.
 template <typename Action>
@@ -89,7 +89,7 @@ namespace {
 // them, control bytes and bytes that are no character escaped.
 TEST(KitTexts, PrintAsUtf8) {
   const struct {
-    zthost::HostText text;
+    zt::testkit::HostText text;
     const char* printed;  // UTF-8
   } cases[] = {
       {"你好", u8"\"你好\""},

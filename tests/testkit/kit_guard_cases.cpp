@@ -3,12 +3,12 @@
 // ended; they are not run as tests of their own.
 #include <gtest/gtest.h>
 
-#include "testhost/plugin_under_test.h"
+#include "zt/testkit/plugin_under_test.h"
 
 namespace {
 
 void StartFixture(const char* dll) {
-  zthost::PluginUnderTest plugin{dll};
+  zt::testkit::PluginUnderTest plugin{dll};
   ASSERT_TRUE(plugin.Loaded()) << dll;
   plugin.SetTimeLimit(3);
   plugin.Register();

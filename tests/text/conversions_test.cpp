@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "text/text.h"
+#include "zt/text/text.h"
 
 namespace {
 
@@ -37,47 +37,47 @@ TEST(ToInt32, Cases) {
        0},  // other double-byte characters are not blanks
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(text::ToInt32(c.in), c.expected) << c.in;
+    EXPECT_EQ(zt::text::ToInt32(c.in), c.expected) << c.in;
   }
 }
 
 TEST(ToInt64, WrapsIn64Bits) {
-  EXPECT_EQ(text::ToInt64("9223372036854775807"), std::numeric_limits<int64_t>::max());
-  EXPECT_EQ(text::ToInt64("18446744073709551615"), -1);
-  EXPECT_EQ(text::ToInt64("4294967296"), int64_t{4294967296});
-  EXPECT_EQ(text::ToInt64("\xA3\xAD\xA3\xB3"), -3);
-  EXPECT_EQ(text::ToInt64(""), 0);
+  EXPECT_EQ(zt::text::ToInt64("9223372036854775807"), std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(zt::text::ToInt64("18446744073709551615"), -1);
+  EXPECT_EQ(zt::text::ToInt64("4294967296"), int64_t{4294967296});
+  EXPECT_EQ(zt::text::ToInt64("\xA3\xAD\xA3\xB3"), -3);
+  EXPECT_EQ(zt::text::ToInt64(""), 0);
 }
 
 TEST(ToText, SignedDecimal) {
-  EXPECT_EQ(text::ToText(int32_t{-5}), "-5");
-  EXPECT_EQ(text::ToText(int32_t{0}), "0");
-  EXPECT_EQ(text::ToText(std::numeric_limits<int32_t>::min()), "-2147483648");
-  EXPECT_EQ(text::ToText(std::numeric_limits<int64_t>::min()), "-9223372036854775808");
-  EXPECT_EQ(text::ToText(int64_t{4294967296}), "4294967296");
+  EXPECT_EQ(zt::text::ToText(int32_t{-5}), "-5");
+  EXPECT_EQ(zt::text::ToText(int32_t{0}), "0");
+  EXPECT_EQ(zt::text::ToText(std::numeric_limits<int32_t>::min()), "-2147483648");
+  EXPECT_EQ(zt::text::ToText(std::numeric_limits<int64_t>::min()), "-9223372036854775808");
+  EXPECT_EQ(zt::text::ToText(int64_t{4294967296}), "4294967296");
 }
 
 TEST(FullWidthToAscii, FoldsOnlyTheListedForms) {
-  EXPECT_EQ(text::FullWidthToAscii("\xA3\xA1\xA3\xC1\xA3\xFE"), "!A~");
-  EXPECT_EQ(text::FullWidthToAscii("\xA1\xA1\xA1\xAB\xA1\xEE\xA1\xEF"), " ~**");
-  EXPECT_EQ(text::FullWidthToAscii("\xD6\xD0\xA1\xA2x"), "\xD6\xD0\xA1\xA2x");
+  EXPECT_EQ(zt::text::FullWidthToAscii("\xA3\xA1\xA3\xC1\xA3\xFE"), "!A~");
+  EXPECT_EQ(zt::text::FullWidthToAscii("\xA1\xA1\xA1\xAB\xA1\xEE\xA1\xEF"), " ~**");
+  EXPECT_EQ(zt::text::FullWidthToAscii("\xD6\xD0\xA1\xA2x"), "\xD6\xD0\xA1\xA2x");
   // A3 as a trail byte is not the start of a full-width form.
-  EXPECT_EQ(text::FullWidthToAscii("\xB0\xA3\xB1"), "\xB0\xA3\xB1");
-  EXPECT_EQ(text::FullWidthToAscii("a\xA3"), "a\xA3");
-  EXPECT_EQ(text::FullWidthToAscii("\xA3\xFF\xA3\xA0"), "\xA3\xFF\xA3\xA0");
+  EXPECT_EQ(zt::text::FullWidthToAscii("\xB0\xA3\xB1"), "\xB0\xA3\xB1");
+  EXPECT_EQ(zt::text::FullWidthToAscii("a\xA3"), "a\xA3");
+  EXPECT_EQ(zt::text::FullWidthToAscii("\xA3\xFF\xA3\xA0"), "\xA3\xFF\xA3\xA0");
 }
 
 TEST(CharFromCode, LowByteOrEmpty) {
-  EXPECT_EQ(text::CharFromCode(65), "A");
-  EXPECT_EQ(text::CharFromCode(0x141), "A");
-  EXPECT_EQ(text::CharFromCode(0xB6), "\xB6");
-  EXPECT_EQ(text::CharFromCode(0), "");
-  EXPECT_EQ(text::CharFromCode(256), "");
+  EXPECT_EQ(zt::text::CharFromCode(65), "A");
+  EXPECT_EQ(zt::text::CharFromCode(0x141), "A");
+  EXPECT_EQ(zt::text::CharFromCode(0xB6), "\xB6");
+  EXPECT_EQ(zt::text::CharFromCode(0), "");
+  EXPECT_EQ(zt::text::CharFromCode(256), "");
 }
 
 TEST(FromC, NullIsEmpty) {
-  EXPECT_EQ(text::FromC(nullptr), "");
-  EXPECT_EQ(text::FromC("\xD6\xD0"), "\xD6\xD0");
+  EXPECT_EQ(zt::text::FromC(nullptr), "");
+  EXPECT_EQ(zt::text::FromC("\xD6\xD0"), "\xD6\xD0");
 }
 
 }  // namespace

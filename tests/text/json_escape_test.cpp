@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "text/json_escape.h"
-#include "text/text.h"
+#include "zt/text/json_escape.h"
+#include "zt/text/text.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST(JsonEscape, EscapesByCharacterSoEveryResultIsAStringBody) {
       {"0xFF is a byte of its own", "\xFF\"", "\xFF\\\""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(text::JsonEscape(c.in), c.expected) << c.what;
+    EXPECT_EQ(zt::text::JsonEscape(c.in), c.expected) << c.what;
   }
 }
 
@@ -50,7 +50,7 @@ TEST(LastChar, IsFoundByWalkingFromTheStart) {
       {"a\xB6", "\xB6"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(text::LastChar(c.in), c.expected) << c.in;
+    EXPECT_EQ(zt::text::LastChar(c.in), c.expected) << c.in;
   }
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/nearest_name.h"
+#include "zt/text/nearest_name.h"
 
 namespace {
 
@@ -20,15 +20,15 @@ TEST(NearestName, IsTheNameFewestCharacterEditsAwayTheEarliestOfEquals) {
       {"取框架号", "取框架QQ"},    // a character for two
       {"取框架QQ", "取框架QQ"},    // a known name is its own nearest
   };
-  for (const auto& c : cases) EXPECT_EQ(text::NearestName(c.name, names), c.nearest) << c.name;
-  EXPECT_EQ(text::NearestName("输出日志", {}), "");
+  for (const auto& c : cases) EXPECT_EQ(zt::text::NearestName(c.name, names), c.nearest) << c.name;
+  EXPECT_EQ(zt::text::NearestName("输出日志", {}), "");
 }
 
 // 输 and 桎 share their trail byte ("\xCA\xE4", "\xE8\xE4"): counted in bytes,
 // 桎入 would be one edit from 输入 and 输入入 two; in characters both are one,
 // and the earlier wins.
 TEST(NearestName, CountsWholeCharacters) {
-  EXPECT_EQ(text::NearestName("输入", {"输入入", "桎入"}), "输入入");
+  EXPECT_EQ(zt::text::NearestName("输入", {"输入入", "桎入"}), "输入入");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "text/path_split.h"
+#include "zt/text/path_split.h"
 
 namespace {
 
@@ -32,9 +32,9 @@ const PathCase kPaths[] = {
 TEST(PathSplit, FolderNameAndStemCharacterWise) {
   for (const PathCase& c : kPaths) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(text::Folder(c.path), c.folder);
-    EXPECT_EQ(text::FileName(c.path), c.name);
-    EXPECT_EQ(text::Stem(c.path), c.stem);
+    EXPECT_EQ(zt::text::Folder(c.path), c.folder);
+    EXPECT_EQ(zt::text::FileName(c.path), c.name);
+    EXPECT_EQ(zt::text::Stem(c.path), c.stem);
   }
 }
 

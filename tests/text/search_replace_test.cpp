@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "text/text.h"
+#include "zt/text/text.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ TEST(ReplaceAll, Cases) {
   for (const ReplaceCase& c : cases) {
     std::optional<std::string_view> r;
     if (c.r) r = *c.r;
-    EXPECT_EQ(text::ReplaceAll(c.t, c.p, r, c.start, c.count, c.caseSensitive), c.expected)
+    EXPECT_EQ(zt::text::ReplaceAll(c.t, c.p, r, c.start, c.count, c.caseSensitive), c.expected)
         << c.name;
   }
 }
@@ -120,7 +120,7 @@ TEST(Find, Cases) {
       {"quote after a lone lead byte", "\xFE\"", "\"", {}, false, 2},
   };
   for (const FindCase& c : cases) {
-    EXPECT_EQ(text::Find(c.t, c.p, c.start, c.ignoreCase), c.expected) << c.name;
+    EXPECT_EQ(zt::text::Find(c.t, c.p, c.start, c.ignoreCase), c.expected) << c.name;
   }
 }
 
@@ -140,7 +140,7 @@ TEST(FindFromEnd, Cases) {
       {"backslash after the euro sign 0x80", "a\\\x80\\", "\\", {}, false, 4},
   };
   for (const FindCase& c : cases) {
-    EXPECT_EQ(text::FindFromEnd(c.t, c.p, c.start, c.ignoreCase), c.expected) << c.name;
+    EXPECT_EQ(zt::text::FindFromEnd(c.t, c.p, c.start, c.ignoreCase), c.expected) << c.name;
   }
 }
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "text/text.h"
+#include "zt/text/text.h"
 
 namespace {
 
@@ -11,31 +11,31 @@ const std::string kZhongWen = "\xD6\xD0\xCE\xC4";  // 中文, four bytes
 const std::string kFullWidthSpace = "\xA1\xA1";
 
 TEST(Slices, CountBytesAndCutDoubleByteCharacters) {
-  EXPECT_EQ(text::Left(kZhongWen, 3), "\xD6\xD0\xCE");
-  EXPECT_EQ(text::Left("abc", 0), "");
-  EXPECT_EQ(text::Left("abc", -2), "");
-  EXPECT_EQ(text::Left("abc", 10), "abc");
-  EXPECT_EQ(text::Right(kZhongWen, 3), "\xD0\xCE\xC4");
-  EXPECT_EQ(text::Right("abc", 0), "");
-  EXPECT_EQ(text::Right("abc", 10), "abc");
-  EXPECT_EQ(text::Middle("abcdef", 2, 3), "bcd");
-  EXPECT_EQ(text::Middle("abcdef", 5, 10), "ef");
-  EXPECT_EQ(text::Middle("abcdef", 6, 1), "f");
-  EXPECT_EQ(text::Middle("abcdef", 7, 1), "");
-  EXPECT_EQ(text::Middle("abcdef", 0, 3), "");
-  EXPECT_EQ(text::Middle("abcdef", 2, 0), "");
-  EXPECT_EQ(text::Middle("", 1, 1), "");
+  EXPECT_EQ(zt::text::Left(kZhongWen, 3), "\xD6\xD0\xCE");
+  EXPECT_EQ(zt::text::Left("abc", 0), "");
+  EXPECT_EQ(zt::text::Left("abc", -2), "");
+  EXPECT_EQ(zt::text::Left("abc", 10), "abc");
+  EXPECT_EQ(zt::text::Right(kZhongWen, 3), "\xD0\xCE\xC4");
+  EXPECT_EQ(zt::text::Right("abc", 0), "");
+  EXPECT_EQ(zt::text::Right("abc", 10), "abc");
+  EXPECT_EQ(zt::text::Middle("abcdef", 2, 3), "bcd");
+  EXPECT_EQ(zt::text::Middle("abcdef", 5, 10), "ef");
+  EXPECT_EQ(zt::text::Middle("abcdef", 6, 1), "f");
+  EXPECT_EQ(zt::text::Middle("abcdef", 7, 1), "");
+  EXPECT_EQ(zt::text::Middle("abcdef", 0, 3), "");
+  EXPECT_EQ(zt::text::Middle("abcdef", 2, 0), "");
+  EXPECT_EQ(zt::text::Middle("", 1, 1), "");
 }
 
 TEST(Compare, UnsignedByteOrderAndEmptyFirst) {
-  EXPECT_EQ(text::Compare("", ""), 0);
-  EXPECT_EQ(text::Compare(text::FromC(nullptr), ""), 0);
-  EXPECT_LT(text::Compare("", "a"), 0);
-  EXPECT_GT(text::Compare("a", ""), 0);
-  EXPECT_LT(text::Compare("ab", "abc"), 0);
-  EXPECT_EQ(text::Compare(kZhongWen, kZhongWen), 0);
-  EXPECT_GT(text::Compare("\x80", "a"), 0);  // a lead byte sorts after ASCII
-  EXPECT_LT(text::Compare("a\x7F", "a\x80"), 0);
+  EXPECT_EQ(zt::text::Compare("", ""), 0);
+  EXPECT_EQ(zt::text::Compare(zt::text::FromC(nullptr), ""), 0);
+  EXPECT_LT(zt::text::Compare("", "a"), 0);
+  EXPECT_GT(zt::text::Compare("a", ""), 0);
+  EXPECT_LT(zt::text::Compare("ab", "abc"), 0);
+  EXPECT_EQ(zt::text::Compare(kZhongWen, kZhongWen), 0);
+  EXPECT_GT(zt::text::Compare("\x80", "a"), 0);  // a lead byte sorts after ASCII
+  EXPECT_LT(zt::text::Compare("a\x7F", "a\x80"), 0);
 }
 
 TEST(Trim, RemovesOnlySpacesAndFullWidthSpaces) {
@@ -62,12 +62,12 @@ TEST(Trim, RemovesOnlySpacesAndFullWidthSpaces) {
       {kZhongWen, kZhongWen},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(text::Trim(c.in), c.expected) << c.in;
+    EXPECT_EQ(zt::text::Trim(c.in), c.expected) << c.in;
   }
 }
 
 TEST(TextBuilder, AppendsPiecesInOrderAndClears) {
-  text::TextBuilder b;
+  zt::text::TextBuilder b;
   EXPECT_EQ(b.Take(), "");
   b.Append("a", std::string("bc"), std::string_view(kZhongWen));
   b.Append("");

@@ -65,7 +65,7 @@ int CountSettingsWindows() {
   return count;
 }
 
-PanelThread::PanelThread(const zthost::PluginLibrary& plugin) : plugin_(plugin) {
+PanelThread::PanelThread(const zt::testkit::PluginLibrary& plugin) : plugin_(plugin) {
   auto hostReady = hostWindowReady_.get_future();
   thread_ = std::thread([this] { Run(); });
   hostWindow_ = hostReady.get();

@@ -10,7 +10,7 @@
 #include <future>
 #include <thread>
 
-#include "testhost/plugin_library.h"
+#include "zt/testkit/plugin_library.h"
 
 namespace uitest {
 
@@ -29,7 +29,7 @@ HWND SettingsWindowOnThread(DWORD threadId);
 class PanelThread {
  public:
   // Starts the thread; it calls _ControlPanel once and blocks in it.
-  explicit PanelThread(const zthost::PluginLibrary& plugin);
+  explicit PanelThread(const zt::testkit::PluginLibrary& plugin);
   // Closes the window if it is still open and joins the thread.
   ~PanelThread();
   PanelThread(const PanelThread&) = delete;
@@ -59,7 +59,7 @@ class PanelThread {
   static LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void Run();
 
-  const zthost::PluginLibrary& plugin_;
+  const zt::testkit::PluginLibrary& plugin_;
   std::promise<HWND> hostWindowReady_;
   HWND hostWindow_ = nullptr;
   std::promise<void> returned_;

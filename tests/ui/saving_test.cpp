@@ -16,7 +16,7 @@ using SavingTest = WindowTest;
 // that none goes out without the tail once the first keystroke was stored.
 class BusyHost {
  public:
-  explicit BusyHost(const zthost::EnabledPlugin& plugin)
+  explicit BusyHost(const zt::testkit::EnabledPlugin& plugin)
       : thread_([this, &plugin] {
           while (!stop_) {
             const bool tailStored = tailStored_;

@@ -15,7 +15,7 @@
 #include "panel_thread.h"
 #include "support/window_text.h"
 #include "tail_profile.h"
-#include "testhost/enabled_plugin.h"
+#include "zt/testkit/enabled_plugin.h"
 
 namespace uitest {
 
@@ -41,8 +41,8 @@ class WindowTest : public ::testing::Test {
   int SettledNotices(const BoxCloser& closer);
 
   DataDirectory data_;
-  zthost::EnabledPlugin enabled_{data_.Path(), "ui-test"};
-  const zthost::PluginLibrary& plugin_ = enabled_.Plugin();
+  zt::testkit::EnabledPlugin enabled_{data_.Path(), "ui-test"};
+  const zt::testkit::PluginLibrary& plugin_ = enabled_.Plugin();
   // Set by OpenPanel; declared last so the panel closes before the plug-in goes.
   std::optional<PanelThread> panel_;
   HWND window_ = nullptr;

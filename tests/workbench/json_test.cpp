@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace workbench {
+namespace zt::hostcore {
 namespace {
 
 using Kind = JsonValue::Kind;
@@ -112,4 +112,4 @@ TEST(Json, FaultsNameTheirPlace) {
 }
 
 }  // namespace
-}  // namespace workbench
+}  // namespace zt::hostcore

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-namespace workbench {
+namespace zt::hostcore {
 namespace {
 
 const std::string kKey = "3fafd5c6a1b2c3d4e5f60718293a4b5c";
@@ -129,4 +129,4 @@ TEST(KeyMask, JsonStringsHidingTheKeyBehindEscapedControlsAreHidden) {
 }
 
 }  // namespace
-}  // namespace workbench
+}  // namespace zt::hostcore

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace workbench {
+namespace zt::hostcore {
 namespace {
 
 const std::vector<ExportInfo> kExports = {
@@ -292,4 +292,4 @@ TEST(RegistrationCheck, RepeatsAreWarnedOfAFewOfEachKindAndTheRestCounted) {
 }
 
 }  // namespace
-}  // namespace workbench
+}  // namespace zt::hostcore

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace workbench {
+namespace zt::hostcore {
 namespace {
 
 const std::string kKey = "3fafd5c6a1b2c3d4e5f60718293a4b5c";
@@ -41,4 +41,4 @@ TEST(ShownText, QuotedTextsEscapeQuotesBackslashesAndStrayBytesAndStopAtACharact
 }
 
 }  // namespace
-}  // namespace workbench
+}  // namespace zt::hostcore

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace workbench {
+namespace zt::hostcore {
 namespace {
 
 std::vector<std::string> Screen(const std::string& text) {
@@ -69,4 +69,4 @@ TEST(TerminalView, AMoveFarRightMakesNoHugeRow) {
 }
 
 }  // namespace
-}  // namespace workbench
+}  // namespace zt::hostcore

@@ -32,7 +32,7 @@ sys.path.insert(0, os.path.join(ROOT, "cmake"))
 import generate_catalogue  # noqa: E402
 
 # The host APIs the registry has the client call: the workbench serves each.
-REGISTRY = os.path.join(ROOT, "src", "hostapi", "catalogue.txt")
+REGISTRY = os.path.join(ROOT, "src", "zt", "hostapi", "catalogue.txt")
 HOST_APIS = generate_catalogue.counts(generate_catalogue.read_registry(REGISTRY))["host APIs"]
 
 if "--plugin-name" not in sys.argv[:-1]:

@@ -1,6 +1,6 @@
 #include "call_check.h"
 
-namespace workbench {
+namespace zt::hostcore {
 namespace {
 
 // More argument bytes than any entry point takes: a figure beyond it is a
@@ -9,7 +9,8 @@ constexpr int32_t kMostArgumentBytes = 64;
 
 }  // namespace
 
-std::string CallFault(const char* entry, const zthost::MeasuredCall& call, int32_t expectedBytes) {
+std::string CallFault(const char* entry, const zt::testkit::MeasuredCall& call,
+                      int32_t expectedBytes) {
   if (!call.registersKept) {
     return std::string(entry) + " did not keep " + call.changedRegisters +
            ": a fault of the plug-in. Its host expects ebx, esi, edi and ebp back as they "
@@ -24,4 +25,4 @@ std::string CallFault(const char* entry, const zthost::MeasuredCall& call, int32
   return std::string(entry) + " " + what + ": the host calls it as a standard-call function";
 }
 
-}  // namespace workbench
+}  // namespace zt::hostcore

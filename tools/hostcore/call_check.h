@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "testhost/measured_call.h"
+#include "zt/testkit/measured_call.h"
 
-namespace workbench {
+namespace zt::hostcore {
 
 // What was wrong with the call, "" when nothing.
-std::string CallFault(const char* entry, const zthost::MeasuredCall& call, int32_t expectedBytes);
+std::string CallFault(const char* entry, const zt::testkit::MeasuredCall& call,
+                      int32_t expectedBytes);
 
-}  // namespace workbench
+}  // namespace zt::hostcore

@@ -10,10 +10,10 @@
 
 #include "exit_codes.h"
 #include "shown_text.h"
-#include "text/module_path.h"
-#include "text/path_split.h"
+#include "zt/services/module_path.h"
+#include "zt/text/path_split.h"
 
-namespace workbench {
+namespace zt::hostcore {
 namespace {
 
 struct Step {
@@ -111,7 +111,7 @@ std::string Where(void* address) {
     if (!InUnloadedPlugin(address)) return "";
     return " in the unloaded " + code.name + "+" + Hex(static_cast<uint32_t>(at - code.base));
   }
-  std::string name = text::FileName(zt::ModulePath(module));
+  std::string name = zt::text::FileName(zt::ModulePath(module));
   return " in " + name + "+" + Hex(static_cast<uint32_t>(at - reinterpret_cast<uintptr_t>(module)));
 }
 
@@ -226,4 +226,4 @@ PluginStep::~PluginStep() {
   State().steps.pop_back();
 }
 
-}  // namespace workbench
+}  // namespace zt::hostcore

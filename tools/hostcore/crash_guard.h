@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-namespace workbench {
+namespace zt::hostcore {
 
 // How the host names itself and its time limit in reports, and where a
 // report goes just before the process ends.
@@ -47,4 +47,4 @@ class PluginStep {
   PluginStep& operator=(const PluginStep&) = delete;
 };
 
-}  // namespace workbench
+}  // namespace zt::hostcore

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace workbench {
+namespace zt::hostcore {
 namespace {
 
 constexpr DWORD kMostHeaps = 256;
@@ -76,4 +76,4 @@ const char* DanglingWhy(Dangling where) {
   return "where it lasts";
 }
 
-}  // namespace workbench
+}  // namespace zt::hostcore

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace workbench {
+namespace zt::hostcore {
 
 enum class Dangling { kNo, kStack, kFreedHeap };
 
@@ -16,4 +16,4 @@ Dangling WhereDangling(uint32_t address, const void* callerFrame);
 // "in its own stack frame, gone once it returned", for the report.
 const char* DanglingWhy(Dangling where);
 
-}  // namespace workbench
+}  // namespace zt::hostcore

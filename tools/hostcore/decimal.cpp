@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-namespace workbench {
+namespace zt::hostcore {
 
 std::optional<long long> ParseDecimal(const std::string& text) {
   if (text.empty()) return std::nullopt;
@@ -14,4 +14,4 @@ std::optional<long long> ParseDecimal(const std::string& text) {
   return v;
 }
 
-}  // namespace workbench
+}  // namespace zt::hostcore

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-namespace workbench {
+namespace zt::hostcore {
 
 // The value of `text` when all of it is one decimal integer that fits.
 std::optional<long long> ParseDecimal(const std::string& text);
 
-}  // namespace workbench
+}  // namespace zt::hostcore

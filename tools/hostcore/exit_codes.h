@@ -1,7 +1,7 @@
 // The workbench's exit codes, one table for the program and its help.
 #pragma once
 
-namespace workbench {
+namespace zt::hostcore {
 
 enum ExitCode : int {
   kExitDone = 0,
@@ -26,4 +26,4 @@ inline constexpr ExitCodeMeaning kExitCodes[] = {
     {kExitPluginEnded, "the plug-in ended the process itself (ExitProcess, exit)"},
 };
 
-}  // namespace workbench
+}  // namespace zt::hostcore

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace workbench {
+namespace zt::hostcore {
 
 // nullopt when `gbk` holds a byte sequence that is no character of the code
 // page.
@@ -14,4 +14,4 @@ std::optional<std::string> Utf8FromGbkStrictly(std::string_view gbk);
 // A character the code page lacks becomes '?'.
 std::string GbkFromUtf8Text(std::string_view utf8);
 
-}  // namespace workbench
+}  // namespace zt::hostcore

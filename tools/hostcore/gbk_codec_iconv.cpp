@@ -2,7 +2,7 @@
 
 #include "gbk_codec.h"
 
-namespace workbench {
+namespace zt::hostcore {
 namespace {
 
 // Converts all of `text`; nullopt at the first sequence the target lacks
@@ -45,4 +45,4 @@ std::string GbkFromUtf8Text(std::string_view utf8) {
   return out;
 }
 
-}  // namespace workbench
+}  // namespace zt::hostcore

@@ -1,8 +1,8 @@
 #include "gbk_codec.h"
 
-#include "text/code_page.h"
+#include "zt/services/code_page.h"
 
-namespace workbench {
+namespace zt::hostcore {
 
 std::optional<std::string> Utf8FromGbkStrictly(std::string_view gbk) {
   std::optional<std::wstring> wide = zt::WidenStrictly(gbk);
@@ -14,4 +14,4 @@ std::string GbkFromUtf8Text(std::string_view utf8) {
   return zt::Narrow(zt::Widen(utf8, zt::kUtf8CodePage));
 }
 
-}  // namespace workbench
+}  // namespace zt::hostcore

@@ -7,9 +7,9 @@
 
 #include "decimal.h"
 #include "gbk_codec.h"
-#include "text/text.h"
+#include "zt/text/text.h"
 
-namespace workbench {
+namespace zt::hostcore {
 namespace {
 
 using Json = nlohmann::json;
@@ -35,8 +35,9 @@ Prepared Prepare(std::string_view text) {
   bool inString = false;
   for (std::size_t at = 0; at < text.size(); ++at) {
     unsigned char c = static_cast<unsigned char>(text[at]);
-    if (text::IsLeadByte(c)) {
-      if (at + 1 >= text.size() || !text::IsTrailByte(static_cast<unsigned char>(text[at + 1]))) {
+    if (zt::text::IsLeadByte(c)) {
+      if (at + 1 >= text.size() ||
+          !zt::text::IsTrailByte(static_cast<unsigned char>(text[at + 1]))) {
         out.error = JsonError{at, "not a GBK character"};
         return out;
       }
@@ -76,7 +77,7 @@ std::size_t GbkOffset(std::string_view original, const std::vector<std::size_t>&
   std::size_t at = 0;
   std::size_t control = 0;
   while (points > 0 && at < original.size()) {
-    std::size_t width = text::IsLeadByte(static_cast<unsigned char>(original[at])) ? 2 : 1;
+    std::size_t width = zt::text::IsLeadByte(static_cast<unsigned char>(original[at])) ? 2 : 1;
     std::size_t cost = 1;
     if (control < rawControls.size() && rawControls[control] == at) {
       cost += kEscapeGrowth;
@@ -95,7 +96,7 @@ std::size_t TooDeepAt(std::string_view text) {
   bool inString = false;
   for (std::size_t at = 0; at < text.size(); ++at) {
     char c = text[at];
-    if (text::IsLeadByte(static_cast<unsigned char>(c))) {
+    if (zt::text::IsLeadByte(static_cast<unsigned char>(c))) {
       ++at;
     } else if (inString) {
       if (c == '\\') ++at;
@@ -265,4 +266,4 @@ JsonParse ParseJson(std::string_view gbk) {
   return result;
 }
 
-}  // namespace workbench
+}  // namespace zt::hostcore

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace workbench {
+namespace zt::hostcore {
 
 struct JsonValue {
   enum class Kind { Null, Bool, Number, String, Array, Object };
@@ -53,4 +53,4 @@ struct JsonParse {
 
 JsonParse ParseJson(std::string_view gbk);
 
-}  // namespace workbench
+}  // namespace zt::hostcore

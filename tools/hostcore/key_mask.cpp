@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "terminal_view.h"
-#include "text/text.h"
+#include "zt/text/text.h"
 
-namespace workbench {
+namespace zt::hostcore {
 namespace {
 
 using Spans = KeyMask::Spans;
@@ -56,7 +56,7 @@ std::vector<bool> EscapeBytes(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     std::size_t length = text[at] == '\\' ? EscapeLength(text, at) : 0;
     if (length == 0) {
-      at += text::CharWidth(text, at);
+      at += zt::text::CharWidth(text, at);
       continue;
     }
     if (inside.empty()) inside.resize(text.size());
@@ -87,7 +87,7 @@ std::size_t StringEnd(std::string_view json, std::size_t open, std::string& deco
   std::size_t at = open + 1;
   while (at < json.size() && json[at] != '"') {
     char c = json[at];
-    if (text::CharWidth(json, at) == 2) {
+    if (zt::text::CharWidth(json, at) == 2) {
       decoded.append(json.substr(at, 2));
       at += 2;
     } else if (c == '\\' && at + 5 < json.size() && json[at + 1] == 'u') {
@@ -163,7 +163,7 @@ Spans KeyMask::TextRuns(std::string_view text, const std::vector<bool>& blocked)
       std::size_t end = 0;
       for (std::size_t i = first; i < second; ++i) {
         start = std::min(start, row.from[i]);
-        end = std::max(end, row.from[i] + text::CharWidth(text, row.from[i]));
+        end = std::max(end, row.from[i] + zt::text::CharWidth(text, row.from[i]));
       }
       spans.emplace_back(start, end);
     }
@@ -221,4 +221,4 @@ std::size_t KeyMask::StartOutside(const Spans& spans, std::size_t start) {
   return start;
 }
 
-}  // namespace workbench
+}  // namespace zt::hostcore

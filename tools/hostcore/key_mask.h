@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace workbench {
+namespace zt::hostcore {
 
 class KeyMask {
  public:
@@ -62,4 +62,4 @@ class KeyMask {
   std::unordered_set<uint64_t> windows_;  // every kMinRun-byte piece of the key
 };
 
-}  // namespace workbench
+}  // namespace zt::hostcore

@@ -5,12 +5,12 @@
 #include <optional>
 #include <unordered_map>
 
-#include "contract/plugin_info_builder.h"
 #include "json.h"
 #include "shown_text.h"
-#include "text/text.h"
+#include "zt/contract/plugin_info_builder.h"
+#include "zt/text/text.h"
 
-namespace workbench {
+namespace zt::hostcore {
 namespace {
 
 using Kind = JsonValue::Kind;
@@ -31,9 +31,10 @@ constexpr std::size_t kContextLength = 40;
 // line stays one line.
 std::string Context(std::string_view record, std::size_t offset, const KeyMask& mask) {
   std::size_t start = 0;
-  while (start + kContextBefore < offset) start += text::CharWidth(record, start);
+  while (start + kContextBefore < offset) start += zt::text::CharWidth(record, start);
   std::size_t end = start;
-  while (end < record.size() && end - start < kContextLength) end += text::CharWidth(record, end);
+  while (end < record.size() && end - start < kContextLength)
+    end += zt::text::CharWidth(record, end);
   KeyMask::Spans hidden = mask.JsonRuns(record);
   std::string out;
   AppendShown(out, record, KeyMask::StartOutside(hidden, start), KeyMask::EndOutside(hidden, end),
@@ -246,4 +247,4 @@ RegistrationReport CheckRegistration(std::string_view record,
   return report;
 }
 
-}  // namespace workbench
+}  // namespace zt::hostcore

@@ -13,7 +13,7 @@
 
 #include "key_mask.h"
 
-namespace workbench {
+namespace zt::hostcore {
 
 // The entry points the host drives, by the record key that announces them.
 struct DrivenEntry {
@@ -60,4 +60,4 @@ RegistrationReport CheckRegistration(std::string_view record,
                                      const std::vector<ExportInfo>& exports,
                                      const ApiKnown& isKnownApi, const KeyMask& mask);
 
-}  // namespace workbench
+}  // namespace zt::hostcore

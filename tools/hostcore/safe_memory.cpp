@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace workbench {
+namespace zt::hostcore {
 namespace {
 
 constexpr DWORD kReadable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
@@ -61,4 +61,4 @@ std::optional<std::string> SafeText(uint32_t address, std::size_t limit) {
   return ReadText(address, limit).text;
 }
 
-}  // namespace workbench
+}  // namespace zt::hostcore

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace workbench {
+namespace zt::hostcore {
 
 bool SafeRead(uint32_t address, void* out, std::size_t size);
 
@@ -21,4 +21,4 @@ struct TextRead {
 TextRead ReadText(uint32_t address, std::size_t limit);
 std::optional<std::string> SafeText(uint32_t address, std::size_t limit);
 
-}  // namespace workbench
+}  // namespace zt::hostcore

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "contract/permission_table.h"
-#include "text/nearest_name.h"
+#include "zt/contract/permission_table.h"
+#include "zt/text/nearest_name.h"
 
-namespace workbench {
+namespace zt::hostcore {
 namespace {
 
 using A = ArgKind;
@@ -59,7 +59,7 @@ const ServedApi* FindServedApi(std::string_view name) {
 std::string NearestServedApi(std::string_view name) {
   std::vector<std::string_view> names;
   for (const auto& api : ServedApis()) names.push_back(api.name);
-  return text::NearestName(name, names);
+  return zt::text::NearestName(name, names);
 }
 
 int WordCount(const ServedApi& api) {
@@ -147,4 +147,4 @@ std::string AcceptedValues(ResultKind kind) {
   return "no answer: it returns nothing";
 }
 
-}  // namespace workbench
+}  // namespace zt::hostcore

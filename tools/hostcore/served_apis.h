@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "hostapi/catalogue_entries.h"
+#include "zt/hostapi/catalogue_entries.h"
 
-namespace workbench {
+namespace zt::hostcore {
 
 // The kinds as the registry gives them to every host of ours.
 using ArgKind = zt::HostKind;
@@ -49,4 +49,4 @@ bool NumberFits(ResultKind kind, long long value);
 // What an answer of a result kind may be, for the message that refuses one.
 std::string AcceptedValues(ResultKind kind);
 
-}  // namespace workbench
+}  // namespace zt::hostcore

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "text/text.h"
+#include "zt/text/text.h"
 
-namespace workbench {
+namespace zt::hostcore {
 
 std::string Hex(uint32_t v) {
   char buffer[16];
@@ -34,7 +34,7 @@ std::size_t AppendShown(std::string& out, std::string_view text, std::size_t beg
       at = span->second;
       continue;
     }
-    std::size_t width = text::CharWidth(text, at);
+    std::size_t width = zt::text::CharWidth(text, at);
     unsigned char c = static_cast<unsigned char>(text[at]);
     if (width == 2) {
       out.append(text.substr(at, 2));
@@ -57,4 +57,4 @@ std::string Shown(std::string_view text, const KeyMask& mask) {
   return out;
 }
 
-}  // namespace workbench
+}  // namespace zt::hostcore

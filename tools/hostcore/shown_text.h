@@ -10,7 +10,7 @@
 
 #include "key_mask.h"
 
-namespace workbench {
+namespace zt::hostcore {
 
 // "0x0000ABCD": addresses and codes as the output shows them.
 std::string Hex(uint32_t v);
@@ -34,4 +34,4 @@ std::size_t AppendShown(std::string& out, std::string_view text, std::size_t beg
 // (mask.Runs) the marker.
 std::string Shown(std::string_view text, const KeyMask& mask);
 
-}  // namespace workbench
+}  // namespace zt::hostcore

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "text/text.h"
+#include "zt/text/text.h"
 
-namespace workbench {
+namespace zt::hostcore {
 namespace {
 
 constexpr char kEscape = '\x1B';
@@ -48,7 +48,7 @@ class Screen {
       } else if (c == '\t') {
         MoveTo((column_ / kTabStop + 1) * kTabStop);
       } else if (!IsControl(static_cast<unsigned char>(c))) {
-        std::size_t width = std::min(text::CharWidth(text_, at), end - at);
+        std::size_t width = std::min(zt::text::CharWidth(text_, at), end - at);
         Put(at, width);
         at += width;
         continue;
@@ -149,4 +149,4 @@ void ForEachScreenRow(std::string_view text, const std::function<void(const Term
   }
 }
 
-}  // namespace workbench
+}  // namespace zt::hostcore

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace workbench {
+namespace zt::hostcore {
 
 // One line of the screen: the byte in each column, and for each the offset
 // in the text of the character that put it there.
@@ -29,4 +29,4 @@ bool ChangesOnScreen(std::string_view text);
 // `row` for each line of `text` (ended by a line feed or the text's end).
 void ForEachScreenRow(std::string_view text, const std::function<void(const TerminalRow&)>& row);
 
-}  // namespace workbench
+}  // namespace zt::hostcore

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "testhost/enabled_plugin.h"
+#include "zt/testkit/enabled_plugin.h"
 
 namespace {
 
@@ -44,8 +44,8 @@ int main(int argc, char** argv) {
   WritePrivateProfileStringA("配置", "内容", "发送自 " ZT_PLUGIN_NAME "\\n祝您生活愉快",
                              (data + "\\尾巴内容.ini").c_str());
 
-  const zthost::EnabledPlugin enabled(data, "screenshot");
-  const zthost::PluginLibrary& plugin = enabled.Plugin();
+  const zt::testkit::EnabledPlugin enabled(data, "screenshot");
+  const zt::testkit::PluginLibrary& plugin = enabled.Plugin();
   if (!plugin.Loaded()) return 1;
 
   std::thread panel([&plugin] { plugin.ControlPanel(); });

@@ -1,6 +1,6 @@
-#include "testhost/enabled_plugin.h"
+#include "zt/testkit/enabled_plugin.h"
 
-namespace zthost {
+namespace zt::testkit {
 
 EnabledPlugin::EnabledPlugin(const std::string& dataDirectory, const char* key) {
   SetDataDirectory(dataDirectory);
@@ -32,4 +32,4 @@ std::optional<std::string> EnabledPlugin::Send(const char* body, const char* t1,
   return r ? std::optional<std::string>(r) : std::nullopt;
 }
 
-}  // namespace zthost
+}  // namespace zt::testkit

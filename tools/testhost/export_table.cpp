@@ -1,6 +1,6 @@
-#include "testhost/export_table.h"
+#include "zt/testkit/export_table.h"
 
-namespace zthost {
+namespace zt::testkit {
 
 ExportTable ReadExportTable(HMODULE module) {
   ExportTable table;
@@ -22,4 +22,4 @@ ExportTable ReadExportTable(HMODULE module) {
   return table;
 }
 
-}  // namespace zthost
+}  // namespace zt::testkit

@@ -1,10 +1,10 @@
-#include "testhost/fake_host.h"
+#include "zt/testkit/fake_host.h"
 
 #include <windows.h>
 
 #include <cstring>
 
-namespace zthost {
+namespace zt::testkit {
 
 struct FakeHost::Entry {
   FakeHost* host;
@@ -130,4 +130,4 @@ void FakeHost::ClearCalls() {
   calls_.clear();
 }
 
-}  // namespace zthost
+}  // namespace zt::testkit

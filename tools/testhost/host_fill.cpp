@@ -1,4 +1,4 @@
-#include "testhost/host_fill.h"
+#include "zt/testkit/host_fill.h"
 
 #include <windows.h>
 
@@ -6,7 +6,7 @@
 
 #include "safe_memory.h"
 
-namespace zthost {
+namespace zt::testkit {
 namespace {
 
 // Longest payload copied: more than any a host API takes.
@@ -23,7 +23,7 @@ std::vector<uint8_t> Block(const void* elements, std::size_t count, std::size_t 
 std::vector<uint8_t> ReadBytes(uint32_t address, uint32_t count) {
   if (address == 0 || count == 0 || count > kPayloadLimit) return {};
   std::vector<uint8_t> bytes(count);
-  return workbench::SafeRead(address, bytes.data(), count) ? bytes : std::vector<uint8_t>();
+  return zt::hostcore::SafeRead(address, bytes.data(), count) ? bytes : std::vector<uint8_t>();
 }
 
 }  // namespace
@@ -81,11 +81,11 @@ std::vector<uint8_t> PayloadAt(zt::HostKind kind, const uint32_t* words) {
   if (kind != zt::HostKind::BytesCell || words[0] == 0) return {};
   uint32_t block = 0;
   int32_t header[2] = {};
-  if (!workbench::SafeRead(words[0], &block, sizeof block) || block == 0 ||
-      !workbench::SafeRead(block, header, sizeof header) || header[1] <= 0) {
+  if (!zt::hostcore::SafeRead(words[0], &block, sizeof block) || block == 0 ||
+      !zt::hostcore::SafeRead(block, header, sizeof header) || header[1] <= 0) {
     return {};
   }
   return ReadBytes(block + sizeof header, static_cast<uint32_t>(header[1]));
 }
 
-}  // namespace zthost
+}  // namespace zt::testkit

@@ -1,14 +1,14 @@
-#include "testhost/host_text.h"
+#include "zt/testkit/host_text.h"
 
 #include "gbk_codec.h"
 #include "shown_text.h"
 
-namespace zthost {
+namespace zt::testkit {
 
 void PrintTo(const HostText& text, std::ostream* out) {
   std::string shown;
-  workbench::AppendShown(shown, text, 0, text.size(), {}, workbench::Escapes::kQuoted);
-  *out << '"' << workbench::Utf8FromGbkStrictly(shown).value_or(shown) << '"';
+  zt::hostcore::AppendShown(shown, text, 0, text.size(), {}, zt::hostcore::Escapes::kQuoted);
+  *out << '"' << zt::hostcore::Utf8FromGbkStrictly(shown).value_or(shown) << '"';
 }
 
-}  // namespace zthost
+}  // namespace zt::testkit

@@ -1,4 +1,4 @@
-#include "testhost/measured_call.h"
+#include "zt/testkit/measured_call.h"
 
 #include <cstddef>
 
@@ -100,7 +100,7 @@ _ZtCallMeasured:
   ret
 )");
 
-namespace zthost {
+namespace zt::testkit {
 
 MeasuredCall CallMeasured(uint32_t address, const std::vector<uint32_t>& words) {
   Frame frame = {};
@@ -116,4 +116,4 @@ MeasuredCall CallMeasured(uint32_t address, const std::vector<uint32_t>& words) 
   return call;
 }
 
-}  // namespace zthost
+}  // namespace zt::testkit

@@ -1,8 +1,8 @@
-#include "testhost/plugin_library.h"
+#include "zt/testkit/plugin_library.h"
 
-#include "text/module_path.h"
+#include "zt/services/module_path.h"
 
-namespace zthost {
+namespace zt::testkit {
 
 const char* const kInitializeExport = "初始化";
 
@@ -69,4 +69,4 @@ const char* PluginLibrary::OnPluginMessage(const Message* message) const {
   return fn ? fn(message) : nullptr;
 }
 
-}  // namespace zthost
+}  // namespace zt::testkit

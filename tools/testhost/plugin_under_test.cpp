@@ -1,4 +1,4 @@
-#include "testhost/plugin_under_test.h"
+#include "zt/testkit/plugin_under_test.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,15 +11,15 @@
 #include "crash_guard.h"
 #include "dangling_text.h"
 #include "gbk_codec.h"
-#include "hostapi/catalogue_entries.h"
 #include "registration_check.h"
 #include "served_apis.h"
-#include "testhost/export_table.h"
-#include "testhost/measured_call.h"
-#include "text/nearest_name.h"
-#include "text/path_split.h"
+#include "zt/hostapi/catalogue_entries.h"
+#include "zt/testkit/export_table.h"
+#include "zt/testkit/measured_call.h"
+#include "zt/text/nearest_name.h"
+#include "zt/text/path_split.h"
 
-namespace zthost {
+namespace zt::testkit {
 namespace {
 
 // A kind as the reference writes it ("&int32?", "&FriendInfo[] friends").
@@ -32,7 +32,7 @@ zt::HostKind KindNamed(std::string_view kind) {
   }
   for (int k = 0; k <= static_cast<int>(zt::HostKind::Routine); ++k) {  // Routine is the last
     auto known = static_cast<zt::HostKind>(k);
-    if (kind == workbench::KindName(known)) return known;
+    if (kind == zt::hostcore::KindName(known)) return known;
   }
   return address ? zt::HostKind::RecordAddress : zt::HostKind::Int32;
 }
@@ -49,13 +49,13 @@ std::vector<zt::HostKind> Kinds(std::string_view list) {
 }
 
 std::string InProgramDirectory(const std::string& dll) {
-  const bool bare = dll.find(':') == std::string::npos && text::FileName(dll) == dll;
+  const bool bare = dll.find(':') == std::string::npos && zt::text::FileName(dll) == dll;
   return bare ? ProgramDirectory() + dll : dll;
 }
 
 // The kit's texts are GBK, as the host's; a terminal reads UTF-8.
 std::string Readable(const std::string& gbk) {
-  return workbench::Utf8FromGbkStrictly(gbk).value_or(gbk);
+  return zt::hostcore::Utf8FromGbkStrictly(gbk).value_or(gbk);
 }
 
 // A crash, an abort or a hang ends the test's process: what GoogleTest
@@ -70,9 +70,9 @@ void ReportEnd(const std::string& report) {
 // Once per process, before the plug-in's DllMain runs.
 const std::string& Guarded(const std::string& path) {
   static const bool installed = [] {
-    workbench::InstallCrashGuard(
+    zt::hostcore::InstallCrashGuard(
         {"the test", "PluginUnderTest::SetTimeLimit sets the limit", &ReportEnd});
-    workbench::SetTimeLimit(kDefaultTimeLimit);
+    zt::hostcore::SetTimeLimit(kDefaultTimeLimit);
     return true;
   }();
   (void)installed;
@@ -150,10 +150,10 @@ void PluginUnderTest::Fill(const std::string& api, std::size_t argument, HostFil
                     std::find(kinds.begin(), kinds.end(), served.kinds[argument]) != kinds.end();
   if (!fits) {
     std::string has = argument < served.kinds.size()
-                          ? std::string("is ") + workbench::KindName(served.kinds[argument])
+                          ? std::string("is ") + zt::hostcore::KindName(served.kinds[argument])
                           : "does not exist";
     throw PluginFailure(Readable(api + ": argument " + std::to_string(argument) + " " + has +
-                                 ", not " + workbench::KindName(*kinds.begin())));
+                                 ", not " + zt::hostcore::KindName(*kinds.begin())));
   }
   served.fills.emplace_back(argument, std::move(fill));
 }
@@ -193,10 +193,10 @@ void PluginUnderTest::FillNumber(const std::string& api, std::size_t argument, i
 // A host refuses such a call; the plug-in would misbehave there.
 void PluginUnderTest::CheckRequested(const ApiCall& call) {
   if (allowUnrequested_ || !requested_ || requested_->count(call.api) ||
-      !workbench::NeedsPermission(call.api)) {
+      !zt::hostcore::NeedsPermission(call.api)) {
     return;
   }
-  std::string step = workbench::CurrentStep();
+  std::string step = zt::hostcore::CurrentStep();
   failures_.push_back(call.api + " was called" + (step.empty() ? "" : " while " + step) +
                       ", but the registration record did not request it: a host refuses "
                       "the call (AllowUnrequested() lets it pass)");
@@ -226,9 +226,9 @@ void PluginUnderTest::Answer(const std::string& api, const std::string& text) {
   std::lock_guard<std::mutex> lock(mutex_);
   Served& served = Find(api);
   if (served.result && *served.result != zt::HostResult::Text) {
-    throw PluginFailure(Readable(api + " returns " + workbench::KindName(*served.result) +
+    throw PluginFailure(Readable(api + " returns " + zt::hostcore::KindName(*served.result) +
                                  "; the text \"" + text + "\" is not one. It accepts " +
-                                 workbench::AcceptedValues(*served.result)));
+                                 zt::hostcore::AcceptedValues(*served.result)));
   }
   served.answer = kept;
 }
@@ -236,10 +236,10 @@ void PluginUnderTest::Answer(const std::string& api, const std::string& text) {
 void PluginUnderTest::Answer(const std::string& api, int64_t value) {
   std::lock_guard<std::mutex> lock(mutex_);
   Served& served = Find(api);
-  if (served.result && !workbench::NumberFits(*served.result, value)) {
+  if (served.result && !zt::hostcore::NumberFits(*served.result, value)) {
     throw PluginFailure(Readable(
-        api + " returns " + workbench::KindName(*served.result) + "; " + std::to_string(value) +
-        " is not one. It accepts " + workbench::AcceptedValues(*served.result) +
+        api + " returns " + zt::hostcore::KindName(*served.result) + "; " + std::to_string(value) +
+        " is not one. It accepts " + zt::hostcore::AcceptedValues(*served.result) +
         (*served.result == zt::HostResult::Text ? " (answer a std::string)" : "")));
   }
   served.answer = static_cast<uint64_t>(value);
@@ -255,7 +255,7 @@ PluginUnderTest::Served& PluginUnderTest::Find(const std::string& api) {
   return *found;
 }
 
-void PluginUnderTest::SetTimeLimit(unsigned seconds) { workbench::SetTimeLimit(seconds); }
+void PluginUnderTest::SetTimeLimit(unsigned seconds) { zt::hostcore::SetTimeLimit(seconds); }
 
 // A misspelt name would otherwise answer nothing and record nothing, and a
 // test expecting no calls to it would pass.
@@ -265,9 +265,9 @@ void PluginUnderTest::RequireServed(const std::string& api) const {
     if (served.api == api) return;
     names.push_back(served.api);
   }
-  throw std::invalid_argument(
-      Readable("PluginUnderTest: no host API named \"" + api + "\" is served; did you mean \"" +
-               text::NearestName(api, names) + "\"? (Serve adds one the client does not know)"));
+  throw std::invalid_argument(Readable(
+      "PluginUnderTest: no host API named \"" + api + "\" is served; did you mean \"" +
+      zt::text::NearestName(api, names) + "\"? (Serve adds one the client does not know)"));
 }
 
 HostText PluginUnderTest::Register(const std::string& key) {
@@ -285,7 +285,7 @@ HostText PluginUnderTest::Register(const std::string& key) {
 // As the workbench checks it; the calls made while 初始化 ran are checked
 // against what the record requested.
 void PluginUnderTest::CheckRecord(const std::string& record, const std::string& key) {
-  std::vector<workbench::ExportInfo> exports;
+  std::vector<zt::hostcore::ExportInfo> exports;
   for (const auto& e : ReadExportTable(plugin_.Module()).entries) {
     exports.push_back({e.name, static_cast<uint32_t>(e.address)});
   }
@@ -294,14 +294,14 @@ void PluginUnderTest::CheckRecord(const std::string& record, const std::string& 
     for (const Served& served : served_) {
       if (served.api == api) return true;
     }
-    return workbench::IsKnownApi(api);
+    return zt::hostcore::IsKnownApi(api);
   };
-  workbench::RegistrationReport report =
-      workbench::CheckRegistration(record, exports, known, workbench::KeyMask(key));
+  zt::hostcore::RegistrationReport report =
+      zt::hostcore::CheckRegistration(record, exports, known, zt::hostcore::KeyMask(key));
   std::lock_guard<std::mutex> lock(mutex_);
   if (!report.Ok() && !acceptAnyRecord_) {
     std::string why;
-    for (const workbench::Finding& finding : report.findings) {
+    for (const zt::hostcore::Finding& finding : report.findings) {
       if (finding.error) why += "\n  " + finding.text;
     }
     failures_.push_back(std::string(kInitializeExport) +
@@ -320,10 +320,10 @@ uint32_t PluginUnderTest::CallExport(const char* entry, const std::vector<uint32
   if (!address) return missing;
   MeasuredCall call;
   {
-    workbench::PluginStep step(Step(entry), limited);
+    zt::hostcore::PluginStep step(Step(entry), limited);
     call = CallMeasured(WordOf(reinterpret_cast<const void*>(address)), args);
   }
-  std::string fault = workbench::CallFault(entry, call, static_cast<int32_t>(4 * args.size()));
+  std::string fault = zt::hostcore::CallFault(entry, call, static_cast<int32_t>(4 * args.size()));
   if (!fault.empty()) {
     std::lock_guard<std::mutex> lock(mutex_);
     failures_.push_back(fault);
@@ -348,12 +348,12 @@ std::optional<HostText> PluginUnderTest::Send(const std::string& body) {
   std::optional<HostText> answer;
   uint32_t returned = CallExport("_OnPluginMessage", {WordOf(&message)}, true, 0);
   // Before the copy, which may take the freed block again.
-  workbench::Dangling dangling = workbench::WhereDangling(returned, &message);
+  zt::hostcore::Dangling dangling = zt::hostcore::WhereDangling(returned, &message);
   if (returned) answer = HostText(reinterpret_cast<const char*>(static_cast<uintptr_t>(returned)));
-  if (returned && dangling != workbench::Dangling::kNo) {
+  if (returned && dangling != zt::hostcore::Dangling::kNo) {
     std::lock_guard<std::mutex> lock(mutex_);
     failures_.push_back(std::string("_OnPluginMessage returned a dangling text, ") +
-                        workbench::DanglingWhy(dangling) +
+                        zt::hostcore::DanglingWhy(dangling) +
                         "; a host would send whatever "
                         "lies there now");
   }
@@ -382,4 +382,4 @@ void PluginUnderTest::ClearCalls() {
   calls_.clear();
 }
 
-}  // namespace zthost
+}  // namespace zt::testkit

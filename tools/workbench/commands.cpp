@@ -2,11 +2,13 @@
 
 #include "console.h"
 #include "exit_codes.h"
-#include "text/text.h"
 #include "text_file.h"
 #include "user_path.h"
+#include "zt/text/text.h"
 
 namespace workbench {
+
+using namespace zt::hostcore;
 namespace {
 
 struct Context {
@@ -39,7 +41,7 @@ std::string_view WithoutBlanks(std::string_view line) {
   std::size_t end = 0;
   for (std::size_t at = 0; at < line.size();) {
     std::size_t blank = BlankWidth(line, at);
-    std::size_t width = blank ? blank : text::CharWidth(line, at);
+    std::size_t width = blank ? blank : zt::text::CharWidth(line, at);
     if (!blank) {
       if (start == std::string_view::npos) start = at;
       end = at + width;
@@ -98,7 +100,7 @@ bool Unload(Context& c, const std::string&) { return c.session.Unload(); }
 bool Apis(Context& c, const std::string& filter) {
   std::size_t shown = 0;
   for (const ServedApi& api : ServedApis()) {
-    if (!filter.empty() && text::Find(api.name, filter) < 0) continue;
+    if (!filter.empty() && zt::text::Find(api.name, filter) < 0) continue;
     std::string kinds;
     for (ArgKind kind : api.args) kinds += std::string(kinds.empty() ? "" : ", ") + KindName(kind);
     Say(api.name + "(" + kinds + ") -> " + KindName(api.result) +

@@ -7,9 +7,11 @@
 
 #include "gbk_codec.h"
 #include "shown_text.h"
-#include "text/code_page.h"
+#include "zt/services/code_page.h"
 
 namespace workbench {
+
+using namespace zt::hostcore;
 namespace {
 
 std::string Utf8FromGbk(std::string_view gbk) {

@@ -27,8 +27,8 @@ void KeepStandardHandles();
 
 // Every text written below passes this mask first: the output never shows
 // the run's plug-in key.
-void SetOutputMask(KeyMask mask);
-const KeyMask& OutputMask();
+void SetOutputMask(zt::hostcore::KeyMask mask);
+const zt::hostcore::KeyMask& OutputMask();
 
 // One line to standard output, on a line of its own: after the prompt it
 // starts a new line (the empty line just ends the prompt's).

@@ -18,9 +18,11 @@
 #include "prompt.h"
 #include "session.h"
 #include "stand_ins.h"
-#include "text/module_path.h"
 #include "user_path.h"
 #include "workbench_guard.h"
+#include "zt/services/module_path.h"
+
+using namespace zt::hostcore;
 
 namespace {
 

@@ -16,6 +16,8 @@
 #include "shown_text.h"
 
 namespace workbench {
+
+using namespace zt::hostcore;
 namespace {
 
 constexpr char kPrefix[] = "[plug-in output] ";

@@ -12,6 +12,8 @@
 #include "exit_codes.h"
 
 namespace workbench {
+
+using namespace zt::hostcore;
 namespace {
 
 constexpr UINT kLineMessage = WM_APP + 1;

@@ -4,19 +4,21 @@
 
 #include "call_check.h"
 #include "console.h"
-#include "contract/nearest_permission.h"
 #include "crash_guard.h"
 #include "dangling_text.h"
 #include "safe_memory.h"
 #include "shown_text.h"
-#include "testhost/export_table.h"
-#include "testhost/fake_host.h"
-#include "testhost/measured_call.h"
-#include "text/module_path.h"
-#include "text/path_split.h"
-#include "text/text.h"
+#include "zt/contract/nearest_permission.h"
+#include "zt/services/module_path.h"
+#include "zt/testkit/export_table.h"
+#include "zt/testkit/fake_host.h"
+#include "zt/testkit/measured_call.h"
+#include "zt/text/path_split.h"
+#include "zt/text/text.h"
 
 namespace workbench {
+
+using namespace zt::hostcore;
 namespace {
 
 // Longest record read from the pointer 初始化 returns.
@@ -101,7 +103,7 @@ bool Session::Reach(Stage stage) {
 
 std::string Session::PluginDataDirectory(const std::string& path) const {
   if (!fixedDataDirectory_.empty()) return fixedDataDirectory_;
-  return zt::ProgramDirectory() + "\\plugin-data\\" + text::Stem(path);
+  return zt::ProgramDirectory() + "\\plugin-data\\" + zt::text::Stem(path);
 }
 
 bool Session::Load(const std::string& path) {
@@ -114,19 +116,21 @@ bool Session::Load(const std::string& path) {
   }
   {
     PluginStep step("being loaded (DllMain)");
-    library_ = std::make_unique<zthost::PluginLibrary>(AnsiFromGbk(path));
+    library_ = std::make_unique<zt::testkit::PluginLibrary>(AnsiFromGbk(path));
   }
   if (!library_->Loaded()) {
     DWORD error = library_->LoadError();
     // The system's texts name the file as %1.
-    std::string why = text::ReplaceAll(SystemMessage(error), "%1", InQuotes(text::FileName(path)));
+    std::string why =
+        zt::text::ReplaceAll(SystemMessage(error), "%1", InQuotes(zt::text::FileName(path)));
     Complain("cannot load " + InQuotes(path) + ": " + why + " (error " + std::to_string(error) +
              ")");
     library_.reset();
     return false;
   }
-  if (!library_->Export(zthost::kInitializeExport)) {
-    Complain(InQuotes(path) + " is not a plug-in: it has no export " + zthost::kInitializeExport);
+  if (!library_->Export(zt::testkit::kInitializeExport)) {
+    Complain(InQuotes(path) + " is not a plug-in: it has no export " +
+             zt::testkit::kInitializeExport);
     FreeLibraryNow();
     return false;
   }
@@ -143,39 +147,40 @@ bool Session::Load(const std::string& path) {
   return true;
 }
 
-bool Session::CheckCall(const char* entry, const zthost::MeasuredCall& call, int32_t expected) {
+bool Session::CheckCall(const char* entry, const zt::testkit::MeasuredCall& call,
+                        int32_t expected) {
   std::string fault = CallFault(entry, call, expected);
   if (fault.empty()) return true;
   Complain(fault);
   return false;
 }
 
-zthost::MeasuredCall Session::Run(const char* exportName, uint32_t address,
-                                  const std::vector<uint32_t>& args, bool limited) {
+zt::testkit::MeasuredCall Session::Run(const char* exportName, uint32_t address,
+                                       const std::vector<uint32_t>& args, bool limited) {
   PluginStep step(std::string("running ") + exportName, limited);
-  return zthost::CallMeasured(address, args);
+  return zt::testkit::CallMeasured(address, args);
 }
 
 bool Session::Drive(const char* exportName, uint32_t address, const std::vector<uint32_t>& args,
                     uint32_t& value) {
-  zthost::MeasuredCall result = Run(exportName, address, args, true);
+  zt::testkit::MeasuredCall result = Run(exportName, address, args, true);
   value = result.value;
   return CheckCall(exportName, result, ArgumentBytes(args));
 }
 
 bool Session::DriveForNumber(const char* exportName, uint32_t address, bool limited) {
-  zthost::MeasuredCall result = Run(exportName, address, {}, limited);
+  zt::testkit::MeasuredCall result = Run(exportName, address, {}, limited);
   Say(std::string(exportName) + " -> " + std::to_string(static_cast<int32_t>(result.value)));
   return CheckCall(exportName, result, 0);
 }
 
 bool Session::Register() {
   if (!Reach(Stage::Loaded)) return false;
-  const char* name = zthost::kInitializeExport;
-  uint32_t address = zthost::WordOf(reinterpret_cast<const void*>(library_->Export(name)));
+  const char* name = zt::testkit::kInitializeExport;
+  uint32_t address = zt::testkit::WordOf(reinterpret_cast<const void*>(library_->Export(name)));
   uint32_t value = 0;
-  const uint32_t table = zthost::WordOf(apiTable_.c_str());
-  if (!Drive(name, address, {table, zthost::WordOf(host_.Key().c_str())}, value)) {
+  const uint32_t table = zt::testkit::WordOf(apiTable_.c_str());
+  if (!Drive(name, address, {table, zt::testkit::WordOf(host_.Key().c_str())}, value)) {
     return false;
   }
   if (value == 0) {
@@ -196,7 +201,7 @@ bool Session::Register() {
     return false;
   }
   std::vector<ExportInfo> exports;
-  for (const auto& e : zthost::ReadExportTable(library_->Module()).entries) {
+  for (const auto& e : zt::testkit::ReadExportTable(library_->Module()).entries) {
     exports.push_back({e.name, static_cast<uint32_t>(e.address)});
   }
   report_ = CheckRegistration(
@@ -226,7 +231,7 @@ void Session::SuggestPermissions() const {
 }
 
 void Session::ShowReport() const {
-  Say(std::string(zthost::kInitializeExport) + " -> registration record of " +
+  Say(std::string(zt::testkit::kInitializeExport) + " -> registration record of " +
       std::to_string(record_.size()) + " bytes");
   for (const auto& [key, value] : report_.identity) Say("  " + key + ": " + Quoted(value));
   for (const auto& entry : report_.entries) {
@@ -294,9 +299,10 @@ bool Session::Send(const std::string& body) {
         ": a host passes a text up to its first NUL, so the plug-in gets only what comes "
         "before it");
   }
-  zthost::Message message{"", "", "", body.c_str()};
+  zt::testkit::Message message{"", "", "", body.c_str()};
   uint32_t value = 0;
-  if (!Drive(kOnPluginMessage.exportName, address, {zthost::WordOf(&message)}, value)) return false;
+  if (!Drive(kOnPluginMessage.exportName, address, {zt::testkit::WordOf(&message)}, value))
+    return false;
   if (value == 0) {
     Say(name + " -> null");
     return true;
@@ -314,7 +320,7 @@ bool Session::Send(const std::string& body) {
   }
   const std::string& sent = *read.text;
   Say(name + " -> " + Quoted(sent, kBodyLimit));
-  std::string lines = text::ReplaceAll(sent, "\r\n", "\n");
+  std::string lines = zt::text::ReplaceAll(sent, "\r\n", "\n");
   for (std::size_t at = 0; at <= lines.size();) {
     std::size_t end = lines.find('\n', at);
     if (end == std::string::npos) end = lines.size();
@@ -379,7 +385,7 @@ void Session::NoteCode() const {
   const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
   const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
   NotePluginCode(reinterpret_cast<uintptr_t>(base), nt->OptionalHeader.SizeOfImage,
-                 text::FileName(pluginPath_));
+                 zt::text::FileName(pluginPath_));
 }
 
 bool Session::ShowExports() const {
@@ -387,7 +393,7 @@ bool Session::ShowExports() const {
     Complain("no plug-in is loaded");
     return false;
   }
-  zthost::ExportTable table = zthost::ReadExportTable(library_->Module());
+  zt::testkit::ExportTable table = zt::testkit::ReadExportTable(library_->Module());
   Say("exports of " + table.libraryName + ":");
   for (const auto& e : table.entries) {
     Say("  @" + std::to_string(e.ordinal) + " " + e.name + " " +

@@ -10,8 +10,8 @@
 
 #include "registration_check.h"
 #include "stand_ins.h"
-#include "testhost/measured_call.h"
-#include "testhost/plugin_library.h"
+#include "zt/testkit/measured_call.h"
+#include "zt/testkit/plugin_library.h"
 
 namespace workbench {
 
@@ -49,11 +49,11 @@ class Session {
  private:
   // False, after saying so, when the entry point did not keep the
   // registers a callee keeps or did not take its arguments off the stack.
-  bool CheckCall(const char* entry, const zthost::MeasuredCall& call, int32_t expected);
+  bool CheckCall(const char* entry, const zt::testkit::MeasuredCall& call, int32_t expected);
   // An entry point called as the host calls it, under a step named after
   // it; `limited` false for one that waits for a person.
-  zthost::MeasuredCall Run(const char* exportName, uint32_t address,
-                           const std::vector<uint32_t>& args, bool limited);
+  zt::testkit::MeasuredCall Run(const char* exportName, uint32_t address,
+                                const std::vector<uint32_t>& args, bool limited);
   // Runs it and checks the call; `value` is its answer, to be read only
   // when that holds.
   bool Drive(const char* exportName, uint32_t address, const std::vector<uint32_t>& args,
@@ -61,8 +61,8 @@ class Session {
   // One without arguments that answers a number, shown before the check.
   bool DriveForNumber(const char* exportName, uint32_t address, bool limited = true);
   // The announced address of an entry point, or 0 after saying it is missing.
-  uint32_t EntryAddress(const DrivenEntry& entry) const;
-  bool CallNoArgs(const DrivenEntry& entry);
+  uint32_t EntryAddress(const zt::hostcore::DrivenEntry& entry) const;
+  bool CallNoArgs(const zt::hostcore::DrivenEntry& entry);
   void ShowReport() const;
   void SuggestPermissions() const;
   void FreeLibraryNow();
@@ -73,11 +73,11 @@ class Session {
   StandIns& host_;
   std::string pluginPath_;
   std::string fixedDataDirectory_;
-  std::unique_ptr<zthost::PluginLibrary> library_;
+  std::unique_ptr<zt::testkit::PluginLibrary> library_;
   Stage stage_ = Stage::Unloaded;
   std::string apiTable_;
   std::string record_;
-  RegistrationReport report_;
+  zt::hostcore::RegistrationReport report_;
   int settingsDepth_ = 0;
 };
 

@@ -11,6 +11,8 @@
 #include "shown_text.h"
 
 namespace workbench {
+
+using namespace zt::hostcore;
 namespace {
 
 constexpr char kDataDirectoryApi[] = "取插件数据目录";
@@ -124,7 +126,7 @@ std::string ArgumentsShown(const ServedApi& api, const std::vector<uint32_t>& wo
         shown += FlagShown(word);
         break;
       case ArgKind::Int64:
-        shown += std::to_string(zthost::Int64At(words, at));
+        shown += std::to_string(zt::testkit::Int64At(words, at));
         break;
       case ArgKind::Real: {
         double value;
@@ -182,7 +184,7 @@ StandIns::StandIns(std::string key, std::string dataDirectory)
   for (const ServedApi& api : ServedApis()) {
     answers_[api.name] = DefaultAnswer(api);
     host_.Add(api.name, WordCount(api),
-              [this, &api](const zthost::Call& call) { return Serve(api, call); });
+              [this, &api](const zt::testkit::Call& call) { return Serve(api, call); });
   }
 }
 
@@ -295,7 +297,7 @@ std::optional<std::string> StandIns::DirectoryServed() const {
   return directoryServed_;
 }
 
-bool StandIns::Permitted(const ServedApi& api, const zthost::Call& call) {
+bool StandIns::Permitted(const ServedApi& api, const zt::testkit::Call& call) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!NeedsPermission(api.name) || requested_.count(api.name)) return true;
@@ -315,7 +317,7 @@ bool StandIns::Permitted(const ServedApi& api, const zthost::Call& call) {
   return true;
 }
 
-uint64_t StandIns::Serve(const ServedApi& api, const zthost::Call& call) {
+uint64_t StandIns::Serve(const ServedApi& api, const zt::testkit::Call& call) {
   std::optional<std::string> key = SafeText(call.words[0], key_.size() + 1);
   if (!key || *key != key_) {
     Say("[host] refused " + api.name + ": the call does not carry this run's plug-in key");

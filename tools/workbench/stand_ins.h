@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "served_apis.h"
-#include "testhost/fake_host.h"
+#include "zt/testkit/fake_host.h"
 
 namespace workbench {
 
@@ -38,7 +38,7 @@ class StandIns {
   // Back to the default answer; false for an unknown API.
   bool ResetAnswer(const std::string& name);
   // The answer as shown to the user.
-  std::string AnswerShown(const ServedApi& api) const;
+  std::string AnswerShown(const zt::hostcore::ServedApi& api) const;
 
   // The host APIs a registration record requested. A call to an API of the
   // host's permission list outside them is shown with a warning, or, when
@@ -58,11 +58,12 @@ class StandIns {
     uint64_t word = 0;  // what the function returns in edx:eax
   };
 
-  uint64_t Serve(const ServedApi& api, const zthost::Call& call);
-  bool MakeAnswer(const ServedApi& api, const std::string& value, Answer& out, std::string& why);
-  Answer DefaultAnswer(const ServedApi& api);
+  uint64_t Serve(const zt::hostcore::ServedApi& api, const zt::testkit::Call& call);
+  bool MakeAnswer(const zt::hostcore::ServedApi& api, const std::string& value, Answer& out,
+                  std::string& why);
+  Answer DefaultAnswer(const zt::hostcore::ServedApi& api);
   // False when the call is refused for want of a permission.
-  bool Permitted(const ServedApi& api, const zthost::Call& call);
+  bool Permitted(const zt::hostcore::ServedApi& api, const zt::testkit::Call& call);
 
   std::string key_;
   std::string dataDirectory_;
@@ -75,7 +76,7 @@ class StandIns {
   std::size_t refusedCalls_ = 0;
   std::optional<std::string> directoryServed_;
   uint32_t emptyText_ = 0;
-  zthost::FakeHost host_;  // last: its functions call into the members above
+  zt::testkit::FakeHost host_;  // last: its functions call into the members above
 };
 
 // A text as shown in the workbench's output: quoted, escapes for line

@@ -6,6 +6,8 @@
 #include "gbk_codec.h"
 
 namespace workbench {
+
+using namespace zt::hostcore;
 namespace {
 
 struct FileHandle {

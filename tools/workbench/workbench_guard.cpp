@@ -7,6 +7,8 @@
 #include "plugin_output.h"
 
 namespace workbench {
+
+using namespace zt::hostcore;
 namespace {
 
 // The plug-in's last output first, then the report.

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "testhost/plugin_under_test.h"
+#include "zt/testkit/plugin_under_test.h"
 
 namespace {
 
 class HelloPlugin : public ::testing::Test {
  protected:
-  zthost::PluginUnderTest plugin{ZT_TESTED_PLUGIN};
+  zt::testkit::PluginUnderTest plugin{ZT_TESTED_PLUGIN};
 };
 
 TEST_F(HelloPlugin, RegistersWithItsNameAndFourPermissions) {

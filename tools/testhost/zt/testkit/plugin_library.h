@@ -1,0 +1,61 @@
+// Loads a plug-in DLL the way the host does and calls its six exports with
+// the host's conventions.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace zt::testkit {
+
+// The host's record for one outgoing message: four text pointers, the
+// fourth being the body.
+struct Message {
+  const char* text1 = nullptr;
+  const char* text2 = nullptr;
+  const char* text3 = nullptr;
+  const char* body = nullptr;
+};
+
+// The GBK name the host looks 初始化 up by.
+extern const char* const kInitializeExport;
+
+// Directory of the running program, with a trailing backslash.
+std::string ProgramDirectory();
+// This plug-in's DLL next to the running program (GBK path).
+std::string PluginPath();
+
+class PluginLibrary {
+ public:
+  explicit PluginLibrary(const std::string& path = PluginPath());
+  ~PluginLibrary();
+  PluginLibrary(const PluginLibrary&) = delete;
+  PluginLibrary& operator=(const PluginLibrary&) = delete;
+
+  bool Loaded() const { return module_ != nullptr; }
+  HMODULE Module() const { return module_; }
+  DWORD LoadError() const { return loadError_; }
+  // An export by name, or null.
+  FARPROC Export(const char* name) const;
+  // True when all six exports resolve.
+  bool HasAllExports() const;
+
+  const char* Initialize(const char* apiTable, const char* pluginKey) const;
+  int32_t AppStart() const;
+  int32_t AppEnd() const;
+  int32_t AppUnload() const;
+  int32_t ControlPanel() const;
+  const char* OnPluginMessage(const Message* message) const;
+
+  // Unloads now (the destructor then does nothing).
+  void Unload();
+
+ private:
+  int32_t CallNoArgs(const char* name) const;
+
+  HMODULE module_ = nullptr;
+  DWORD loadError_ = 0;
+};
+
+}  // namespace zt::testkit
