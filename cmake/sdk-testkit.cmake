@@ -13,6 +13,14 @@ function(zt_add_plugin_tests target)
   if(NOT ARG_PLUGIN OR NOT ARG_SOURCES)
     message(FATAL_ERROR "zt_add_plugin_tests(${target}) needs PLUGIN and SOURCES")
   endif()
+  # The kit's libraries are built by MinGW-w64's GCC, and the tests write the
+  # host's texts as GBK literals, which only GCC's flags below give.
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    message(FATAL_ERROR "zt_add_plugin_tests(${target}): the test kit is built with "
+      "MinGW-w64's GCC, and its tests write the host's texts as GBK literals, which "
+      "${CMAKE_CXX_COMPILER_ID} cannot compile; build the tests with "
+      "i686-w64-mingw32-g++ (the SDK's mingw-i686.cmake toolchain)")
+  endif()
   if(NOT TARGET gtest_main)
     set(ZT_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

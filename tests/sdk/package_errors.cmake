@@ -2,7 +2,7 @@
 # say what to do: without its toolchain (natively), the SDK names the
 # toolchain; asking for the test kit where only the SDK is installed, it
 # names the install command; making a plug-in with clang, it asks for UTF-8
-# literals.
+# literals, and making its tests with clang, it names the compiler they need.
 cmake_minimum_required(VERSION 3.20)
 
 file(REMOVE_RECURSE ${WORK})
@@ -67,4 +67,18 @@ zt_add_plugin(clang_plugin ${options} SOURCES p.cpp)
       message(SEND_ERROR "clang with UTF8_LITERALS does not configure:\n${out}")
     endif()
   endforeach()
+  # The kit's tests, with clang, say which compiler they need.
+  file(WRITE ${WORK}/clang_tests/CMakeLists.txt "cmake_minimum_required(VERSION 3.20)
+project(clang_tests LANGUAGES CXX)
+include(${prefix}/lib/cmake/ZtPluginSdk/sdk-testkit.cmake)
+zt_add_plugin_tests(clang_tests PLUGIN clang_plugin SOURCES t.cpp)
+")
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${WORK}/clang_tests -B ${WORK}/clang_tests/build
+    -DCMAKE_CXX_COMPILER=${clang}
+    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  string(REGEX REPLACE "[ \n]+" " " flat "${out}")
+  set(pattern "zt_add_plugin_tests\\(clang_tests\\): the test kit is built with MinGW-w64's GCC.* build the tests with i686-w64-mingw32-g\\+\\+")
+  if(code EQUAL 0 OR NOT flat MATCHES "${pattern}")
+    message(SEND_ERROR "the kit's tests with clang: the failure does not say ${pattern}:\n${out}")
+  endif()
 endif()
