@@ -14,7 +14,8 @@ the operations' declarations, the local operations' declarations from IN
 with their registry comments, and the host calls of those), catalogue.h,
 records.h, catalogue_names.cpp (what the DLL needs: the names), and for the
 tests, the test kit and the workbench only: catalogue_entries.h and .cpp
-(what the registry says of each operation, its host side included),
+(what the registry says of each operation, its host side included, and
+how the tools name the host's kinds and what answers they take),
 catalogue_kinds.h (the operations' C++ kinds, for the tests that walk them)
 and stand_in_records.h (record layouts for tests). Files whose text is
 unchanged are left alone, so the build does not recompile for nothing. The
@@ -53,10 +54,14 @@ class Kind:
         self.record = None          # the record kind it names, if any
 
 
-# What a host function receives for an argument, and the words it takes.
-HOST_KINDS = {"Text": 1, "Int32": 1, "Int64": 2, "Flag": 1, "Real": 2, "Int32Address": 1,
-              "Int64Address": 1, "TextCell": 1, "BytesCell": 1, "ArrayCell": 1,
-              "RecordAddress": 1, "Bytes": 2, "Routine": 1}
+# What a host function receives for an argument: the words it takes and its
+# name where the workbench and the test kit show it (the registry's word; an
+# array cell or a record by what it is).
+HOST_KINDS = {"Text": (1, "text"), "Int32": (1, "int32"), "Int64": (2, "int64"),
+              "Flag": (1, "flag"), "Real": (2, "real"), "Int32Address": (1, "&int32"),
+              "Int64Address": (1, "&int64"), "TextCell": (1, "&text"), "BytesCell": (1, "&bytes"),
+              "ArrayCell": (1, "&array"), "RecordAddress": (1, "&record"), "Bytes": (2, "bytes"),
+              "Routine": (1, "routine")}
 
 # kind: (C++ parameter, the word passed, test kind type, host kind, left out)
 VALUES = {
@@ -161,16 +166,28 @@ def parse_kind(word):
 
 
 class Result:
-    def __init__(self, ctype, call, host_kind, doc):
+    """One result word of the registry: the C++ result, the client's result
+    kind, the host's, how the comments write it, and what a stand-in host may
+    be told to answer for it: a whole number within `numbers` (low, high),
+    described by `accepts` when it is more than that."""
+
+    def __init__(self, ctype, call, host_kind, doc, accepts=None, numbers=None):
         self.ctype, self.call, self.host_kind, self.doc = ctype, call, host_kind, doc
+        self.numbers = numbers
+        self.accepts = accepts or f"a whole number from {numbers[0]} to {numbers[1]}"
 
 
 RESULTS = {
-    "text": Result("std::string", "result::Text", "Text", "a copy of the host's text"),
-    "int32": Result("int32_t", "result::Int32", "Int32", "the host's int32"),
-    "flag": Result("bool", "result::Flag", "Flag", "the host's flag"),
-    "int64": Result("int64_t", "result::Int64", "Int64", "the host's int64"),
-    "none": Result("void", "result::None", "None", "nothing"),
+    "text": Result("std::string", "result::Text", "Text", "a copy of the host's text",
+                   accepts="any text"),
+    "int32": Result("int32_t", "result::Int32", "Int32", "the host's int32",
+                    numbers=(-2**31, 2**31 - 1)),
+    "flag": Result("bool", "result::Flag", "Flag", "the host's flag",
+                   accepts="true, false, 1 or 0", numbers=(0, 1)),
+    "int64": Result("int64_t", "result::Int64", "Int64", "the host's int64",
+                    numbers=(-2**63, 2**63 - 1)),
+    "none": Result("void", "result::None", "None", "nothing",
+                   accepts="no answer: it returns nothing"),
 }
 
 MARKS = {"fixed", "inferred", "no-permission", "local", "no-host-api"}
@@ -314,6 +331,11 @@ def plain(ops):
 
 def gbk_literal(text):
     return '"' + "".join(f"\\x{b:02X}" for b in text.encode("gbk")) + '"'
+
+
+def int64_literal(value):
+    """A C++ int64_t constant; the lowest has no literal of its own."""
+    return f"({value + 1} - 1)" if value == -2**63 else str(value)
 
 
 def c_string(text):
@@ -516,9 +538,17 @@ const char* const kApiNames[kApiCount] = {{
 def entries_header(ops):
     kinds = wrapped("enum class HostKind : uint8_t { ", list(HOST_KINDS), " };", "  ").rstrip("\n")
     results = ", ".join(r.host_kind for r in RESULTS.values())
-    two = " || ".join(f"kind == HostKind::{k}" for k, words in HOST_KINDS.items() if words == 2)
-    return GENERATED + f"""// What the registry says of each operation, for the tests and the tools;
-// the DLL carries only the names (catalogue.h).
+    kind_rows = "".join(f"    {{{c_string(name)}, {words}}},  // {k}\n"
+                        for k, (words, name) in HOST_KINDS.items())
+    result_rows = []
+    for word, r in RESULTS.items():
+        low, high = r.numbers or (0, 0)
+        result_rows.append(f"    {{{c_string(word)}, {c_string(r.accepts)},\n"
+                           f"     {'true' if r.numbers else 'false'}, {int64_literal(low)}, "
+                           f"{int64_literal(high)}}},\n")
+    return GENERATED + f"""// What the registry says of each operation and of the kinds its host side
+// uses, for the tests and the tools; the DLL carries only the names
+// (catalogue.h).
 #pragma once
 
 #include <cstddef>
@@ -534,9 +564,34 @@ namespace zt {{
 // What a host function returns.
 enum class HostResult : uint8_t {{ {results} }};
 
-inline int WordsOf(HostKind kind) {{
-  return {two} ? 2 : 1;
+// An argument kind as the workbench and the test kit name it, and the stack
+// words it takes; indexed by the kind.
+struct HostKindDescription {{
+  const char* name;
+  int words;
+}};
+inline constexpr HostKindDescription kHostKindDescriptions[] = {{
+{kind_rows}}};
+
+// A result kind by the registry's word, and what a stand-in host may be told
+// to answer for it; indexed by the kind.
+struct HostResultDescription {{
+  const char* name;
+  const char* accepts;  // for the message that refuses an answer
+  bool number;          // answered by a whole number from low to high
+  int64_t low;
+  int64_t high;
+}};
+inline constexpr HostResultDescription kHostResultDescriptions[] = {{
+{"".join(result_rows)}}};
+
+inline const HostKindDescription& Describe(HostKind kind) {{
+  return kHostKindDescriptions[static_cast<std::size_t>(kind)];
 }}
+inline const HostResultDescription& Describe(HostResult kind) {{
+  return kHostResultDescriptions[static_cast<std::size_t>(kind)];
+}}
+inline int WordsOf(HostKind kind) {{ return Describe(kind).words; }}
 
 struct CatalogueEntry {{
   const char* name;    // the host API's name, GBK

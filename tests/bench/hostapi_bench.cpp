@@ -22,7 +22,7 @@ namespace {
 constexpr int kCalls = 1000000;
 constexpr int kRounds = 15;
 constexpr char kKey[] = "插件密钥";
-constexpr char kDirectory[] = "C:\\Program Files\\宿主\\data\\Z_落款助手";
+constexpr char kDirectory[] = "D:\\宿主\\data\\示例插件";
 
 int32_t __stdcall SsoSeq(const char* key, int64_t account) {
   return static_cast<int32_t>(account) * 3 + key[0];

@@ -59,22 +59,22 @@ TEST(FaultTexts, AReportTextCutsWhatDoesNotFitAtACharacterBoundary) {
 }
 
 TEST(FaultTexts, PluginReportNamesThePlugin) {
-  zt::PluginInfoBuilder().Set_appname("Z_落款助手");
+  zt::PluginInfoBuilder().Set_appname("Z_示例插件");
   const std::string message = Message(zt::FaultText(1), 3, 4);
   auto box = [](int32_t code, std::string_view m) {
     return Written([&](zt::ReportText& t) { zt::WriteRuntimeErrorBoxText(t, code, m); });
   };
   auto title = [] { return Written([](zt::ReportText& t) { zt::WriteRuntimeErrorBoxTitle(t); }); };
   EXPECT_EQ(box(1, message),
-            "插件[Z_落款助手]运行时发生易类型错误\r\n"
+            "插件[Z_示例插件]运行时发生易类型错误\r\n"
             "\r\n"
             "错误代码：1\r\n"
             "错误信息：\r\n"
             "数组成员引用下标超出定义范围\r\n"
             "3, 4\r\n");
-  EXPECT_EQ(title(), "插件运行出错：Z_落款助手");
+  EXPECT_EQ(title(), "插件运行出错：Z_示例插件");
   EXPECT_EQ(box(-7, ""),
-            "插件[Z_落款助手]运行时发生易类型错误\r\n\r\n错误代码：-7\r\n错误信息：\r\n");
+            "插件[Z_示例插件]运行时发生易类型错误\r\n\r\n错误代码：-7\r\n错误信息：\r\n");
 
   zt::PluginInfoBuilder().Set_appname("");
   EXPECT_EQ(box(0, "m"), "插件[]运行时发生易类型错误\r\n\r\n错误代码：0\r\n错误信息：\r\nm");
@@ -132,10 +132,10 @@ TEST(FaultDeathTest, WithoutAReportTheGenericBoxShows) {
 }
 
 TEST(FaultDeathTest, PluginReportShowsAloneAfterTheNameIsSet) {
-  zt::PluginInfoBuilder().Set_appname("Z_落款助手");
+  zt::PluginInfoBuilder().Set_appname("Z_示例插件");
   EXPECT_EXIT(zt::RaiseFatalFault(1, 3, 4), ::testing::ExitedWithCode(kFaultExitCode),
-              "^== 插件运行出错：Z_落款助手 \\(style 0x2030\\) ==\n"
-              "插件\\[Z_落款助手\\]运行时发生易类型错误\r\n\r\n错误代码：1\r\n[^=]*$");
+              "^== 插件运行出错：Z_示例插件 \\(style 0x2030\\) ==\n"
+              "插件\\[Z_示例插件\\]运行时发生易类型错误\r\n\r\n错误代码：1\r\n[^=]*$");
   EXPECT_EXIT(zt::RaiseAllocationFault(99, 101, 0), ::testing::ExitedWithCode(kFaultExitCode),
               "^== [^=]*\\(style 0x2030\\) ==\n[^=]*错误代码：0\r\n错误信息：\r\n"
               "分配 99 字节内存失败!\r\n101, 0\r\n[^=]*$");

@@ -24,15 +24,15 @@ TEST(ExhaustedFaultDeathTest, BeforeTheNameIsSetTheGenericBoxGivesCodeAndSize) {
 }
 
 TEST(ExhaustedFaultDeathTest, AfterTheNameIsSetThePluginsReportShowsWhole) {
-  zt::PluginInfoBuilder().Set_appname("Z_落款助手");
+  zt::PluginInfoBuilder().Set_appname("Z_示例插件");
   EXPECT_EXIT(
       {
         zttest::MakeAllocationsFail();
         zt::RaiseAllocationFault(1u << 30, 101, 0);
       },
       ::testing::ExitedWithCode(255),
-      "^== 插件运行出错：Z_落款助手 \\(style 0x2030\\) ==\n"
-      "插件\\[Z_落款助手\\]运行时发生易类型错误\r\n\r\n错误代码：0\r\n错误信息：\r\n"
+      "^== 插件运行出错：Z_示例插件 \\(style 0x2030\\) ==\n"
+      "插件\\[Z_示例插件\\]运行时发生易类型错误\r\n\r\n错误代码：0\r\n错误信息：\r\n"
       "分配 1073741824 字节内存失败!\r\n101, 0\r\n\n$");
 }
 

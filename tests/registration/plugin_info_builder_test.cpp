@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "plugin/maker.h"
 #include "zt/base/fatal_fault.h"
 #include "zt/base/plugin_name.h"
 #include "zt/contract/nearest_permission.h"
@@ -138,7 +137,7 @@ TEST_F(Builder, SetAppnameCleansStoresAndInstallsTheReport) {
     std::string in;
     std::optional<std::string> stored;
   } cases[] = {
-      {zt::kPluginName, zt::kPluginName},
+      {"Z_示例插件", "Z_示例插件"},
       {"a/b\\c:d*e?f\"g<h>i|j'k\rl\nm", "abcdefghijklm"},
       {"http://x.y/'z'", "httpx.yz"},
       {"/\\:*?\"<>|'\r\n", std::nullopt},

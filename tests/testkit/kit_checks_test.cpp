@@ -36,6 +36,11 @@ TEST(KitAnswers, AnAnswerOfTheWrongKindIsRefusedNamingTheApiItsKindAndTheValue) 
       {"取框架QQ", false, "", 20002, u8"取框架QQ returns text; 20002 is not one"},
       {"取好友列表", true, "2", 0, u8"取好友列表 returns int32; the text \"2\" is not one"},
       {"取好友列表", false, "", int64_t{1} << 40, u8"取好友列表 returns int32; 1099511627776"},
+      {"取好友列表", false, "", INT32_MIN - int64_t{1},
+       u8"取好友列表 returns int32; -2147483649 is not one. It accepts a whole number from "
+       u8"-2147483648 to 2147483647"},
+      {"删除好友", false, "", 2,
+       u8"删除好友 returns flag; 2 is not one. It accepts true, false, 1 or 0"},
   };
   for (const auto& c : refused) {
     std::string said = FailureOf([&] {
@@ -48,6 +53,10 @@ TEST(KitAnswers, AnAnswerOfTheWrongKindIsRefusedNamingTheApiItsKindAndTheValue) 
   }
   EXPECT_EQ(FailureOf([&] { plugin.Answer("取框架QQ", std::string("10001")); }), "");
   EXPECT_EQ(FailureOf([&] { plugin.Answer("取好友列表", 2); }), "");
+  EXPECT_EQ(FailureOf([&] { plugin.Answer("取好友列表", INT32_MIN); }), "");
+  EXPECT_EQ(FailureOf([&] { plugin.Answer("取好友列表", INT32_MAX); }), "");
+  EXPECT_EQ(FailureOf([&] { plugin.Answer("删除好友", 1); }), "");
+  EXPECT_EQ(FailureOf([&] { plugin.Answer("是否被禁言", INT64_MIN); }), "");
 }
 
 TEST(KitRecord, ARecordWithoutItsNameFailsAtRegisterUnlessAccepted) {

@@ -1,16 +1,12 @@
 #include "served_apis.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "zt/contract/permission_table.h"
 #include "zt/text/nearest_name.h"
 
 namespace zt::hostcore {
 namespace {
-
-using A = ArgKind;
-using R = ResultKind;
 
 // Every operation that calls a host API, with what the registry says its
 // host function receives; the others (the voice transcoders and 框架重启)
@@ -68,83 +64,15 @@ int WordCount(const ServedApi& api) {
   return words;
 }
 
-const char* KindName(ArgKind kind) {
-  switch (kind) {
-    case A::Text:
-      return "text";
-    case A::Int32:
-      return "int32";
-    case A::Int64:
-      return "int64";
-    case A::Flag:
-      return "flag";
-    case A::Real:
-      return "real";
-    case A::Int32Address:
-      return "&int32";
-    case A::Int64Address:
-      return "&int64";
-    case A::TextCell:
-      return "&text";
-    case A::BytesCell:
-      return "&bytes";
-    case A::ArrayCell:
-      return "&array";
-    case A::RecordAddress:
-      return "&record";
-    case A::Bytes:
-      return "bytes";
-    case A::Routine:
-      return "routine";
-  }
-  return "?";
-}
+const char* KindName(ArgKind kind) { return zt::Describe(kind).name; }
 
-const char* KindName(ResultKind kind) {
-  switch (kind) {
-    case R::Text:
-      return "text";
-    case R::Int32:
-      return "int32";
-    case R::Int64:
-      return "int64";
-    case R::Flag:
-      return "flag";
-    case R::None:
-      return "none";
-  }
-  return "?";
-}
+const char* KindName(ResultKind kind) { return zt::Describe(kind).name; }
 
 bool NumberFits(ResultKind kind, long long value) {
-  switch (kind) {
-    case R::Int32:
-      return value >= INT32_MIN && value <= INT32_MAX;
-    case R::Int64:
-      return true;
-    case R::Flag:
-      return value == 0 || value == 1;
-    case R::Text:
-    case R::None:
-      break;
-  }
-  return false;
+  const zt::HostResultDescription& d = zt::Describe(kind);
+  return d.number && value >= d.low && value <= d.high;
 }
 
-std::string AcceptedValues(ResultKind kind) {
-  switch (kind) {
-    case R::Text:
-      return "any text";
-    case R::Int32:
-      return "a whole number from -2147483648 to 2147483647";
-    case R::Int64:
-      return "a whole number from -9223372036854775808 to 9223372036854775807";
-    case R::Flag:
-      return "true, false, 1 or 0";
-    case R::None:
-      break;
-  }
-  return "no answer: it returns nothing";
-}
+std::string AcceptedValues(ResultKind kind) { return zt::Describe(kind).accepts; }
 
 }  // namespace zt::hostcore

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -30,9 +31,8 @@ zt::HostKind KindNamed(std::string_view kind) {
   if (address && kind.size() > 2 && kind.substr(kind.size() - 2) == "[]") {
     return zt::HostKind::ArrayCell;
   }
-  for (int k = 0; k <= static_cast<int>(zt::HostKind::Routine); ++k) {  // Routine is the last
-    auto known = static_cast<zt::HostKind>(k);
-    if (kind == zt::hostcore::KindName(known)) return known;
+  for (std::size_t k = 0; k < std::size(zt::kHostKindDescriptions); ++k) {
+    if (kind == zt::kHostKindDescriptions[k].name) return static_cast<zt::HostKind>(k);
   }
   return address ? zt::HostKind::RecordAddress : zt::HostKind::Int32;
 }
