@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace zt::testkit {
@@ -9,14 +10,39 @@ namespace zt::testkit {
 struct FakeHost::Entry {
   FakeHost* host;
   std::string name;
-  int wordCount;
+  int added;  // the words it was added with
+  // Read by the generated function as it returns: what it takes off the stack.
+  std::atomic<uint32_t> popBytes;
   Handler handler;
   Recorder recorder;
   unsigned char* code;  // the generated stdcall function
 };
 
+namespace {
+
+static_assert(sizeof(std::atomic<uint32_t>) == 4 && std::atomic<uint32_t>::is_always_lock_free,
+              "the generated code reads the count as a plain word");
+
+// A function taking more words than its caller pushed reads the caller's
+// frames; near the top of a thread's stack they may run out. The pages from
+// the arguments to the stack's top are one committed region.
+std::size_t WordsReadable(const uint32_t* args, std::size_t count) {
+  MEMORY_BASIC_INFORMATION region;
+  if (!VirtualQuery(args, &region, sizeof region) || region.State != MEM_COMMIT) return 0;
+  auto top = reinterpret_cast<uintptr_t>(region.BaseAddress) + region.RegionSize;
+  std::size_t room = (top - reinterpret_cast<uintptr_t>(args)) / 4;
+  return count < room ? count : room;
+}
+
+}  // namespace
+
 uint64_t DispatchCall(FakeHost::Entry* entry, const uint32_t* args) {
-  Call call{entry->name, std::vector<uint32_t>(args, args + entry->wordCount)};
+  const int wordCount = static_cast<int>(entry->popBytes.load() / 4);
+  // Words past those it was added with are the caller's frames, maybe fewer.
+  const std::size_t read = wordCount > entry->added
+                               ? WordsReadable(args, static_cast<std::size_t>(wordCount))
+                               : static_cast<std::size_t>(wordCount);
+  Call call{entry->name, std::vector<uint32_t>(args, args + read), wordCount};
   FakeHost::Handler handler;
   {
     std::lock_guard<std::mutex> lock(entry->host->mutex_);
@@ -56,10 +82,12 @@ unsigned char* GenerateThunk(FakeHost::Entry* entry) {
   uint32_t target = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&ZtHostDispatch));
   put32(target - static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p + 4)));
   put({0x83, 0xC4, 0x08});  // add esp, 8
-  put({0xC2});              // ret imm16: the callee removes its arguments
-  uint16_t pop = static_cast<uint16_t>(entry->wordCount * 4);
-  std::memcpy(p, &pop, 2);
-  p += 2;
+  // The callee removes its arguments, as `ret imm16` would, but with the
+  // count read at each return, so that it can change between calls.
+  put({0x59});        // pop ecx           (the return address)
+  put({0x03, 0x25});  // add esp, [imm32]  (popBytes)
+  put32(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&entry->popBytes)));
+  put({0xFF, 0xE1});  // jmp ecx
   FlushInstructionCache(GetCurrentProcess(), code, p - code);
   return code;
 }
@@ -78,8 +106,10 @@ FakeHost::~FakeHost() {
 }
 
 uint32_t FakeHost::Add(const std::string& name, int wordCount, Handler handler, Recorder recorder) {
-  auto entry = std::make_unique<Entry>(
-      Entry{this, name, wordCount, std::move(handler), std::move(recorder), nullptr});
+  // Built in place: the count is atomic, and the entry never moves.
+  std::unique_ptr<Entry> entry(new Entry{this, name, wordCount,
+                                         static_cast<uint32_t>(4 * wordCount), std::move(handler),
+                                         std::move(recorder), nullptr});
   entry->code = GenerateThunk(entry.get());
   uint32_t address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(entry->code));
   std::lock_guard<std::mutex> lock(mutex_);
@@ -91,6 +121,13 @@ void FakeHost::SetHandler(const std::string& name, Handler handler) {
   std::lock_guard<std::mutex> lock(mutex_);
   for (auto& e : entries_) {
     if (e->name == name) e->handler = handler;
+  }
+}
+
+void FakeHost::SetWordCount(const std::string& name, int wordCount) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto& e : entries_) {
+    if (e->name == name) e->popBytes.store(static_cast<uint32_t>(4 * wordCount));
   }
 }
 
