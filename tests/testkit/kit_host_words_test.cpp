@@ -70,8 +70,7 @@ TEST(KitHostWords, AnUnknownNameOrACountOutOfRangeIsRefused) {
     plugin.HostWords("发送群消", 6);
     ADD_FAILURE() << "an unknown name was taken";
   } catch (const std::invalid_argument& refused) {
-    EXPECT_NE(std::string(refused.what()).find(u8"did you mean \"发送群消息\"?"),
-              std::string::npos)
+    EXPECT_NE(std::string(refused.what()).find(u8"did you mean \"发送群消息\"?"), std::string::npos)
         << refused.what();
   }
   for (int words : {0, 65}) {
@@ -79,8 +78,8 @@ TEST(KitHostWords, AnUnknownNameOrACountOutOfRangeIsRefused) {
       plugin.HostWords("发送群消息", words);
       ADD_FAILURE() << words << " words were taken";
     } catch (const PluginFailure& refused) {
-      EXPECT_NE(std::string(refused.what()).find(u8"takes from 1 word (the key) to 64, not " +
-                                                 std::to_string(words)),
+      EXPECT_NE(std::string(refused.what())
+                    .find(u8"takes from 1 word (the key) to 64, not " + std::to_string(words)),
                 std::string::npos)
           << refused.what();
     }
