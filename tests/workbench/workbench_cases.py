@@ -83,7 +83,8 @@ EXAMPLE = "Z_示例插件.dll"
 
 CASES = {
     # The command line itself.
-    "usage": Case(["--help"], 0, [r"usage: workbench", r"/send TEXT", r"/settings",
+    "usage": Case(["--help"], 0, [r"usage: workbench", r"\[--host-words API=WORDS\]\.\.\.",
+                                  r"/send TEXT", r"/settings", r"/host-words API \[WORDS\]",
                                   r"Exit codes", r"\n  0  ", r"\n  2  a usage error",
                                   r"\n  5  the plug-in ended the process"]),
     "unknown_option": Case(["--frob"], 2, [r'error: unknown option "--frob"']),

@@ -57,11 +57,11 @@ void ShowUsage() {
   Say("does, calls of host APIs the registration record did not request; they answer empty.");
   Say("--time-limit: seconds a call of the plug-in may take (default " +
       std::to_string(kDefaultTimeLimit) + ", 0 for none; its settings window has none).");
-  Say("--host-words: the host function of API takes WORDS 32-bit words off the stack, the key");
-  Say("included (as the client's report counts them; 1 to " + std::to_string(kMostHostWords) +
-      "), instead of its list's, as a host whose");
-  Say("list differs: the client's guard fails each call and reports it once (/apis shows the");
-  Say("lists' counts).");
+  Say("--host-words: API's host function takes WORDS 32-bit words off the stack (the key");
+  Say("included, as the client's report counts them; 1 to " + std::to_string(kMostHostWords) +
+      ") instead of its list's (/apis shows");
+  Say("each list's count), as a host whose list differs: a plug-in on the SDK sees each call");
+  Say("fail, and its client reports the operation once through 输出日志.");
   Say("");
   ShowHelp();
 }
