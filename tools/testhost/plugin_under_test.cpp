@@ -11,6 +11,7 @@
 #include "crash_guard.h"
 #include "dangling_text.h"
 #include "gbk_codec.h"
+#include "process_end.h"
 #include "registration_check.h"
 #include "served_apis.h"
 #include "zt/hostapi/catalogue_entries.h"
@@ -73,6 +74,9 @@ const std::string& Guarded(const std::string& path) {
     zt::hostcore::InstallCrashGuard(
         {"the test", "PluginUnderTest::SetTimeLimit sets the limit", &ReportEnd});
     zt::hostcore::SetTimeLimit(kDefaultTimeLimit);
+    // The test's runner ends the process when the tests are done: only an
+    // end inside an entry point is known to be the plug-in's.
+    zt::hostcore::WatchProcessEnd(false);
     return true;
   }();
   (void)installed;

@@ -8,9 +8,10 @@
 // names the entry point or the API: a record the host could not use (checked
 // at Register), a call of a host API the record did not request, an answer
 // of the wrong kind. A crash, an abort (a C++ exception let out of an entry
-// point) or an entry point past its time limit cannot be recovered from in
-// the process: the kit reports it, naming the entry point, and ends the
-// test's process (each test runs in its own), with no debugger started.
+// point), an entry point past its time limit or one that ends the process
+// itself (ExitProcess, exit) cannot be recovered from in the process: the
+// kit reports it, naming the entry point, and ends the test's process (each
+// test runs in its own) with a failing code, with no debugger started.
 #pragma once
 
 #include <cstdint>
