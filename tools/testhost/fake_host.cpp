@@ -11,7 +11,7 @@ struct FakeHost::Entry {
   FakeHost* host;
   std::string name;
   int added;  // the words it was added with
-  // Read by the generated function as it returns: what it takes off the stack.
+  // Read by the generated function at each call: what it takes off the stack.
   std::atomic<uint32_t> popBytes;
   Handler handler;
   Recorder recorder;
@@ -36,8 +36,7 @@ std::size_t WordsReadable(const uint32_t* args, std::size_t count) {
 
 }  // namespace
 
-uint64_t DispatchCall(FakeHost::Entry* entry, const uint32_t* args) {
-  const int wordCount = static_cast<int>(entry->popBytes.load() / 4);
+uint64_t DispatchCall(FakeHost::Entry* entry, const uint32_t* args, int wordCount) {
   // Words past those it was added with are the caller's frames, maybe fewer.
   const std::size_t read = wordCount > entry->added
                                ? WordsReadable(args, static_cast<std::size_t>(wordCount))
@@ -55,17 +54,19 @@ uint64_t DispatchCall(FakeHost::Entry* entry, const uint32_t* args) {
 
 namespace {
 
-// Called by the generated code with the entry and the caller's frame
-// (frame[0] is the return address, the argument words follow).
-extern "C" uint64_t __cdecl ZtHostDispatch(FakeHost::Entry* entry, const uint32_t* frame) {
-  return DispatchCall(entry, frame + 1);
+// Called by the generated code with the entry, the caller's frame (frame[0]
+// is the return address, the argument words follow) and the bytes the
+// function removes on this call.
+extern "C" uint64_t __cdecl ZtHostDispatch(FakeHost::Entry* entry, const uint32_t* frame,
+                                           uint32_t popBytes) {
+  return DispatchCall(entry, frame + 1, static_cast<int>(popBytes / 4));
 }
 
 // One page-sized block per function keeps the code simple; tests add at most
 // a few hundred functions.
 unsigned char* GenerateThunk(FakeHost::Entry* entry) {
   auto* code = static_cast<unsigned char*>(
-      VirtualAlloc(nullptr, 32, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
+      VirtualAlloc(nullptr, 64, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
   unsigned char* p = code;
   auto put = [&p](std::initializer_list<unsigned char> bytes) {
     for (unsigned char b : bytes) *p++ = b;
@@ -74,20 +75,25 @@ unsigned char* GenerateThunk(FakeHost::Entry* entry) {
     std::memcpy(p, &v, 4);
     p += 4;
   };
+  // The count is read once per call, so that it can change between calls
+  // and a call records the words it removes. A copy is kept below the
+  // dispatcher's arguments: a C function may overwrite its own.
   put({0x89, 0xE0});  // mov eax, esp
-  put({0x50});        // push eax          (frame)
-  put({0x68});        // push imm32        (entry)
+  put({0xFF, 0x35});  // push [imm32]      (popBytes, kept)
+  put32(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&entry->popBytes)));
+  put({0xFF, 0x34, 0x24});  // push [esp]  (popBytes)
+  put({0x50});              // push eax    (frame)
+  put({0x68});              // push imm32  (entry)
   put32(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(entry)));
   put({0xE8});  // call rel32 ZtHostDispatch
   uint32_t target = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&ZtHostDispatch));
   put32(target - static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p + 4)));
-  put({0x83, 0xC4, 0x08});  // add esp, 8
-  // The callee removes its arguments, as `ret imm16` would, but with the
-  // count read at each return, so that it can change between calls.
-  put({0x59});        // pop ecx           (the return address)
-  put({0x03, 0x25});  // add esp, [imm32]  (popBytes)
-  put32(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&entry->popBytes)));
-  put({0xFF, 0xE1});  // jmp ecx
+  put({0x83, 0xC4, 0x0C});  // add esp, 12 (the dispatcher's arguments)
+  // The callee removes its arguments, as `ret imm16` would with the kept count.
+  put({0x8B, 0x4C, 0x24, 0x04});  // mov ecx, [esp+4]   (the return address)
+  put({0x03, 0x24, 0x24});        // add esp, [esp]     (the arguments)
+  put({0x83, 0xC4, 0x08});        // add esp, 8         (the count, the return address)
+  put({0xFF, 0xE1});              // jmp ecx
   FlushInstructionCache(GetCurrentProcess(), code, p - code);
   return code;
 }

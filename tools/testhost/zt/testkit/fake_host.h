@@ -76,7 +76,7 @@ class FakeHost {
   mutable std::mutex mutex_;
   std::vector<Call> calls_;
 
-  friend uint64_t DispatchCall(Entry* entry, const uint32_t* args);
+  friend uint64_t DispatchCall(Entry* entry, const uint32_t* args, int wordCount);
 };
 
 }  // namespace zt::testkit
