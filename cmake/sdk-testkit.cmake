@@ -43,6 +43,10 @@ function(zt_add_plugin_tests target)
   target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY $<TARGET_FILE_DIR:${ARG_PLUGIN}>)
+  # The kit's watch of a plug-in that ends the process is a DLL the program
+  # loads from its own folder.
+  add_custom_command(TARGET ${target} POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different
+    $<TARGET_FILE:zt::exit_watch> $<TARGET_FILE_DIR:${target}>)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     PROPERTIES TIMEOUT 60)
 endfunction()

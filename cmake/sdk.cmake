@@ -118,14 +118,15 @@ install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh DESTINATION ${ZT_SDK_PACK
   COMPONENT sdk)
 
 # The test kit, installed as the component "testkit": the libraries given
-# (the kit, the test host it builds on, the operations' descriptions) and
-# the headers of the test host. Called where the kit is defined.
+# (the kit, the test host it builds on, the operations' descriptions, the
+# exit watch's DLL) and the headers of the test host. Called where the kit
+# is defined.
 function(zt_sdk_install_testkit)
   foreach(library ${ARGN})
     zt_sdk_export(${library})
   endforeach()
   install(TARGETS ${ARGN} EXPORT ZtPluginSdkTestkitTargets ARCHIVE DESTINATION lib
-    COMPONENT testkit)
+    COMPONENT testkit RUNTIME DESTINATION bin COMPONENT testkit)
   install(EXPORT ZtPluginSdkTestkitTargets NAMESPACE zt:: DESTINATION ${ZT_SDK_PACKAGE_DIR}
     COMPONENT testkit)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/tools/testhost/zt/testkit DESTINATION include/zt

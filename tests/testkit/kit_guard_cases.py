@@ -15,6 +15,8 @@ CASES = {
     "Hang": (4, "the plug-in did not return within 3 s while running _AppStart"),
     "Crash": (3, "the plug-in crashed while running _AppStart: access violation"),
     "Throw": (3, "the plug-in aborted while running _AppStart (a C++ exception"),
+    "Exit": (5, "the plug-in ended the process while running _AppStart: a plug-in returns to "
+                "its host and never ends the process"),
 }
 
 

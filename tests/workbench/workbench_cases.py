@@ -83,7 +83,8 @@ EXAMPLE = "Z_示例插件.dll"
 
 CASES = {
     # The command line itself.
-    "usage": Case(["--help"], 0, [r"usage: workbench", r"/send TEXT", r"/settings",
+    "usage": Case(["--help"], 0, [r"usage: workbench", r"\[--host-words API=WORDS\]\.\.\.",
+                                  r"/send TEXT", r"/settings", r"/host-words API \[WORDS\]",
                                   r"Exit codes", r"\n  0  ", r"\n  2  a usage error",
                                   r"\n  5  the plug-in ended the process"]),
     "unknown_option": Case(["--frob"], 2, [r'error: unknown option "--frob"']),
@@ -285,6 +286,50 @@ CASES = {
     # Piped, the session's refusals fail it too.
     "unrequested_api_refused_piped": Case(plugin("fixture_sdk_caller.dll") + [
         "--strict-permissions"], 1, [r"error: 17 host API calls were refused"], stdin=["/status"]),
+
+    # A host whose function takes other words than the client's list (7 for
+    # 发送群消息): each of the three calls fails with the empty result, the
+    # trace says what the function took, and the client reports it once.
+    "host_words_more": Case(plugin("fixture_group_sender.dll") + [
+        "--answer", "发送群消息=已发送", "--host-words", "发送群消息=9", "start"], 0,
+                            [r'\[host\] 发送群消息\(111, 222, "一", false, beyond the list: '
+                             r'0x[0-9A-F]{8} 0x[0-9A-F]{8}\) -> "已发送"; this host function took '
+                             r'9 words off the stack where the list has 7 \(the key included\): a '
+                             r"caller that passed the list's 7 has its stack 2 words off\n",
+                             r'\[host\] 输出日志\("宿主接口检查：操作「发送群消息」与宿主函数不符：'
+                             r"客户端传入 7 个字（每字 4 字节，含插件密钥），宿主函数取走了 9 个字",
+                             r'\[host\] 发送群消息\(111, 222, "三", .*took 9 words',
+                             r'\[host\] 输出日志\("发送群消息的回答：「」「」「」，不符的操作：1"'],
+                            reject=[r"宿主接口检查[\s\S]*宿主接口检查"]),
+    "host_words_fewer": Case(plugin("fixture_group_sender.dll") + [
+        "--answer", "发送群消息=已发送", "--host-words", "发送群消息=5", "start"], 0,
+                             [r'\[host\] 发送群消息\(111, 222, not taken: text flag\) -> "已发送"; '
+                              r"this host function took 5 words off the stack where the list has "
+                              r"7 \(the key included\): a caller that passed the list's 7 has its "
+                              r"stack 2 words off\n",
+                              r"宿主函数取走了 5 个字",
+                              r'输出日志\("发送群消息的回答：「」「」「」，不符的操作：1"'],
+                             reject=[r"宿主接口检查[\s\S]*宿主接口检查"]),
+    # The command plays it too, and plays the list again without a count.
+    "host_words_command": Case(plugin("fixture_group_sender.dll") + [
+        "-e", "host-words 发送群消息 6", "-e", "apis 发送群消息", "-e", "start", "-e", "unload",
+        "-e", "host-words 发送群消息", "-e", "load", "-e", "start"], 0,
+                               [r"发送群消息's host function takes 6 words; its list has 7\n",
+                                r"发送群消息\(int64, int64, text, flag\) -> text \[inferred\], 7 "
+                                r"words \(its function takes 6\)",
+                                r"took 6 words off the stack where the list has 7",
+                                r"宿主函数取走了 6 个字",
+                                r"发送群消息's host function takes 7 words, as its list\n",
+                                r'输出日志\("发送群消息的回答：「」「」「」，不符的操作：0"']),
+    "host_words_unknown_api": Case(["--host-words", "发送群消=6", "status"], 2,
+                                   [r'error: no host API is named "发送群消"; did you mean '
+                                    r'"发送群消息"\?'], reject=[r"plug-in:"]),
+    "host_words_bad_count": Case(["--host-words", "发送群消息=65", "status"], 2,
+                                 [r'error: a host function takes from 1 word \(the key\) to 64 '
+                                  r'words, not "65"; 发送群消息\'s list has 7, the key included\n'],
+                                 reject=[r"plug-in:"]),
+    "host_words_without_count": Case(["--host-words", "发送群消息", "status"], 2,
+                                     [r'error: --host-words takes API=WORDS, not "发送群消息"']),
 
     # The example plug-in of the SDK.
     "example_registers": Case(plugin(EXAMPLE) + ["register"], 0,

@@ -40,6 +40,10 @@ bool ListInferred(std::string_view name);
 int Words(ArgKind kind);
 // Argument words the host function takes off the stack, the key included.
 int WordCount(const ServedApi& api);
+// The most words a host function of ours may be made to take, to play a
+// host whose list differs from the client's: past the guard's margin, and
+// still well within the stack a call is made on.
+inline constexpr int kMostHostWords = 64;
 
 const char* KindName(ArgKind kind);
 const char* KindName(ResultKind kind);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace zt::testkit {
@@ -9,14 +10,38 @@ namespace zt::testkit {
 struct FakeHost::Entry {
   FakeHost* host;
   std::string name;
-  int wordCount;
+  int added;  // the words it was added with
+  // Read by the generated function at each call: what it takes off the stack.
+  std::atomic<uint32_t> popBytes;
   Handler handler;
   Recorder recorder;
   unsigned char* code;  // the generated stdcall function
 };
 
-uint64_t DispatchCall(FakeHost::Entry* entry, const uint32_t* args) {
-  Call call{entry->name, std::vector<uint32_t>(args, args + entry->wordCount)};
+namespace {
+
+static_assert(sizeof(std::atomic<uint32_t>) == 4 && std::atomic<uint32_t>::is_always_lock_free,
+              "the generated code reads the count as a plain word");
+
+// A function taking more words than its caller pushed reads the caller's
+// frames; near the top of a thread's stack they may run out. The pages from
+// the arguments to the stack's top are one committed region.
+std::size_t WordsReadable(const uint32_t* args, std::size_t count) {
+  MEMORY_BASIC_INFORMATION region;
+  if (!VirtualQuery(args, &region, sizeof region) || region.State != MEM_COMMIT) return 0;
+  auto top = reinterpret_cast<uintptr_t>(region.BaseAddress) + region.RegionSize;
+  std::size_t room = (top - reinterpret_cast<uintptr_t>(args)) / 4;
+  return count < room ? count : room;
+}
+
+}  // namespace
+
+uint64_t DispatchCall(FakeHost::Entry* entry, const uint32_t* args, int wordCount) {
+  // Words past those it was added with are the caller's frames, maybe fewer.
+  const std::size_t read = wordCount > entry->added
+                               ? WordsReadable(args, static_cast<std::size_t>(wordCount))
+                               : static_cast<std::size_t>(wordCount);
+  Call call{entry->name, std::vector<uint32_t>(args, args + read), wordCount};
   FakeHost::Handler handler;
   {
     std::lock_guard<std::mutex> lock(entry->host->mutex_);
@@ -29,17 +54,19 @@ uint64_t DispatchCall(FakeHost::Entry* entry, const uint32_t* args) {
 
 namespace {
 
-// Called by the generated code with the entry and the caller's frame
-// (frame[0] is the return address, the argument words follow).
-extern "C" uint64_t __cdecl ZtHostDispatch(FakeHost::Entry* entry, const uint32_t* frame) {
-  return DispatchCall(entry, frame + 1);
+// Called by the generated code with the entry, the caller's frame (frame[0]
+// is the return address, the argument words follow) and the bytes the
+// function removes on this call.
+extern "C" uint64_t __cdecl ZtHostDispatch(FakeHost::Entry* entry, const uint32_t* frame,
+                                           uint32_t popBytes) {
+  return DispatchCall(entry, frame + 1, static_cast<int>(popBytes / 4));
 }
 
 // One page-sized block per function keeps the code simple; tests add at most
 // a few hundred functions.
 unsigned char* GenerateThunk(FakeHost::Entry* entry) {
   auto* code = static_cast<unsigned char*>(
-      VirtualAlloc(nullptr, 32, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
+      VirtualAlloc(nullptr, 64, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
   unsigned char* p = code;
   auto put = [&p](std::initializer_list<unsigned char> bytes) {
     for (unsigned char b : bytes) *p++ = b;
@@ -48,18 +75,25 @@ unsigned char* GenerateThunk(FakeHost::Entry* entry) {
     std::memcpy(p, &v, 4);
     p += 4;
   };
+  // The count is read once per call, so that it can change between calls
+  // and a call records the words it removes. A copy is kept below the
+  // dispatcher's arguments: a C function may overwrite its own.
   put({0x89, 0xE0});  // mov eax, esp
-  put({0x50});        // push eax          (frame)
-  put({0x68});        // push imm32        (entry)
+  put({0xFF, 0x35});  // push [imm32]      (popBytes, kept)
+  put32(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&entry->popBytes)));
+  put({0xFF, 0x34, 0x24});  // push [esp]  (popBytes)
+  put({0x50});              // push eax    (frame)
+  put({0x68});              // push imm32  (entry)
   put32(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(entry)));
   put({0xE8});  // call rel32 ZtHostDispatch
   uint32_t target = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&ZtHostDispatch));
   put32(target - static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p + 4)));
-  put({0x83, 0xC4, 0x08});  // add esp, 8
-  put({0xC2});              // ret imm16: the callee removes its arguments
-  uint16_t pop = static_cast<uint16_t>(entry->wordCount * 4);
-  std::memcpy(p, &pop, 2);
-  p += 2;
+  put({0x83, 0xC4, 0x0C});  // add esp, 12 (the dispatcher's arguments)
+  // The callee removes its arguments, as `ret imm16` would with the kept count.
+  put({0x8B, 0x4C, 0x24, 0x04});  // mov ecx, [esp+4]   (the return address)
+  put({0x03, 0x24, 0x24});        // add esp, [esp]     (the arguments)
+  put({0x83, 0xC4, 0x08});        // add esp, 8         (the count, the return address)
+  put({0xFF, 0xE1});              // jmp ecx
   FlushInstructionCache(GetCurrentProcess(), code, p - code);
   return code;
 }
@@ -78,8 +112,10 @@ FakeHost::~FakeHost() {
 }
 
 uint32_t FakeHost::Add(const std::string& name, int wordCount, Handler handler, Recorder recorder) {
-  auto entry = std::make_unique<Entry>(
-      Entry{this, name, wordCount, std::move(handler), std::move(recorder), nullptr});
+  // Built in place: the count is atomic, and the entry never moves.
+  std::unique_ptr<Entry> entry(new Entry{this, name, wordCount,
+                                         static_cast<uint32_t>(4 * wordCount), std::move(handler),
+                                         std::move(recorder), nullptr});
   entry->code = GenerateThunk(entry.get());
   uint32_t address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(entry->code));
   std::lock_guard<std::mutex> lock(mutex_);
@@ -91,6 +127,13 @@ void FakeHost::SetHandler(const std::string& name, Handler handler) {
   std::lock_guard<std::mutex> lock(mutex_);
   for (auto& e : entries_) {
     if (e->name == name) e->handler = handler;
+  }
+}
+
+void FakeHost::SetWordCount(const std::string& name, int wordCount) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto& e : entries_) {
+    if (e->name == name) e->popBytes.store(static_cast<uint32_t>(4 * wordCount));
   }
 }
 

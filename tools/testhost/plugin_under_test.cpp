@@ -12,6 +12,7 @@
 #include "crash_guard.h"
 #include "dangling_text.h"
 #include "gbk_codec.h"
+#include "process_end.h"
 #include "registration_check.h"
 #include "served_apis.h"
 #include "zt/hostapi/catalogue_entries.h"
@@ -73,6 +74,9 @@ const std::string& Guarded(const std::string& path) {
     zt::hostcore::InstallCrashGuard(
         {"the test", "PluginUnderTest::SetTimeLimit sets the limit", &ReportEnd});
     zt::hostcore::SetTimeLimit(kDefaultTimeLimit);
+    // The test's runner ends the process when the tests are done: only an
+    // end inside an entry point is known to be the plug-in's.
+    zt::hostcore::WatchProcessEnd(false);
     return true;
   }();
   (void)installed;
@@ -129,6 +133,8 @@ void PluginUnderTest::Record(Served& served, const Call& call) {
       call.api, TextAt(call.words.at(0)), {call.words.begin() + 1, call.words.end()}, {}, {}, {}};
   int at = 0;
   for (zt::HostKind kind : served.kinds) {
+    // A function playing fewer words has not taken the rest.
+    if (at + zt::WordsOf(kind) > static_cast<int>(recorded.words.size())) break;
     recorded.firstWord.push_back(at);
     recorded.texts.push_back(kind == zt::HostKind::Text ? TextAt(recorded.words[at]) : "");
     recorded.payloads.push_back(PayloadAt(kind, &recorded.words[at]));
@@ -136,6 +142,7 @@ void PluginUnderTest::Record(Served& served, const Call& call) {
   }
   std::lock_guard<std::mutex> lock(mutex_);
   for (const auto& [argument, fill] : served.fills) {
+    if (argument >= recorded.ArgumentCount()) continue;
     Store(fill, recorded.words[recorded.firstWord[argument]]);
   }
   CheckRequested(recorded);
@@ -217,6 +224,19 @@ void PluginUnderTest::Serve(const std::string& api, const std::string& kinds) {
   served.api = api;
   served.kinds = Kinds(kinds);
   Add(served);
+}
+
+void PluginUnderTest::HostWords(const std::string& api, int words) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    RequireServed(api);
+  }
+  if (words < 1 || words > zt::hostcore::kMostHostWords) {
+    throw PluginFailure(Readable(api + ": a host function takes from 1 word (the key) to " +
+                                 std::to_string(zt::hostcore::kMostHostWords) + ", not " +
+                                 std::to_string(words)));
+  }
+  host_.SetWordCount(api, words);
 }
 
 // Refused as the workbench's /answer refuses it: the plug-in would read a

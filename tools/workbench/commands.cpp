@@ -103,9 +103,12 @@ bool Apis(Context& c, const std::string& filter) {
     if (!filter.empty() && zt::text::Find(api.name, filter) < 0) continue;
     std::string kinds;
     for (ArgKind kind : api.args) kinds += std::string(kinds.empty() ? "" : ", ") + KindName(kind);
+    const int played = c.host.HostWords(api);
     Say(api.name + "(" + kinds + ") -> " + KindName(api.result) +
-        (ListInferred(api.name) ? " [inferred]" : " [fixed]") + ", answers " +
-        c.host.AnswerShown(api));
+        (ListInferred(api.name) ? " [inferred]" : " [fixed]") + ", " +
+        std::to_string(WordCount(api)) + " words" +
+        (played == WordCount(api) ? "" : " (its function takes " + std::to_string(played) + ")") +
+        ", answers " + c.host.AnswerShown(api));
     ++shown;
   }
   Say(std::to_string(shown) + " of " + std::to_string(ServedApis().size()) + " host APIs");
@@ -133,6 +136,29 @@ bool Answer(Context& c, const std::string& args) {
     return false;
   }
   Say(name + " answers " + c.host.AnswerShown(*FindServedApi(name)));
+  return true;
+}
+
+bool HostWords(Context& c, const std::string& args) {
+  std::size_t space = args.find(' ');
+  std::string name = args.substr(0, space);
+  const ServedApi* api = FindServedApi(name);
+  if (!api) {
+    Complain(NoHostApiNamed(name));
+    c.usage = true;
+    return false;
+  }
+  const int listed = WordCount(*api);
+  std::string words = space == std::string::npos ? std::to_string(listed) : args.substr(space + 1);
+  std::string why;
+  if (!c.host.SetHostWords(name, words, why)) {
+    Complain(why);
+    c.usage = true;
+    return false;
+  }
+  const int played = c.host.HostWords(*api);
+  Say(name + "'s host function takes " + std::to_string(played) + " words" +
+      (played == listed ? ", as its list" : "; its list has " + std::to_string(listed)));
   return true;
 }
 
@@ -166,6 +192,10 @@ const Command kCommands[] = {
      Apis},
     {"answer", "API [VALUE]", "make API answer VALUE (\"\" is the empty text), or its default",
      true, false, Answer},
+    {"host-words", "API [WORDS]",
+     "make API's host function take WORDS words off the stack, the key included, or "
+     "its list's again",
+     true, false, HostWords},
     {"status", "", "the plug-in, its stage, its data directory, unrequested API calls", true, false,
      Status},
     {"quit|exit", "", "end and unload the plug-in, leave the workbench", false, false, Quit},

@@ -35,6 +35,7 @@ struct Options {
   std::string pluginPath;
   std::string dataDirectory;
   std::vector<std::pair<std::string, std::string>> answers;
+  std::vector<std::pair<std::string, std::string>> hostWords;
   std::vector<std::string> lines;  // one-shot commands, in order
   bool help = false;
   bool interactive = false;
@@ -44,8 +45,8 @@ struct Options {
 
 void ShowUsage() {
   Say("usage: workbench [--plugin DLL] [--data-dir DIR] [--answer API=VALUE]... [-e COMMAND]...");
-  Say("                 [--strict-permissions] [--time-limit SECONDS] [--interactive]");
-  Say("                 [COMMAND [ARGUMENTS]]");
+  Say("                 [--host-words API=WORDS]... [--strict-permissions] [--time-limit SECONDS]");
+  Say("                 [--interactive] [COMMAND [ARGUMENTS]]");
   Say("");
   Say("Loads a plug-in (by default " ZT_PLUGIN_NAME
       ".dll next to the workbench) and plays the host");
@@ -56,6 +57,11 @@ void ShowUsage() {
   Say("does, calls of host APIs the registration record did not request; they answer empty.");
   Say("--time-limit: seconds a call of the plug-in may take (default " +
       std::to_string(kDefaultTimeLimit) + ", 0 for none; its settings window has none).");
+  Say("--host-words: API's host function takes WORDS 32-bit words off the stack (the key");
+  Say("included, as the client's report counts them; 1 to " + std::to_string(kMostHostWords) +
+      ") instead of its list's (/apis shows");
+  Say("each list's count), as a host whose list differs: a plug-in on the SDK sees each call");
+  Say("fail, and its client reports the operation once through 输出日志.");
   Say("");
   ShowHelp();
 }
@@ -92,7 +98,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options) {
       continue;
     }
     bool takesValue = arg == "--plugin" || arg == "--data-dir" || arg == "--answer" ||
-                      arg == "--time-limit" || arg == "-e";
+                      arg == "--host-words" || arg == "--time-limit" || arg == "-e";
     if (takesValue) {
       if (i + 1 >= args.size()) {
         Complain(arg + " needs a value");
@@ -118,6 +124,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options) {
           return false;
         }
         options.answers.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+      }
+      if (arg == "--host-words") {
+        std::size_t eq = value.find('=');
+        if (eq == std::string::npos) {
+          Complain("--host-words takes API=WORDS, not " + Quoted(value));
+          return false;
+        }
+        options.hostWords.emplace_back(value.substr(0, eq), value.substr(eq + 1));
       }
       continue;
     }
@@ -162,6 +176,13 @@ int Run() {
   for (const auto& [api, value] : options.answers) {
     std::string why;
     if (!host.SetAnswer(api, value, why)) {
+      Complain(why);
+      return kExitUsage;
+    }
+  }
+  for (const auto& [api, words] : options.hostWords) {
+    std::string why;
+    if (!host.SetHostWords(api, words, why)) {
       Complain(why);
       return kExitUsage;
     }

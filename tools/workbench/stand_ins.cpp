@@ -108,11 +108,18 @@ std::string FlagShown(uint32_t word) {
   return word == 1 ? "true" : "true (" + std::to_string(word) + ")";
 }
 
-// The arguments after the key, decoded by their kinds.
+// The arguments after the key, decoded by their kinds, as far as the words
+// the function took reach; words it took beyond the list, as they are.
 std::string ArgumentsShown(const ServedApi& api, const std::vector<uint32_t>& words) {
   std::string shown;
   std::size_t at = 1;
-  for (ArgKind kind : api.args) {
+  for (std::size_t i = 0; i < api.args.size(); ++i) {
+    const ArgKind kind = api.args[i];
+    if (at + Words(kind) > words.size()) {
+      shown += std::string(at > 1 ? ", " : "") + "not taken:";
+      for (; i < api.args.size(); ++i) shown += std::string(" ") + KindName(api.args[i]);
+      return shown;
+    }
     if (at > 1) shown += ", ";
     uint32_t word = words[at];
     switch (kind) {
@@ -148,7 +155,24 @@ std::string ArgumentsShown(const ServedApi& api, const std::vector<uint32_t>& wo
     }
     at += Words(kind);
   }
+  if (at < words.size()) {
+    shown += std::string(at > 1 ? ", " : "") + "beyond the list:";
+    for (; at < words.size(); ++at) shown += " " + Hex(words[at]);
+  }
   return shown;
+}
+
+// What a function playing other words than its list says of each call. It
+// sees only its own words: what the caller pushed is not on the stack to
+// be read, so it names the count a caller on the list passes.
+std::string WordsPlayed(const ServedApi& api, const zt::testkit::Call& call) {
+  const int listed = WordCount(api);
+  if (call.wordCount == listed) return "";
+  const int off = call.wordCount > listed ? call.wordCount - listed : listed - call.wordCount;
+  return "; this host function took " + std::to_string(call.wordCount) +
+         " words off the stack where the list has " + std::to_string(listed) +
+         " (the key included): a caller that passed the list's " + std::to_string(listed) +
+         " has its stack " + std::to_string(off) + (off == 1 ? " word" : " words") + " off";
 }
 
 // A whole number the result kind holds.
@@ -277,6 +301,35 @@ std::string StandIns::AnswerShown(const ServedApi& api) const {
   return answers_.at(api.name).shown;
 }
 
+bool StandIns::SetHostWords(const std::string& name, const std::string& words, std::string& why) {
+  const ServedApi* api = FindServedApi(name);
+  if (!api) {
+    why = NoHostApiNamed(name);
+    return false;
+  }
+  std::optional<long long> count = ParseDecimal(words);
+  if (!count || *count < 1 || *count > kMostHostWords) {
+    why = "a host function takes from 1 word (the key) to " + std::to_string(kMostHostWords) +
+          " words, not " + Quoted(words) + "; " + name + "'s list has " +
+          std::to_string(WordCount(*api)) + ", the key included";
+    return false;
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  host_.SetWordCount(name, static_cast<int>(*count));
+  if (*count == WordCount(*api)) {
+    hostWords_.erase(name);
+  } else {
+    hostWords_[name] = static_cast<int>(*count);
+  }
+  return true;
+}
+
+int StandIns::HostWords(const ServedApi& api) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto played = hostWords_.find(api.name);
+  return played == hostWords_.end() ? WordCount(api) : played->second;
+}
+
 void StandIns::SetRequested(const std::vector<std::string>& names) {
   std::lock_guard<std::mutex> lock(mutex_);
   requested_ = std::set<std::string>(names.begin(), names.end());
@@ -330,7 +383,8 @@ uint64_t StandIns::Serve(const ServedApi& api, const zt::testkit::Call& call) {
     answer = answers_.at(api.name);
     if (api.name == kDataDirectoryApi) directoryServed_ = answer.text;
   }
-  Say("[host] " + api.name + "(" + ArgumentsShown(api, call.words) + ") -> " + answer.shown);
+  Say("[host] " + api.name + "(" + ArgumentsShown(api, call.words) + ") -> " + answer.shown +
+      WordsPlayed(api, call));
   return answer.word;
 }
 

@@ -40,6 +40,15 @@ class StandIns {
   // The answer as shown to the user.
   std::string AnswerShown(const zt::hostcore::ServedApi& api) const;
 
+  // Plays a host whose function for an API takes `words` words off the
+  // stack (the key included, as the client's report counts them) instead of
+  // the list's, so that the client's guard meets the mismatch; false, with
+  // the reason, for an unknown API or a count out of range. The list's own
+  // count plays the list again.
+  bool SetHostWords(const std::string& name, const std::string& words, std::string& why);
+  // The words the API's function takes now.
+  int HostWords(const zt::hostcore::ServedApi& api) const;
+
   // The host APIs a registration record requested. A call to an API of the
   // host's permission list outside them is shown with a warning, or, when
   // strict, refused as a host refuses it: the API answers empty.
@@ -70,6 +79,7 @@ class StandIns {
   mutable std::mutex mutex_;
   std::map<std::string, Answer> answers_;
   std::map<std::string, bool> configured_;
+  std::map<std::string, int> hostWords_;  // those playing other words than their list
   std::set<std::string> requested_;
   bool strict_ = false;
   std::size_t unrequestedCalls_ = 0;

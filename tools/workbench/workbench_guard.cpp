@@ -2,9 +2,8 @@
 
 #include "console.h"
 #include "crash_guard.h"
-#include "exit_codes.h"
-#include "exit_watch.h"
 #include "plugin_output.h"
+#include "process_end.h"
 
 namespace workbench {
 
@@ -17,22 +16,13 @@ void Report(const std::string& report) {
   Complain(report);
 }
 
-// Runs as the process ends. Unless the workbench ended it, the plug-in did:
-// with ExitProcess or exit, in a step or on a thread.
-void OnProcessEnd() {
-  if (EndedOfOwnAccord()) return;
-  std::string step = CurrentStep();
-  ReportAndEnd(step.empty() ? std::string("the plug-in ended the process, outside any call of it")
-                            : "the plug-in ended the process while " + step +
-                                  ": a plug-in returns to its host and never ends the process",
-               kExitPluginEnded);
-}
-
 }  // namespace
 
+// The workbench ends of its own accord only from main: any other end is the
+// plug-in's, also outside its calls.
 void GuardTheWorkbench() {
   InstallCrashGuard({"the workbench", "--time-limit sets the limit", &Report});
-  ZtWatchExit(&OnProcessEnd);
+  WatchProcessEnd(true);
 }
 
 }  // namespace workbench

@@ -1,7 +1,8 @@
 // A host's API table served from real stdcall functions of our own. Every
 // API added gets a small generated function that takes exactly its argument
 // words off the stack (as the host's functions do), records them and answers
-// with what a handler returns in edx:eax.
+// with what a handler returns in edx:eax. A function can be made to take
+// another number of words, as a host whose list differs from the client's.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,10 @@ namespace zt::testkit {
 
 struct Call {
   std::string api;
-  std::vector<uint32_t> words;  // argument words in order; words[0] is the key
+  // Argument words in order; words[0] is the key. Those the function takes
+  // off the stack, as far as they lie within the thread's stack.
+  std::vector<uint32_t> words;
+  int wordCount = 0;  // the words the function takes off the stack, the key included
 };
 
 // Reads a zero-terminated text an argument word points at ("" for 0).
@@ -49,6 +53,9 @@ class FakeHost {
                Recorder recorder = {});
   // Replaces the handler; the recorder stays.
   void SetHandler(const std::string& name, Handler handler);
+  // From its next call on, the function of `name` takes `wordCount` words
+  // off the stack (the key included), whatever its caller pushed.
+  void SetWordCount(const std::string& name, int wordCount);
 
   // The table text the host hands to 初始化: {"name":address,...}.
   std::string ApiTable() const;
@@ -69,7 +76,7 @@ class FakeHost {
   mutable std::mutex mutex_;
   std::vector<Call> calls_;
 
-  friend uint64_t DispatchCall(Entry* entry, const uint32_t* args);
+  friend uint64_t DispatchCall(Entry* entry, const uint32_t* args, int wordCount);
 };
 
 }  // namespace zt::testkit

@@ -8,9 +8,10 @@
 // names the entry point or the API: a record the host could not use (checked
 // at Register), a call of a host API the record did not request, an answer
 // of the wrong kind. A crash, an abort (a C++ exception let out of an entry
-// point) or an entry point past its time limit cannot be recovered from in
-// the process: the kit reports it, naming the entry point, and ends the
-// test's process (each test runs in its own), with no debugger started.
+// point), an entry point past its time limit or one that ends the process
+// itself (ExitProcess, exit) cannot be recovered from in the process: the
+// kit reports it, naming the entry point, and ends the test's process (each
+// test runs in its own) with a failing code, with no debugger started.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +32,9 @@
 namespace zt::testkit {
 
 // One host API call the plug-in made. Arguments are numbered from 0 after
-// the key, in the order the host receives them.
+// the key, in the order the host receives them. Of a function playing other
+// words (HostWords), only the arguments within the words it took are
+// decoded; `words` holds all it took, those beyond the list included.
 struct ApiCall {
   std::string api;
   std::string key;
@@ -94,6 +97,13 @@ class PluginUnderTest {
   // Serves an API the client does not know: `kinds` after the key as the
   // reference writes them ("int64, text, bytes, &FriendInfo[] friends").
   void Serve(const std::string& api, const std::string& kinds);
+  // Plays a host whose function for `api` takes `words` words off the stack
+  // (the key included, as the client's report counts them; 1 to 64)
+  // instead of the list's, from its next call on, to see
+  // what the client's guard does: the call fails with the empty result and
+  // the client reports it once through 输出日志. A count out of range throws
+  // PluginFailure.
+  void HostWords(const std::string& api, int words);
 
   // Opt-outs, for tests of deliberately bad plug-ins: calls of APIs the
   // record did not request pass; a record is returned unchecked.

@@ -1,6 +1,8 @@
-// A library of the workbench's own, loaded with it, for the one notice an
-// executable does not get: the loader tells every library when the process
-// ends, also when a plug-in ends it with ExitProcess or exit.
+// A library of the host core's own, loaded with the workbench and with a
+// test on the kit, for the one notice an executable does not get: the
+// loader tells every library when the process ends, also when a plug-in
+// ends it with ExitProcess or exit (an executable's TLS callbacks are not
+// told under Wine).
 #include <windows.h>
 
 #include "exit_watch.h"
