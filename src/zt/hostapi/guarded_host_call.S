@@ -1,13 +1,18 @@
 // The guarded call of a host function (32-bit Windows, GNU as).
 //
-//   uint64_t __fastcall ZtGuardedHostCall(uint32_t address, const char* key,
-//                                         HostCallBlock* block);
+//   uint64_t __fastcall ZtGuardedHostCallN(uint32_t address, const char* key,
+//                                          HostCallCheck* check,
+//                                          uint32_t word1, ..., uint32_t wordN);
 //
-// Calls the standard-call function at `address` with the key and the
-// block's `count` words, and returns what it left in edx:eax. A host
-// function whose argument list differs from ours removes another number of
-// words than we pushed, and a faulty one may change any register, so the
-// routine trusts nothing the callee leaves but eax and edx:
+// One entry per count N of argument words (0 to 16, host_call.h): each calls
+// the standard-call function at `address` with the key and its N words, and
+// returns what it left in edx:eax. The words come as the entry's own stack
+// arguments and the count is fixed in its code, so that the caller stores
+// nothing but the words and the routine has no loop: this runs on every
+// call of the host. A host function whose argument list differs from ours
+// removes another number of words than we pushed, and a faulty one may
+// change any register, so the routine trusts nothing the callee leaves but
+// eax and edx:
 //
 //  - Sixteen zero words lie between the arguments and this routine's frame:
 //    a function taking more words than were pushed reads zeros, and what it
@@ -20,14 +25,13 @@
 //    then hold. A chain, because the host function may call back into the
 //    plug-in, which calls the host again.
 //  - Afterwards esp, ebx, esi, edi and ebp are compared with what they must
-//    be. All equal: the fast way out. Otherwise the routine fills the
-//    block's check (faulty, the bytes the callee removed, the registers it
-//    changed: bit 0 ebx, 1 esi, 2 edi, 3 ebp), restores all of them and
-//    returns; edx:eax then mean nothing. The check is written only then.
+//    be. All equal: the fast way out. Otherwise the routine fills `check`
+//    (faulty, the bytes the callee removed, the registers it changed: bit 0
+//    ebx, 1 esi, 2 edi, 3 ebp), restores all of them and returns; edx:eax
+//    then mean nothing. The check is written only then.
 //
-// Fastcall (address in ecx, key in edx, the block on the stack) and the
-// count in the block keep the caller's stores few: this runs on every call
-// of the host.
+// The host function is called with the caller's own callee-saved registers,
+// so that on the fast way out they are only compared, never reloaded.
 //
 // The chain's head is a TLS slot of this library (guard_thread_slot.cpp):
 // its cell is at fs:[ZtGuardSlotBase] + ZtGuardSlotOffset, fs:[0x18] being
@@ -40,20 +44,15 @@
 #define MARGIN_WORDS 16
 #define MARGIN (4 * MARGIN_WORDS)
 
-// The frame, from F, the address the slot holds during the call; ebp holds
-// F + F_EBP meanwhile.
-#define F_PREVIOUS 0  // what the slot held before: the enclosing call's frame,
-                      // also in ebx during the call
+// The frame, from F, the address the slot holds during the call.
+#define F_PREVIOUS 0  // what the slot held before: the enclosing call's frame
 #define F_EDI 4       // the caller's callee-saved registers
 #define F_ESI 8
 #define F_EBX 12
 #define F_EBP 16
-#define F_BLOCK 24    // this routine's stack argument, behind its return address
-
-// HostCallBlock (host_call.h).
-#define BLOCK_CHECK 0
-#define BLOCK_COUNT 4
-#define BLOCK_WORDS 8
+#define F_RETURN 20
+#define F_CHECK 24    // the entry's stack arguments: the check, then the words
+#define F_WORDS 28
 
 // HostCallCheck (host_call.h).
 #define CHECK_FAULTY 0
@@ -70,90 +69,114 @@
         add ecx, DWORD PTR _ZtGuardSlotOffset
 .endm
 
-// Pushes the words last to first, then the key (edi), and calls the
-// address (esi) with esi and edi the caller's again; ebp = F + F_EBP.
-.macro PUSH_ARGUMENTS_AND_CALL
-        mov edx, DWORD PTR [ebp + F_BLOCK - F_EBP]
-        mov ecx, DWORD PTR [edx + BLOCK_COUNT]
-        test ecx, ecx
-        jz 2f
-1:      push DWORD PTR [edx + BLOCK_WORDS + ecx * 4 - 4]
-        dec ecx
-        jnz 1b
-2:      push edi
-        mov eax, esi
-        mov esi, DWORD PTR [ebp + F_ESI - F_EBP]
-        mov edi, DWORD PTR [ebp + F_EDI - F_EBP]
-        call eax
-.endm
-
-        .globl @ZtGuardedHostCall@12
-        .def @ZtGuardedHostCall@12; .scl 2; .type 32; .endef
-@ZtGuardedHostCall@12:
+// The entry for `count` words; `bytes` is what its name says fastcall
+// takes: 12 + 4 * count. ecx = the address, edx = the key.
+.macro GUARDED_CALL count, bytes
+        .globl @ZtGuardedHostCall\count\()@\bytes
+        .def @ZtGuardedHostCall\count\()@\bytes; .scl 2; .type 32; .endef
+@ZtGuardedHostCall\count\()@\bytes:
         push ebp
-        mov ebp, esp
         push ebx
         push esi
         push edi
-        mov esi, ecx                    // the address
-        mov edi, edx                    // the key
-.Lfind_slot:
-        mov ecx, DWORD PTR _ZtGuardSlotBase
-        test ecx, ecx
-        jz .Lprepare
-        mov ecx, DWORD PTR fs:[ecx]
-        test ecx, ecx
-        jz .Lprepare
-        add ecx, DWORD PTR _ZtGuardSlotOffset
-        // ebx carries the previous head through the call, and F_PREVIOUS a
-        // copy: the fast way out unlinks from the register once ebx is found
-        // unchanged, so calls in a row do not wait on the slot's round trip
-        // through memory.
-        mov ebx, DWORD PTR [ecx]
-        push ebx                        // F_PREVIOUS
-        mov DWORD PTR [ecx], esp        // this frame is the thread's innermost
+.Lfind_slot\@:
+        mov eax, DWORD PTR _ZtGuardSlotBase
+        test eax, eax
+        jz .Lprepare\@
+        mov eax, DWORD PTR fs:[eax]
+        test eax, eax
+        jz .Lprepare\@
+        add eax, DWORD PTR _ZtGuardSlotOffset
+        push DWORD PTR [eax]            // F_PREVIOUS
+        mov DWORD PTR [eax], esp        // this frame is the thread's innermost
         sub esp, MARGIN                 // the margin, zeroed 16 bytes at a
         xorps xmm0, xmm0                // time (SSE: any x86 Windows runs on)
         movups XMMWORD PTR [esp], xmm0
         movups XMMWORD PTR [esp + 16], xmm0
         movups XMMWORD PTR [esp + 32], xmm0
         movups XMMWORD PTR [esp + 48], xmm0
-        PUSH_ARGUMENTS_AND_CALL
+        // The words last to first: each push moves the next one down to
+        // the same distance from esp.
+        .rept \count
+        push DWORD PTR [esp + MARGIN + F_WORDS + 4 * \count - 4]
+        .endr
+        push edx
+        call ecx
 
-        // Balanced: esp is F - MARGIN, ebx the previous head, esi and edi the
-        // caller's, ebp F + F_EBP.
         SLOT_CELL
-        add esp, MARGIN
+        add esp, MARGIN                 // F, if the callee removed what it got
         cmp esp, DWORD PTR [ecx]
-        jne .Lfault_in_margin
-        cmp ebx, DWORD PTR [esp + F_PREVIOUS]
-        jne .Lfault_in_margin
-        cmp esi, DWORD PTR [esp + F_ESI]
-        jne .Lfault_in_margin
+        jne .Lfault\@
         cmp edi, DWORD PTR [esp + F_EDI]
-        jne .Lfault_in_margin
-        lea edi, [esp + F_EBP]          // edi is the caller's, popped below
-        cmp ebp, edi
-        jne .Lfault_in_ebp
-        mov DWORD PTR [ecx], ebx        // unlink
-        add esp, 4
+        jne .Lfault\@
+        cmp esi, DWORD PTR [esp + F_ESI]
+        jne .Lfault\@
+        cmp ebx, DWORD PTR [esp + F_EBX]
+        jne .Lfault\@
+        cmp ebp, DWORD PTR [esp + F_EBP]
+        jne .Lfault\@
+.Lunlink\@:
+        pop DWORD PTR [ecx]
+        add esp, F_RETURN - F_EDI
+        ret 4 + 4 * \count
+
+// esp is F again from the second instruction on, so the stack may be used.
+.Lfault\@:
+        mov eax, esp
+        mov esp, DWORD PTR [ecx]
+        push 4 + 4 * \count
+        call .Lfault
+        jmp .Lunlink\@
+
+.Lprepare\@:
+        call .Lprepare
+        test eax, eax
+        jnz .Lfind_slot\@
+        // No slot: the call as an unguarded one would make it.
+        .rept \count
+        push DWORD PTR [esp + F_WORDS - 4 + 4 * \count - 4]
+        .endr
+        push edx
+        call ecx
         pop edi
         pop esi
         pop ebx
         pop ebp
-        ret 4
+        ret 4 + 4 * \count
+.endm
 
-.Lfault_in_ebp:
-        mov edi, DWORD PTR [esp + F_EDI]
-.Lfault_in_margin:
-        sub esp, MARGIN
-// Only eax, edx and ecx are free here: the callee-saved registers are
-// compared before they are used.
+        GUARDED_CALL 0, 12
+        GUARDED_CALL 1, 16
+        GUARDED_CALL 2, 20
+        GUARDED_CALL 3, 24
+        GUARDED_CALL 4, 28
+        GUARDED_CALL 5, 32
+        GUARDED_CALL 6, 36
+        GUARDED_CALL 7, 40
+        GUARDED_CALL 8, 44
+        GUARDED_CALL 9, 48
+        GUARDED_CALL 10, 52
+        GUARDED_CALL 11, 56
+        GUARDED_CALL 12, 60
+        GUARDED_CALL 13, 64
+        GUARDED_CALL 14, 68
+        GUARDED_CALL 15, 72
+        GUARDED_CALL 16, 76
+
+// The faulty call's report. [esp + 4] = the bytes the entry passed (the
+// key included), F = esp + 8; eax = the esp the callee left, plus MARGIN;
+// ebx, esi, edi, ebp as the callee left them. Fills the check, restores
+// those four and returns with ecx = the slot cell.
 .Lfault:
-        SLOT_CELL
-        mov ecx, DWORD PTR [ecx]        // F
+        lea ecx, [esp + 8]              // F
+        // Removed = esp then - esp at the call, which was
+        // F - MARGIN - passed; the return address is not counted.
+        sub eax, ecx
+        add eax, DWORD PTR [esp + 4]
+        mov edx, DWORD PTR [ecx + F_CHECK]
+        mov DWORD PTR [edx + CHECK_REMOVED], eax
         xor eax, eax
-        cmp ebx, DWORD PTR [ecx + F_PREVIOUS]
+        cmp ebx, DWORD PTR [ecx + F_EBX]
         je 1f
         or eax, 1
 1:      cmp esi, DWORD PTR [ecx + F_ESI]
@@ -162,40 +185,23 @@
 2:      cmp edi, DWORD PTR [ecx + F_EDI]
         je 3f
         or eax, 4
-3:      lea ebx, [ecx + F_EBP]
-        cmp ebp, ebx
+3:      cmp ebp, DWORD PTR [ecx + F_EBP]
         je 4f
         or eax, 8
-4:      mov edx, DWORD PTR [ecx + F_BLOCK]
-        mov ebx, DWORD PTR [edx + BLOCK_COUNT]
-        mov edx, DWORD PTR [edx + BLOCK_CHECK]
-        mov DWORD PTR [edx + CHECK_REGISTERS], eax
-        // Removed = esp now - esp at the call, which was
-        // F - MARGIN - 4 * (count + 1); the return address is not counted.
-        mov eax, esp
-        sub eax, ecx
-        lea eax, [eax + ebx * 4 + MARGIN + 4]
-        mov DWORD PTR [edx + CHECK_REMOVED], eax
+4:      mov DWORD PTR [edx + CHECK_REGISTERS], eax
         mov DWORD PTR [edx + CHECK_FAULTY], 1
-        mov esp, ecx                    // esp = F, ebp = F + F_EBP again
-        lea ebp, [ecx + F_EBP]
+        mov edi, DWORD PTR [ecx + F_EDI]
+        mov esi, DWORD PTR [ecx + F_ESI]
+        mov ebx, DWORD PTR [ecx + F_EBX]
+        mov ebp, DWORD PTR [ecx + F_EBP]
         SLOT_CELL
-        pop DWORD PTR [ecx]             // unlink
-        pop edi
-        pop esi
-        pop ebx
-        pop ebp
         ret 4
 
+// Makes the slot reachable; eax = 0 when there is none. Keeps ecx and edx.
 .Lprepare:
+        push ecx
+        push edx
         call _ZtGuardPrepareThread
-        test eax, eax
-        jnz .Lfind_slot
-        // No slot: the call as an unguarded one would make it.
-        PUSH_ARGUMENTS_AND_CALL
-        lea esp, [ebp - 12]
-        pop edi
-        pop esi
-        pop ebx
-        pop ebp
-        ret 4
+        pop edx
+        pop ecx
+        ret

@@ -2,16 +2,19 @@
 // then the argument words, each parameter pushed as exactly the words it
 // occupies; the host function removes them itself.
 //
-// Every call is guarded (ZtGuardedHostCall, guarded_host_call.S): a host
+// Every call is guarded (ZtGuardedHostCallN, guarded_host_call.S): a host
 // function that removes other words than were pushed, or changes a register
 // it must preserve, leaves the caller's stack and registers as they were,
 // and the call fails: the result is the kind's empty one.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 
 namespace zt {
 
@@ -23,18 +26,59 @@ struct HostCallCheck {
   uint32_t changedRegisters;  // bits: 1 ebx, 2 esi, 4 edi, 8 ebp
 };
 
-// The argument words after the key, as the guard reads them, and where it
-// tells a faulty call.
-template <uint32_t Count>
-struct HostCallBlock {
-  HostCallCheck* check;
-  uint32_t count;
-  uint32_t words[Count > 0 ? Count : 1];
-};
-
 }  // namespace zt
 
-extern "C" uint64_t __fastcall ZtGuardedHostCall(uint32_t address, const char* key, void* block);
+// The guarded call's entries, one per count of argument words after the
+// key (guarded_host_call.S); the check is written only for a faulty call.
+extern "C" {
+uint64_t __fastcall ZtGuardedHostCall0(uint32_t address, const char* key, zt::HostCallCheck* check);
+uint64_t __fastcall ZtGuardedHostCall1(uint32_t address, const char* key, zt::HostCallCheck* check,
+                                       uint32_t);
+uint64_t __fastcall ZtGuardedHostCall2(uint32_t address, const char* key, zt::HostCallCheck* check,
+                                       uint32_t, uint32_t);
+uint64_t __fastcall ZtGuardedHostCall3(uint32_t address, const char* key, zt::HostCallCheck* check,
+                                       uint32_t, uint32_t, uint32_t);
+uint64_t __fastcall ZtGuardedHostCall4(uint32_t address, const char* key, zt::HostCallCheck* check,
+                                       uint32_t, uint32_t, uint32_t, uint32_t);
+uint64_t __fastcall ZtGuardedHostCall5(uint32_t address, const char* key, zt::HostCallCheck* check,
+                                       uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
+uint64_t __fastcall ZtGuardedHostCall6(uint32_t address, const char* key, zt::HostCallCheck* check,
+                                       uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
+uint64_t __fastcall ZtGuardedHostCall7(uint32_t address, const char* key, zt::HostCallCheck* check,
+                                       uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                                       uint32_t);
+uint64_t __fastcall ZtGuardedHostCall8(uint32_t address, const char* key, zt::HostCallCheck* check,
+                                       uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                                       uint32_t, uint32_t);
+uint64_t __fastcall ZtGuardedHostCall9(uint32_t address, const char* key, zt::HostCallCheck* check,
+                                       uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                                       uint32_t, uint32_t, uint32_t);
+uint64_t __fastcall ZtGuardedHostCall10(uint32_t address, const char* key, zt::HostCallCheck* check,
+                                        uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                                        uint32_t, uint32_t, uint32_t, uint32_t);
+uint64_t __fastcall ZtGuardedHostCall11(uint32_t address, const char* key, zt::HostCallCheck* check,
+                                        uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                                        uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
+uint64_t __fastcall ZtGuardedHostCall12(uint32_t address, const char* key, zt::HostCallCheck* check,
+                                        uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                                        uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
+uint64_t __fastcall ZtGuardedHostCall13(uint32_t address, const char* key, zt::HostCallCheck* check,
+                                        uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                                        uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                                        uint32_t);
+uint64_t __fastcall ZtGuardedHostCall14(uint32_t address, const char* key, zt::HostCallCheck* check,
+                                        uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                                        uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                                        uint32_t, uint32_t);
+uint64_t __fastcall ZtGuardedHostCall15(uint32_t address, const char* key, zt::HostCallCheck* check,
+                                        uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                                        uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                                        uint32_t, uint32_t, uint32_t);
+uint64_t __fastcall ZtGuardedHostCall16(uint32_t address, const char* key, zt::HostCallCheck* check,
+                                        uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                                        uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                                        uint32_t, uint32_t, uint32_t, uint32_t);
+}
 
 namespace zt {
 
@@ -51,6 +95,22 @@ Host FromEdxEax(uint64_t value) {
   }
 }
 
+// The entries by their count of words.
+inline constexpr auto kGuardedHostCalls = std::make_tuple(
+    &ZtGuardedHostCall0, &ZtGuardedHostCall1, &ZtGuardedHostCall2, &ZtGuardedHostCall3,
+    &ZtGuardedHostCall4, &ZtGuardedHostCall5, &ZtGuardedHostCall6, &ZtGuardedHostCall7,
+    &ZtGuardedHostCall8, &ZtGuardedHostCall9, &ZtGuardedHostCall10, &ZtGuardedHostCall11,
+    &ZtGuardedHostCall12, &ZtGuardedHostCall13, &ZtGuardedHostCall14, &ZtGuardedHostCall15,
+    &ZtGuardedHostCall16);
+inline constexpr uint32_t kMaxArgumentWords = std::tuple_size_v<decltype(kGuardedHostCalls)> - 1;
+
+template <std::size_t... I>
+uint64_t GuardedHostCall(uint32_t address, const char* key, HostCallCheck& check,
+                         const std::array<uint32_t, sizeof...(I)>& words,
+                         std::index_sequence<I...>) {
+  return std::get<sizeof...(I)>(kGuardedHostCalls)(address, key, &check, words[I]...);
+}
+
 // The call, with what the guard saw in `check`; the empty result when it
 // was faulty (what the host stored through an address stays).
 template <typename Result, typename... Words>
@@ -60,16 +120,12 @@ typename Result::Value CallHostFunctionChecked(uint32_t address, const char* key
       ((std::is_trivially_copyable_v<Words> && (sizeof(Words) == 4 || sizeof(Words) == 8)) && ...),
       "every argument is one or two whole 32-bit words");
   constexpr uint32_t count = kArgumentWords<Words...>;
-  HostCallBlock<count> block;
-  static_assert(
-      offsetof(HostCallBlock<count>, count) == 4 && offsetof(HostCallBlock<count>, words) == 8,
-      "the guard reads the block at these offsets");
-  block.check = &check;
-  block.count = count;
-  uint32_t* at = block.words;
+  static_assert(count <= kMaxArgumentWords, "the guard has an entry for at most 16 words");
+  std::array<uint32_t, count> packed;
+  uint32_t* at = packed.data();
   ((std::memcpy(at, &words, sizeof(Words)), at += sizeof(Words) / 4), ...);
   (void)at;
-  uint64_t value = ZtGuardedHostCall(address, key, &block);
+  uint64_t value = GuardedHostCall(address, key, check, packed, std::make_index_sequence<count>());
   if constexpr (std::is_void_v<typename Result::Value>) {
     return;
   } else {
