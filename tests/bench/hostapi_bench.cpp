@@ -162,13 +162,14 @@ int main() {
   double firstRatio = atFirst[1] / atFirst[0];
   double lastRatio = atLast[1] / atLast[0];
   double placement = atLast[1] / atFirst[1];
+  // The operations' names as UTF-8, which the terminal reads.
   std::printf(
-      "\nint32 op (请求ssoseq), client / direct: first %.2f, last %.2f (target: at most 1.5)\n",
+      u8"\nint32 op (请求ssoseq), client / direct: first %.2f, last %.2f (target: at most 1.5)\n",
       firstRatio, lastRatio);
   std::printf("int32 op, client last / client first: %.2f (target: 0.80 to 1.20)\n", placement);
   std::printf("int32 op, guarded call / direct: first %.2f, last %.2f\n", atFirst[6] / atFirst[0],
               atLast[6] / atLast[0]);
-  std::printf("text op (取插件数据目录), client / direct + copy: first %.2f, last %.2f\n",
+  std::printf(u8"text op (取插件数据目录), client / direct + copy: first %.2f, last %.2f\n",
               atFirst[5] / atFirst[4], atLast[5] / atLast[4]);
   std::printf("answers differing from a fresh search: %d\n", mismatches);
   bool met = firstRatio <= 1.5 && lastRatio <= 1.5 && placement >= 0.8 && placement <= 1.2;
