@@ -204,7 +204,9 @@ class Param:
         kind, _, name = text.partition(" ")
         self.name = name.strip()
         if not re.fullmatch(r"[a-z][A-Za-z0-9]*", self.name):
-            raise RegistryError(f"parameter name {self.name!r}")
+            raise RegistryError(
+                f"parameter name {self.name!r}: a parameter is named in ASCII camelCase, "
+                "a lower-case letter first, then letters and digits (like groupId)")
         made = parse_kind(kind)
         if made is None:
             raise RegistryError(f"unknown kind {kind!r} (the registry's head lists the kinds)")
