@@ -421,10 +421,10 @@ CASES = {
                                          [r'\[host\] 取插件数据目录\(\) -> ".*\\\\plugin-data'
                                           r'\\\\淺"', r"_AppStart -> 0"], needs=Z,
                                          copy_as="淺.dll"),
-    # After a start, the directory the plug-in got and the one a next start gives.
+    # After a start, the directory served to the plug-in and the one a next start gives.
     "data_directory_got_and_next": Case(plugin(Z) + ["-e", "start", "-e",
                                                      "answer 取插件数据目录 D:\\y", "-e", "status"], 0,
-                                        [r'data directory the running plug-in got: ".*\\\\data-dir"\n',
+                                        [r'data directory served to the running plug-in: ".*\\\\data-dir"\n',
                                          r"data directory for the plug-in: D:\\y\n"], needs=Z),
     "data_directory_answer_shown": Case(plugin(Z) + ["-e", "answer 取插件数据目录 D:\\x",
                                                      "-e", "start", "-e", "status"], 0,

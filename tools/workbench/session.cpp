@@ -417,7 +417,7 @@ void Session::ShowStatus() const {
   Say("plug-in: " + pluginPath_ + " (" + kStageNames[static_cast<int>(stage_)] + ")");
   std::optional<std::string> served = host_.DirectoryServed();
   if (served && stage_ >= Stage::Started) {
-    Say("data directory the running plug-in got: " + Quoted(*served));
+    Say("data directory served to the running plug-in: " + Quoted(*served));
   }
   // What a next /start gives, which an /answer since may have changed.
   Say("data directory for the plug-in: " + host_.DataDirectory());
