@@ -137,6 +137,14 @@ void FakeHost::SetWordCount(const std::string& name, int wordCount) {
   }
 }
 
+std::optional<int> FakeHost::WordCount(const std::string& name) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& e : entries_) {
+    if (e->name == name) return static_cast<int>(e->popBytes.load() / 4);
+  }
+  return std::nullopt;
+}
+
 std::string FakeHost::ApiTable() const {
   std::lock_guard<std::mutex> lock(mutex_);
   std::string table = "{";

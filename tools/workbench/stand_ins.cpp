@@ -314,20 +314,12 @@ bool StandIns::SetHostWords(const std::string& name, const std::string& words, s
           std::to_string(WordCount(*api)) + ", the key included";
     return false;
   }
-  std::lock_guard<std::mutex> lock(mutex_);
   host_.SetWordCount(name, static_cast<int>(*count));
-  if (*count == WordCount(*api)) {
-    hostWords_.erase(name);
-  } else {
-    hostWords_[name] = static_cast<int>(*count);
-  }
   return true;
 }
 
 int StandIns::HostWords(const ServedApi& api) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto played = hostWords_.find(api.name);
-  return played == hostWords_.end() ? WordCount(api) : played->second;
+  return host_.WordCount(api.name).value_or(WordCount(api));
 }
 
 void StandIns::SetRequested(const std::vector<std::string>& names) {

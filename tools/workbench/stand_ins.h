@@ -79,7 +79,6 @@ class StandIns {
   mutable std::mutex mutex_;
   std::map<std::string, Answer> answers_;
   std::map<std::string, bool> configured_;
-  std::map<std::string, int> hostWords_;  // those playing other words than their list
   std::set<std::string> requested_;
   bool strict_ = false;
   std::size_t unrequestedCalls_ = 0;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ class FakeHost {
   // From its next call on, the function of `name` takes `wordCount` words
   // off the stack (the key included), whatever its caller pushed.
   void SetWordCount(const std::string& name, int wordCount);
+  // The words the function of `name` takes now; nullopt for no such API.
+  std::optional<int> WordCount(const std::string& name) const;
 
   // The table text the host hands to 初始化: {"name":address,...}.
   std::string ApiTable() const;
