@@ -20,6 +20,7 @@ LITERAL = re.compile(r'"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'')
 DIRECTIVE = re.compile(r"^[ \t]*#(?:[^\n]*\\\n)*[^\n]*", re.MULTILINE)
 NAMESPACE = re.compile(r"(?:inline\s+)?namespace\s*([\w:]*)\s*$")
 C_LINKAGE = re.compile(r'^extern\s*""\s*')
+PIECE = re.compile(r"([^{};]*)([{};])")
 # The declared name of a C-linkage declaration: the last identifier before
 # its parameter list (or the end, for a variable).
 C_NAME = re.compile(r"([A-Za-z_@][\w@]*)\s*(?:\(|$|=|\[)")
@@ -44,35 +45,29 @@ def outside_zt(text):
     # Scopes: ("zt", _) inside zt, ("namespace", name), ("c", _) an extern "C"
     # block, ("body", _) anything else: a class, a function, an initialiser.
     scopes = []
-    statement = ""
-    for ch in code:
+    # Each run of code up to the next brace or semicolon, with that mark.
+    for piece in PIECE.finditer(code):
+        head, mark = piece.group(1).strip(), piece.group(2)
+        if mark == "}":
+            if scopes:
+                scopes.pop()
+            continue
         in_body = any(kind == "body" for kind, _ in scopes)
         in_zt = any(kind == "zt" for kind, _ in scopes)
-        if ch == "{":
-            head = statement.strip()
+        if mark == "{" and not in_body:
             match = NAMESPACE.search(head)
-            if not in_body and match and head == match.group(0):
+            if match and head == match.group(0):
                 name = match.group(1)
                 inside = in_zt or name == "zt" or name.startswith("zt::")
                 scopes.append(("zt" if inside else "namespace", name))
-            elif not in_body and C_LINKAGE.match(head) and C_LINKAGE.sub("", head) == "":
+                continue
+            if C_LINKAGE.match(head) and C_LINKAGE.sub("", head) == "":
                 scopes.append(("c", None))
-            else:
-                if not in_body and not in_zt and head:
-                    yield from judged(head, scopes)
-                scopes.append(("body", None))
-            statement = ""
-        elif ch == "}":
-            if scopes:
-                scopes.pop()
-            statement = ""
-        elif ch == ";":
-            head = statement.strip()
-            if not in_body and not in_zt and head:
-                yield from judged(head, scopes)
-            statement = ""
-        else:
-            statement += ch
+                continue
+        if not in_body and not in_zt and head:
+            yield from judged(head, scopes)
+        if mark == "{":
+            scopes.append(("body", None))
 
 
 def judged(head, scopes):
