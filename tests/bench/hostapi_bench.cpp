@@ -1,10 +1,12 @@
 // The cost of one operation call through the client against a direct call
 // of the same host function through a typed pointer, with the operation's
 // entry first and last in a table of every host API. The client's calls are
-// guarded (host_call.h); the guarded call alone is measured too. Not a test: it prints
-// the ratios and the targets (client at most 1.5 times the direct call, last
-// entry within 20% of the first) and fails only when an answer differs from
-// what a fresh search of the table gives.
+// guarded (host_call.h); the guarded call alone is measured too, and so is
+// the least any guard out of line can cost: one out-of-line function that
+// only passes the words on. Not a test: it prints the ratios and the
+// targets (client at most 1.5 times the direct call, last entry within 20%
+// of the first) and fails only when an answer differs from what a fresh
+// search of the table gives.
 //
 //   cmake --build build --target hostapi_bench
 //   ZT_WINEPREFIX=$PWD/build/wineprefix cmake/wine-run.sh build/bin/hostapi_bench.exe
@@ -34,6 +36,14 @@ int32_t __stdcall Elsewhere(const char*) { return 0; }
 
 using SsoSeqFunction = int32_t(__stdcall*)(const char*, int64_t);
 using DirectoryFunction = const char*(__stdcall*)(const char*);
+
+// A call layer with no guard at all: what the guarded call adds beyond it is
+// the guard's own cost. Kept out of line and opaque to the optimiser, as the
+// guard's routine is to every caller.
+__attribute__((noinline, noipa))
+int32_t __stdcall Relay(SsoSeqFunction f, const char* key, int64_t account) {
+  return f(key, account);
+}
 
 std::string Entry(zt::Api api, const void* f) {
   return "\"" + std::string(zt::ApiName(api)) +
@@ -136,6 +146,10 @@ const Measurement kMeasurements[] = {
          g_sink = g_sink + zt::CallHostFunction<zt::result::Int32>(address, kKey, int64_t{i});
        });
      }},
+    {"int32 op, out-of-line layer, no guard",
+     [](Placement& p) {
+       return TimeLoop(kCalls, [&](int i) { g_sink = g_sink + Relay(p.sso, kKey, i); });
+     }},
 };
 constexpr std::size_t kCount = sizeof kMeasurements / sizeof kMeasurements[0];
 
@@ -155,9 +169,9 @@ int main() {
       atLast[k] = std::min(atLast[k], kMeasurements[k].round(last));
     }
   }
-  std::printf("%-34s %12s %12s\n", "ns per call", "entry first", "entry last");
+  std::printf("%-38s %12s %12s\n", "ns per call", "entry first", "entry last");
   for (std::size_t k = 0; k < kCount; ++k) {
-    std::printf("%-34s %12.2f %12.2f\n", kMeasurements[k].what, atFirst[k], atLast[k]);
+    std::printf("%-38s %12.2f %12.2f\n", kMeasurements[k].what, atFirst[k], atLast[k]);
   }
   double firstRatio = atFirst[1] / atFirst[0];
   double lastRatio = atLast[1] / atLast[0];
@@ -169,6 +183,8 @@ int main() {
   std::printf("int32 op, client last / client first: %.2f (target: 0.80 to 1.20)\n", placement);
   std::printf("int32 op, guarded call / direct: first %.2f, last %.2f\n", atFirst[6] / atFirst[0],
               atLast[6] / atLast[0]);
+  std::printf("int32 op, out-of-line layer without guard / direct: first %.2f, last %.2f\n",
+              atFirst[7] / atFirst[0], atLast[7] / atLast[0]);
   std::printf(u8"text op (取插件数据目录), client / direct + copy: first %.2f, last %.2f\n",
               atFirst[5] / atFirst[4], atLast[5] / atLast[4]);
   std::printf("answers differing from a fresh search: %d\n", mismatches);
