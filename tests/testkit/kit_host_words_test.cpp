@@ -78,9 +78,10 @@ TEST(KitHostWords, AnUnknownNameOrACountOutOfRangeIsRefused) {
       plugin.HostWords("发送群消息", words);
       ADD_FAILURE() << words << " words were taken";
     } catch (const PluginFailure& refused) {
-      EXPECT_NE(std::string(refused.what())
-                    .find(u8"takes from 1 word (the key) to 64, not " + std::to_string(words)),
-                std::string::npos)
+      EXPECT_NE(
+          std::string(refused.what())
+              .find(u8"takes from 1 word (the key) to 64 words, not " + std::to_string(words)),
+          std::string::npos)
           << refused.what();
     }
   }

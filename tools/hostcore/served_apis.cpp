@@ -64,6 +64,13 @@ int WordCount(const ServedApi& api) {
   return words;
 }
 
+std::optional<std::string> HostWordsRefused(std::optional<long long> words,
+                                            const std::string& given) {
+  if (words && *words >= 1 && *words <= kMostHostWords) return std::nullopt;
+  return "a host function takes from 1 word (the key) to " + std::to_string(kMostHostWords) +
+         " words, not " + given;
+}
+
 const char* KindName(ArgKind kind) { return zt::Describe(kind).name; }
 
 const char* KindName(ResultKind kind) { return zt::Describe(kind).name; }

@@ -2,6 +2,7 @@
 // kinds of its arguments (after the key) and of its result.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,10 @@ int WordCount(const ServedApi& api);
 // host whose list differs from the client's: past the guard's margin, and
 // still well within the stack a call is made on.
 inline constexpr int kMostHostWords = 64;
+// Why a host function cannot be made to take `words` (nothing: it can);
+// `given` is the count as the user wrote it, shown when it is no number.
+std::optional<std::string> HostWordsRefused(std::optional<long long> words,
+                                            const std::string& given);
 
 const char* KindName(ArgKind kind);
 const char* KindName(ResultKind kind);

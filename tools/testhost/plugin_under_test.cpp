@@ -231,10 +231,9 @@ void PluginUnderTest::HostWords(const std::string& api, int words) {
     std::lock_guard<std::mutex> lock(mutex_);
     RequireServed(api);
   }
-  if (words < 1 || words > zt::hostcore::kMostHostWords) {
-    throw PluginFailure(Readable(api + ": a host function takes from 1 word (the key) to " +
-                                 std::to_string(zt::hostcore::kMostHostWords) + ", not " +
-                                 std::to_string(words)));
+  if (std::optional<std::string> refused =
+          zt::hostcore::HostWordsRefused(words, std::to_string(words))) {
+    throw PluginFailure(Readable(api + ": " + *refused));
   }
   host_.SetWordCount(api, words);
 }

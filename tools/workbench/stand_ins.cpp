@@ -308,10 +308,9 @@ bool StandIns::SetHostWords(const std::string& name, const std::string& words, s
     return false;
   }
   std::optional<long long> count = ParseDecimal(words);
-  if (!count || *count < 1 || *count > kMostHostWords) {
-    why = "a host function takes from 1 word (the key) to " + std::to_string(kMostHostWords) +
-          " words, not " + Quoted(words) + "; " + name + "'s list has " +
-          std::to_string(WordCount(*api)) + ", the key included";
+  if (std::optional<std::string> refused = HostWordsRefused(count, Quoted(words))) {
+    why = *refused + "; " + name + "'s list has " + std::to_string(WordCount(*api)) +
+          ", the key included";
     return false;
   }
   host_.SetWordCount(name, static_cast<int>(*count));
