@@ -17,6 +17,8 @@ CASES = {
     "Throw": (3, "the plug-in aborted while running _AppStart (a C++ exception"),
     "Exit": (5, "the plug-in ended the process while running _AppStart: a plug-in returns to "
                 "its host and never ends the process"),
+    "ThreadExit": (5, "a thread the plug-in started ended the process, outside any call of it: "
+                      "a plug-in returns to its host and never ends the process"),
 }
 
 

@@ -204,6 +204,14 @@ CASES = {
     "time_limit_usage": Case(["--time-limit", "soon"], 2,
                              [r'error: --time-limit takes whole seconds from 0 \(no limit\) to '
                               r'86400, not "soon"']),
+    # The thread ends the process half a second after _AppStart, while the
+    # workbench waits at its prompt.
+    "thread_ends_process": Case(plugin("fixture_misbehaving_thread_exit.dll") + ["--interactive"],
+                                5, steps=[("expect", r"_AppStart -> 0"),
+                                          ("expect", r"error: a thread the plug-in started ended "
+                                                     r"the process, outside any call of it: a "
+                                                     r"plug-in returns to its host and never "
+                                                     r"ends the process")]),
     # The thread faults within a millisecond of the unload; the listings
     # after it keep the workbench busy meanwhile.
     "thread_crash_after_unload": Case(plugin("fixture_misbehaving_late_thread.dll") + [

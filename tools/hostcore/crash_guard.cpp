@@ -211,6 +211,8 @@ void NoteHostThread() {
   State().hostThreads.push_back(GetCurrentThreadId());
 }
 
+bool OnHostThread() { return IsHostThread(GetCurrentThreadId()); }
+
 void NotePluginCode(uintptr_t base, uintptr_t size, std::string name) {
   std::lock_guard<std::mutex> lock(State().mutex);
   State().code = {base, size, std::move(name)};

@@ -29,6 +29,8 @@ void EndingOfOwnAccord();
 bool EndedOfOwnAccord();
 // The calling thread is the host's: a crash on it is the host's.
 void NoteHostThread();
+// Whether the calling thread is one NoteHostThread noted.
+bool OnHostThread();
 // Where the plug-in's code lies, so that a crash there can be named after
 // it, also once it is unloaded.
 void NotePluginCode(uintptr_t base, uintptr_t size, std::string name);

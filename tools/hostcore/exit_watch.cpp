@@ -10,14 +10,18 @@
 namespace {
 
 ZtExitWatcher watcher = nullptr;
+DWORD startingThread = 0;
 
 }  // namespace
 
 extern "C" void ZtWatchExit(ZtExitWatcher callback) { watcher = callback; }
 
+extern "C" unsigned long ZtStartingThread() { return startingThread; }
+
 // lpReserved is non-null when the process ends rather than the library
 // being unloaded.
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
+  if (reason == DLL_PROCESS_ATTACH) startingThread = GetCurrentThreadId();
   if (reason == DLL_PROCESS_DETACH && reserved && watcher) watcher();
   return TRUE;
 }

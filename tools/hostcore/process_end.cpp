@@ -1,5 +1,7 @@
 #include "process_end.h"
 
+#include <windows.h>
+
 #include <string>
 
 #include "crash_guard.h"
@@ -9,24 +11,31 @@
 namespace zt::hostcore {
 namespace {
 
-bool reportOutsideSteps = true;
+EndsOutsideSteps plugins = EndsOutsideSteps::kAll;
+
+// A thread of the host's: one it noted, or the one the process started on.
+bool OnHostsThread() { return OnHostThread() || GetCurrentThreadId() == ZtStartingThread(); }
 
 // Runs as the process ends, whoever ends it: with ExitProcess or exit, in a
 // step or on a thread of the plug-in.
 void OnProcessEnd() {
   if (EndedOfOwnAccord()) return;
   std::string step = CurrentStep();
-  if (step.empty() && !reportOutsideSteps) return;
-  ReportAndEnd(step.empty() ? std::string("the plug-in ended the process, outside any call of it")
-                            : "the plug-in ended the process while " + step +
-                                  ": a plug-in returns to its host and never ends the process",
+  bool hosts = OnHostsThread();
+  if (step.empty() && hosts && plugins == EndsOutsideSteps::kOffHostThreads) return;
+  std::string who = "the plug-in ended the process while " + step;
+  if (step.empty()) {
+    who = hosts ? "the plug-in ended the process, outside any call of it"
+                : "a thread the plug-in started ended the process, outside any call of it";
+  }
+  ReportAndEnd(who + ": a plug-in returns to its host and never ends the process",
                kExitPluginEnded);
 }
 
 }  // namespace
 
-void WatchProcessEnd(bool outsideSteps) {
-  reportOutsideSteps = outsideSteps;
+void WatchProcessEnd(EndsOutsideSteps outside) {
+  plugins = outside;
   ZtWatchExit(&OnProcessEnd);
 }
 

@@ -5,10 +5,15 @@
 
 namespace zt::hostcore {
 
+// Which ends of the process outside a step of the plug-in are the plug-in's.
+enum class EndsOutsideSteps {
+  kAll,             // the host marks its own end with EndingOfOwnAccord
+  kOffHostThreads,  // a test program's runner ends it on its own thread
+};
+
 // Watches the end of the process from now on. An end after
-// EndingOfOwnAccord is the host's own. A host that cannot tell its own end
-// (a test program's runner ends it) reports only an end inside a step of
-// the plug-in (`outsideSteps` false).
-void WatchProcessEnd(bool outsideSteps);
+// EndingOfOwnAccord is the host's own, and so is one outside any step on a
+// host thread or the starting thread when `outside` says so.
+void WatchProcessEnd(EndsOutsideSteps outside);
 
 }  // namespace zt::hostcore

@@ -74,9 +74,9 @@ const std::string& Guarded(const std::string& path) {
     zt::hostcore::InstallCrashGuard(
         {"the test", "PluginUnderTest::SetTimeLimit sets the limit", &ReportEnd});
     zt::hostcore::SetTimeLimit(kDefaultTimeLimit);
-    // The test's runner ends the process when the tests are done: only an
-    // end inside an entry point is known to be the plug-in's.
-    zt::hostcore::WatchProcessEnd(false);
+    // The test's runner ends the process when the tests are done, on its
+    // own thread: an end there is the plug-in's only inside an entry point.
+    zt::hostcore::WatchProcessEnd(zt::hostcore::EndsOutsideSteps::kOffHostThreads);
     return true;
   }();
   (void)installed;

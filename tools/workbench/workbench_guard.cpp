@@ -22,7 +22,7 @@ void Report(const std::string& report) {
 // plug-in's, also outside its calls.
 void GuardTheWorkbench() {
   InstallCrashGuard({"the workbench", "--time-limit sets the limit", &Report});
-  WatchProcessEnd(true);
+  WatchProcessEnd(EndsOutsideSteps::kAll);
 }
 
 }  // namespace workbench

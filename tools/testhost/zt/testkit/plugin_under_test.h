@@ -9,8 +9,9 @@
 // at Register), a call of a host API the record did not request, an answer
 // of the wrong kind. A crash, an abort (a C++ exception let out of an entry
 // point), an entry point past its time limit or one that ends the process
-// itself (ExitProcess, exit) cannot be recovered from in the process: the
-// kit reports it, naming the entry point, and ends the test's process (each
+// itself (ExitProcess, exit), or a thread of the plug-in that ends it
+// between entry points, cannot be recovered from in the process: the kit
+// reports it, naming the entry point, and ends the test's process (each
 // test runs in its own) with a failing code, with no debugger started.
 #pragma once
 
