@@ -28,6 +28,7 @@ Errors name the registry's file and line and show the line.
 import argparse
 import os
 import re
+import shlex
 import sys
 import textwrap
 import unicodedata
@@ -891,7 +892,9 @@ def main():
         if args.check:
             stale = [path for path, text in outputs.items() if read(path) != text]
             if stale:
-                command = " ".join(a for a in sys.argv if a != "--check")
+                # The generator is no program of its own (no execute bit):
+                # the command runs it with python3, quoted for a shell.
+                command = "python3 " + shlex.join(a for a in sys.argv if a != "--check")
                 sys.exit(f"{' and '.join(stale)} not what the registry gives: run {command}")
             return
         for path, text in outputs.items():

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """The generators refuse a permission list that disagrees with itself or with
 the registry of operations, naming the file and line, since every permission
-number in the record, the header and the reference comes from that list.
+number in the record, the header and the reference comes from that list; and
+a stale reference names the command that regenerates it.
 
 usage: registry_mismatch_test.py SOURCE_DIR
 """
+import re
 import subprocess
 import sys
 import tempfile
@@ -59,6 +61,27 @@ class Mismatch(unittest.TestCase):
                                       str(listed), "--docs", str(Path(work) / "host-api.md")])
             self.assertNotEqual(run.returncode, 0)
             self.assertRegex(run.stderr, error)
+
+    def test_a_stale_reference_names_a_command_that_brings_it_up_to_date(self):
+        # The check runs as the test sdk.reference_is_current does; the
+        # command it names is run as written, by a shell.
+        with tempfile.TemporaryDirectory() as work:
+            docs, readme = Path(work) / "host-api.md", Path(work) / "README.md"
+            docs.write_text("stale\n", encoding="utf-8")
+            readme.write_text(re.sub(r"client for the host's \d+", "client for the host's 0",
+                                     (SOURCE / "README.md").read_text(encoding="utf-8")),
+                              encoding="utf-8")
+            check = [sys.executable, str(SOURCE / "cmake/generate_catalogue.py"),
+                     str(SOURCE / "src/zt/hostapi/catalogue.txt"),
+                     "--permissions", str(SOURCE / "src/zt/contract/permissions.txt"),
+                     "--docs", str(docs), "--readme", str(readme), "--check"]
+            stale = subprocess.run(check, stderr=subprocess.PIPE, text=True)
+            self.assertNotEqual(stale.returncode, 0)
+            command = stale.stderr.strip().partition(": run ")[2]
+            self.assertTrue(command, stale.stderr)
+            fix = subprocess.run(command, shell=True, stderr=subprocess.PIPE, text=True)
+            self.assertEqual(fix.returncode, 0, f"{command}\n{fix.stderr}")
+            self.assertEqual(subprocess.run(check).returncode, 0)
 
 
 if __name__ == "__main__":
