@@ -237,6 +237,16 @@ class Operation:
         if len(fields) != 5:
             raise RegistryError("five fields expected, separated by \" | \"")
         self.name, self.result, params, marks, self.note = fields
+        # The name is the client's operation too, so it must be a C++ name.
+        if not re.fullmatch(r"[^\W\d]\w*", self.name):
+            raise RegistryError(
+                f"name {self.name!r}: the host API's name, one word of letters, digits and _ "
+                "(not a digit first), since the client's operation is named by it")
+        try:
+            self.name.encode("gbk")
+        except UnicodeEncodeError:
+            raise RegistryError(f"name {self.name!r}: a character GBK lacks, where the host's "
+                                "table holds every name in GBK") from None
         if self.result not in RESULTS:
             raise RegistryError(f"result {self.result!r}: one of {', '.join(RESULTS)}")
         self.params = [Param(p.strip()) for p in params.split(",") if p.strip()]
