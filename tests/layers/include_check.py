@@ -60,8 +60,14 @@ def main():
     found = list(violations(root, sys.argv[2:]))
     for line in found:
         print(line)
-    print(f"{len(found)} include(s) against the layers")
-    return 1 if found else 0
+    if not found:
+        print("0 faults against the layers")
+        return 0
+    faults = f"{len(found)} fault" + ("s" if len(found) > 1 else "")
+    print(f"{faults} against the layers {', '.join(sys.argv[2:])} (ZT_LAYERS in "
+          "src/CMakeLists.txt, bottom first): move the included code down to the including "
+          "file's layer or below, or the including file up; add a new folder to ZT_LAYERS")
+    return 1
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The layer checker on a small tree that breaks each of its rules once."""
 import pathlib
+import subprocess
 import sys
 import unittest
 
@@ -25,6 +26,17 @@ class IncludeCheckTest(unittest.TestCase):
         found = list(include_check.violations(
             FIXTURE, ["elsewhere", "hostapi", "base", "stray", "sdk/low", "sdk/stray"]))
         self.assertEqual(found, [])
+
+    def test_a_failed_check_says_how_to_mend_it(self):
+        run = subprocess.run([sys.executable, str(pathlib.Path(include_check.__file__)),
+                              str(FIXTURE), "sdk/low", "base", "hostapi"],
+                             stdout=subprocess.PIPE, text=True)
+        self.assertEqual(run.returncode, 1)
+        self.assertIn("5 faults against the layers sdk/low, base, hostapi (ZT_LAYERS in "
+                      "src/CMakeLists.txt, bottom first)", run.stdout)
+        self.assertIn("move the included code down to the including file's layer or below, "
+                      "or the including file up", run.stdout)
+        self.assertIn("add a new folder to ZT_LAYERS", run.stdout)
 
 
 if __name__ == "__main__":
