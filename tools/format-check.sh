@@ -10,7 +10,13 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
 bash tools/ensure-deps.sh --format
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
+# Tracked files and new ones git does not ignore, as they are in the tree
+# (a tracked file removed from it is gone, not misformatted).
+files=()
+while IFS= read -r -d '' file; do
+  [ ! -f "$file" ] || files+=("$file")
+done < <(git ls-files -z --cached --others --exclude-standard '*.cpp' '*.h')
+[ "${#files[@]}" -gt 0 ] || exit 0
 if [ "${1:-}" = "--fix" ]; then
   clang-format-14 -i "${files[@]}"
   exit 0
