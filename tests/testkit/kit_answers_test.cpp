@@ -33,10 +33,17 @@ TEST(KitCells, EachCellGetsWhatTheTestSetAndPayloadsAreCopiedAtTheCall) {
   plugin.FillRecords("取好友列表", 1, TwoFriends(), 16);
   plugin.Answer("取好友列表", 2);
   plugin.FillInt64s("删除群成员_批量", 2, {9, 10, 11});
+  plugin.FillNumber("发送好友消息", 3, -5000000000);  // &int64 messageRandom
+  plugin.FillNumber("发送好友消息", 4, 70000);        // &int32 messageReq
+  std::vector<uint8_t> info(16);
+  info[0] = 3;
+  info[12] = 4;
+  plugin.FillRecord("查询好友信息", 2, info);
   plugin.Register();
   EXPECT_EQ(plugin.Start(), 0);
-  EXPECT_EQ(Logged(plugin), (std::vector<std::string>{"翻译：hello", "语音：AB 01 ", "好友：2 2 8",
-                                                      "成员：9 10 11 "}));
+  EXPECT_EQ(Logged(plugin),
+            (std::vector<std::string>{"翻译：hello", "语音：AB 01 ", "好友：2 2 8",
+                                      "成员：9 10 11 ", "消息：-5000000000 70000 3 4"}));
   EXPECT_EQ(plugin.CallsTo("上传群图片").at(0).Bytes(3), (std::vector<uint8_t>{1, 2, 3}));
   // What a bytes cell held when the plug-in called, released since.
   EXPECT_EQ(plugin.CallsTo("TEA加密").at(0).Bytes(0), (std::vector<uint8_t>{4, 5}));
