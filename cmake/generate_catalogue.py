@@ -871,7 +871,10 @@ def readme(ops, text, path):
     for wording, what in README_FIGURES:
         found = list(re.finditer(wording.replace(" ", r"\s+"), text))
         if len(found) != 1:
-            sys.exit(f"{path}: {len(found)} places match {wording!r}, one expected")
+            shown = wording.replace(r"(\d+)", "N").replace("\\", "")
+            sys.exit(f'{path}: {len(found)} places read "{shown}", one expected: each figure '
+                     "is found by the words around it, README_FIGURES in "
+                     "cmake/generate_catalogue.py; keep them, or change them there too")
         start, end = found[0].span(1)
         text = text[:start] + str(n[what]) + text[end:]
     return text

@@ -2,7 +2,8 @@
 """The generators refuse a permission list that disagrees with itself or with
 the registry of operations, naming the file and line, since every permission
 number in the record, the header and the reference comes from that list; and
-a stale reference names the command that regenerates it.
+a stale reference names the command that regenerates it, and a figure of
+the README found no more says where its wording is kept.
 
 usage: registry_mismatch_test.py SOURCE_DIR
 """
@@ -82,6 +83,23 @@ class Mismatch(unittest.TestCase):
             fix = subprocess.run(command, shell=True, stderr=subprocess.PIPE, text=True)
             self.assertEqual(fix.returncode, 0, f"{command}\n{fix.stderr}")
             self.assertEqual(subprocess.run(check).returncode, 0)
+
+    def test_a_figure_whose_wording_changed_is_named_with_where_the_wordings_are(self):
+        with tempfile.TemporaryDirectory() as work:
+            readme = Path(work) / "README.md"
+            readme.write_text(re.sub(r"\((\d+) functions\)", r"(\1 host functions)",
+                                     (SOURCE / "README.md").read_text(encoding="utf-8")),
+                              encoding="utf-8")
+            run = subprocess.run(
+                [sys.executable, str(SOURCE / "cmake/generate_catalogue.py"),
+                 str(SOURCE / "src/zt/hostapi/catalogue.txt"),
+                 "--permissions", str(SOURCE / "src/zt/contract/permissions.txt"),
+                 "--docs", str(Path(work) / "host-api.md"), "--readme", str(readme)],
+                stderr=subprocess.PIPE, text=True)
+            self.assertNotEqual(run.returncode, 0)
+            self.assertIn("README.md: 0 places read \"(N functions) as a recording stand-in\", "
+                          "one expected", run.stderr)
+            self.assertIn("README_FIGURES in cmake/generate_catalogue.py", run.stderr)
 
 
 if __name__ == "__main__":
