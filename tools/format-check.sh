@@ -10,6 +10,12 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
 bash tools/ensure-deps.sh --format
+if ! command -v clang-format-14 >/dev/null; then
+  echo "format-check.sh: clang-format-14 is not installed (and ZT_SKIP_DEPS=1 installs" \
+    "nothing): install Debian 12's clang-format-14 (apt-get install clang-format-14), as" \
+    "another version lays some lines out otherwise" >&2
+  exit 1
+fi
 # Tracked files and new ones git does not ignore, as they are in the tree
 # (a tracked file removed from it is gone, not misformatted).
 files=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """tools/format-check.sh checks, and with --fix lays out, every C++ file of
 the tree, the ones git does not track yet included (a new file is laid out
-before its first commit), and none that git ignores.
+before its first commit), and none that git ignores; without clang-format 14
+it says so.
 
 usage: format_check_test.py SOURCE_DIR
 """
@@ -57,6 +58,24 @@ class FormatCheck(unittest.TestCase):
             (work / "tracked.cpp").unlink()
             run = self.check(work)
             self.assertEqual(run.returncode, 0, run.stderr)
+
+    def test_a_missing_clang_format_is_named_not_taken_for_misformatted_files(self):
+        # ZT_SKIP_DEPS=1 installs nothing; the tools the script runs, but
+        # clang-format-14, are on the PATH.
+        with tempfile.TemporaryDirectory() as made:
+            work = Path(made) / "tree"
+            work.mkdir()
+            self.tree(work)
+            tools = Path(made) / "bin"
+            tools.mkdir()
+            for tool in ("bash", "git", "dirname"):
+                (tools / tool).symlink_to(shutil.which(tool))
+            run = subprocess.run([str(tools / "bash"), str(work / "tools/format-check.sh")],
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                 env={"PATH": str(tools), "ZT_SKIP_DEPS": "1"})
+            self.assertNotEqual(run.returncode, 0)
+            self.assertIn("clang-format-14 is not installed", run.stderr)
+            self.assertNotIn("not laid out", run.stderr)
 
 
 if __name__ == "__main__":
