@@ -83,8 +83,23 @@ def value_kind(m):
                 default=omitted if optional else None)
 
 
+def int32_value(kind, text):
+    """A number of an int32 kind: written in decimal or 0x hex, within int32,
+    since it goes into the header as a constant."""
+    try:
+        value = int(text, 0)
+    except ValueError:
+        value = None
+    if value is None or not -2**31 <= value < 2**31:
+        raise RegistryError(f"{kind}: {text!r} is no whole number of int32 (decimal or 0x hex)")
+    return value
+
+
 def int32_within(m):
     d, lo, hi = m.groups()
+    int32_value(m.group(0), d)
+    if int32_value(m.group(0), lo) > int32_value(m.group(0), hi):
+        raise RegistryError(f"{m.group(0)}: the range {lo}..{hi} holds no number")
     return Kind("int32_t", f"kind::Int32Within<{d}, {lo}, {hi}>::Host({{n}})",
                 f"kind::Int32Within<{d}, {lo}, {hi}>", "Int32",
                 f"int32? (left out or outside {lo}..{hi}: {d})",
@@ -93,12 +108,14 @@ def int32_within(m):
 
 def int32_or(m):
     d = m.group(1)
+    int32_value(m.group(0), d)
     return Kind("std::optional<int32_t>", f"kind::Int32Or<{d}>::Host({{n}})", f"kind::Int32Or<{d}>",
                 "Int32", f"int32? (left out: {d})", f" ({d} when left out)", "std::nullopt")
 
 
 def int32_at_least(m):
     lo = m.group(1)
+    int32_value(m.group(0), lo)
     return Kind("int32_t", f"kind::Int32AtLeast<{lo}>::Host({{n}})", f"kind::Int32AtLeast<{lo}>",
                 "Int32", f"int32 (below {lo}: {lo})", f" (at least {lo})")
 

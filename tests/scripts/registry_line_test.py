@@ -25,6 +25,11 @@ WRONG_LINES = [
     ("取测试值 | bool | int64 account | inferred no-permission |", r"result 'bool'"),
     ("取测试值 | flag | long account | inferred no-permission |", r"unknown kind 'long'"),
     ("取测试值 | flag | int64 account | inferred no-permision |", r"marks .*known are"),
+    ("取测试值 | flag | int32?=abc level | inferred no-permission |", r"int32\?=abc: .*'abc'"),
+    ("取测试值 | flag | int32?=0[5..1] level | inferred no-permission |",
+     r"int32\?=0\[5\.\.1\]: the range"),
+    ("取测试值 | flag | int32>=0x100000000 level | inferred no-permission |",
+     r"int32>=0x100000000: '0x100000000'"),
 ]
 
 
