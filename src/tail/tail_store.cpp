@@ -7,6 +7,7 @@
 #include "tail/tail_form.h"
 #include "tail/tail_slots.h"
 #include "zt/services/files.h"
+#include "zt/services/handle.h"
 #include "zt/services/profile.h"
 
 namespace zt {
@@ -48,6 +49,16 @@ bool Retried(Step step) {
   }
 }
 
+// Whether the profile service could open the file, which it reads with read
+// and write sharing. A missing file reads as empty: no failure.
+bool OpenableForReading(const std::string& path) {
+  const Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.Valid()) return true;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
 bool CopyToDraft(const std::string& path, const std::string& draft) {
   return Retried([&] { return CopyFileOver(path, draft); });
 }
@@ -67,8 +78,9 @@ std::string LoadTail() {
   return ToDisplayForm(ReadProfile(path, kSection, kKey));
 }
 
-std::string LoadWholeTail() {
+std::optional<std::string> LoadWholeTail() {
   const std::string path = TailPath();
+  if (!Retried([&] { return OpenableForReading(ProfileFilePath(path)); })) return std::nullopt;
   std::lock_guard<std::mutex> turn(tailFileTurn);
   return ToDisplayForm(ReadWholeProfile(path, kSection, kKey));
 }

@@ -3,6 +3,7 @@
 // and every save writes it, so a change is seen by the next message at once.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace zt {
@@ -13,8 +14,10 @@ std::string LoadTail();
 
 // The same tail, never cut. The ordinary load stops where the profile read
 // does (10239 bytes); the settings window saves what it shows, so showing a
-// cut tail would cut the file at the first keystroke.
-std::string LoadWholeTail();
+// cut tail would cut the file at the first keystroke. nullopt when the file
+// is there but another program keeps it from being read (after a brief
+// wait): an empty box would then replace the unread tail just the same.
+std::optional<std::string> LoadWholeTail();
 
 // Saves the tail given in display form. A failed write is not reported; the
 // file then keeps what it held.

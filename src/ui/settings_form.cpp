@@ -12,6 +12,9 @@ namespace zt {
 namespace {
 
 constexpr char kUnsavedText[] = "尾巴内容无法完整保存：文件仍保留原来的内容，这次的修改没有保存。";
+constexpr char kUnreadText[] =
+    "尾巴内容文件正被其他程序占用，无法读取：为了不覆盖已保存的尾巴内容，这次不能在窗口里修改。"
+    "请关闭占用它的程序，再重新打开设置窗口。";
 constexpr char kReadOnlyText[] =
     "尾巴内容文件是只读的：文件仍保留原来的内容和属性，这次的修改没有保存。";
 
@@ -76,8 +79,15 @@ void SettingsForm::FillFromStore() {
   // A multi-line edit box raises no change of its own for a text set by the
   // program, and another platform might: hold back whatever comes and raise
   // exactly one change after the text is in place.
+  const std::optional<std::string> tail = LoadWholeTail();
+  if (!tail) {
+    // Whatever is typed into the empty box would replace the unread tail.
+    SendMessageA(editBox_, EM_SETREADONLY, TRUE, 0);
+    notices_.Post(kUnreadText);
+    return;
+  }
   filling_ = true;
-  SetWindowTextA(editBox_, LoadWholeTail().c_str());
+  SetWindowTextA(editBox_, tail->c_str());
   filling_ = false;
   // Opening writes nothing but the empty key of a first use: writing the
   // stored value back could only lose it.

@@ -81,11 +81,12 @@ TEST_F(BadInputTest, TrailByteBackslashesAreNeitherEscapesNorLineBreaks) {
   EXPECT_EQ(data_.StoredValue(), stored + "n");
 }
 
-// Another program holds the file open for reading and denies writing.
+// Another program holds the file open for reading, denying writing, or
+// denying everything.
 class HeldFile {
  public:
-  explicit HeldFile(const std::string& path)
-      : file_(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  explicit HeldFile(const std::string& path, DWORD share = FILE_SHARE_READ)
+      : file_(CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr)) {}
   ~HeldFile() { Release(); }
   bool Held() const { return file_ != INVALID_HANDLE_VALUE; }
@@ -116,6 +117,32 @@ TEST_F(BadInputTest, UnwritableFileStillShowsTheTailAndKeepsWhatIsTyped) {
   held.Release();
   Type(box_, L"见");
   EXPECT_EQ(data_.StoredValue(), "谢谢再见") << "the next change saves the whole text";
+}
+
+// A box that shows nothing because the file could not be read must not let
+// a keystroke replace the tail it did not show.
+TEST_F(BadInputTest, AFileNoOneMayReadAtOpeningIsNotOverwrittenByWhatIsTypedNext) {
+  data_.WriteStoredValue("谢谢\\n再见");
+  const std::string before = data_.FileBytes();
+  HeldFile held(data_.ProfilePath(), 0);
+  ASSERT_TRUE(held.Held());
+
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  BoxCloser closer(panel_->ThreadId());
+  held.Release();
+  Type(box_, L"再");
+  EXPECT_EQ(data_.FileBytes(), before) << "the unread tail was replaced";
+  EXPECT_EQ(SettledNotices(closer), 1);
+  const std::vector<std::string> texts = closer.Texts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("其他程序"), std::string::npos) << texts[0];
+  EXPECT_EQ(Send("m"), "m\r\n谢谢\r\n再见");
+
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  EXPECT_EQ(WindowText(box_), "谢谢\r\n再见") << "opened again once the file is free";
+  MoveCaretToEnd(box_);
+  Type(box_, L"!");
+  EXPECT_EQ(data_.StoredValue(), "谢谢\\n再见!");
 }
 
 TEST_F(BadInputTest, MissingDataDirectoryGivesAnEmptyBoxThatStillTakesInput) {
