@@ -89,25 +89,42 @@ void SaveTail(const std::string& tail) {
   WriteProfile(TailPath(), kSection, std::string(kKey), ToStoredForm(tail));
 }
 
-bool SaveTailIntact(const std::string& tail) {
+TailSave SaveTailIntact(const std::string& tail) {
   // The write goes to a copy beside the file, which replaces the file only
   // once it reads back right: the hook never sees a damaged value, and a
   // failed save leaves the file untouched. A read-only file is the user's
   // word that it stays as it is (a rename would replace it all the same).
   const std::string path = ProfileFilePath(TailPath());
-  if (ReadOnly(path)) return false;
+  if (ReadOnly(path)) return TailSave::ReadOnly;
   const std::string draft = path + ".saving";
-  const bool ready =
-      FileExists(path) ? CopyToDraft(path, draft) : (RemoveFile(draft) || !FileExists(draft));
   const std::string stored = ToStoredForm(tail);
-  const bool kept = ready && WriteProfile(draft, kSection, std::string(kKey), stored) &&
-                    ReadWholeProfile(draft, kSection, kKey) == ProfileValueAsRead(stored) &&
-                    ReplaceByDraft(draft, path);
-  if (!kept) RemoveFile(draft);
-  return kept;
+  const TailSave saved = [&] {
+    if (FileExists(path)) {
+      if (!CopyToDraft(path, draft)) {
+        return OpenableForReading(path) ? TailSave::NotWritten : TailSave::Held;
+      }
+    } else if (!RemoveFile(draft) && FileExists(draft)) {
+      return TailSave::NotWritten;
+    }
+    if (!WriteProfile(draft, kSection, std::string(kKey), stored)) {
+      return GetFileAttributesA(TailDirectory().c_str()) == INVALID_FILE_ATTRIBUTES
+                 ? TailSave::NoDirectory
+                 : TailSave::NotWritten;
+    }
+    if (ReadWholeProfile(draft, kSection, kKey) != ProfileValueAsRead(stored)) {
+      return TailSave::TooLong;
+    }
+    return ReplaceByDraft(draft, path) ? TailSave::Kept : TailSave::Held;
+  }();
+  if (saved != TailSave::Kept) RemoveFile(draft);
+  return saved;
 }
 
-bool TailFileReadOnly() { return ReadOnly(ProfileFilePath(TailPath())); }
+std::string TailDirectory() {
+  // Without the separator that the path puts before the file's name.
+  const std::string path = ProfileFilePath(TailPath());
+  return path.substr(0, path.size() - (sizeof kTailFile - 1) - 1);
+}
 
 void CreateTailKeyIfMissing() {
   const std::string path = TailPath();

@@ -23,16 +23,25 @@ std::optional<std::string> LoadWholeTail();
 // file then keeps what it held.
 void SaveTail(const std::string& tail);
 
-// Saves the tail and reads it back before it counts. When the profile service
-// did not store it intact (Wine garbles or drops values of 32767 characters
-// or more, and still reports success), the file is read-only, or it cannot be
-// replaced (another program still holds it after a brief wait), the file
-// keeps its content and attributes and the result is false. The hook's reads
-// never make it fail.
-bool SaveTailIntact(const std::string& tail);
+// What became of a checked save, and when it was not kept, why.
+enum class TailSave {
+  Kept,
+  ReadOnly,     // the file is marked read-only, which no save overrides
+  Held,         // another program holds the file, still after a brief wait
+  NoDirectory,  // the data directory does not exist
+  NotWritten,   // the directory takes no file (not writable, or the disk is full)
+  TooLong,      // the profile service did not keep the value intact
+};
 
-// Whether the tail file is marked read-only, which no save overrides.
-bool TailFileReadOnly();
+// Saves the tail and reads it back before it counts. When it is not kept,
+// the file keeps its content and attributes. Wine garbles or drops values of
+// 32767 characters or more and still reports success, hence the read-back.
+// The hook's reads never make it fail.
+TailSave SaveTailIntact(const std::string& tail);
+
+// The directory the tail file lies in, as the store names it, without a
+// separator at the end.
+std::string TailDirectory();
 
 // Writes the empty tail when the file holds no tail key yet, as on first
 // use; a stored value, however long, is left alone.
