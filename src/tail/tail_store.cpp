@@ -19,7 +19,7 @@ constexpr char kKey[] = "内容";
 
 // Another program holding the file (an editor, a virus scanner) lets go
 // within moments; the window's thread waits this long at most for each of
-// the copy and the replacement.
+// the read at opening, the copy and the replacement.
 constexpr int kReplaceAttempts = 20;
 constexpr DWORD kReplacePauseMs = 10;
 
