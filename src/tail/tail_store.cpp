@@ -7,6 +7,7 @@
 #include "tail/tail_form.h"
 #include "tail/tail_slots.h"
 #include "zt/services/files.h"
+#include "zt/services/handle.h"
 #include "zt/services/profile.h"
 
 namespace zt {
@@ -18,7 +19,7 @@ constexpr char kKey[] = "内容";
 
 // Another program holding the file (an editor, a virus scanner) lets go
 // within moments; the window's thread waits this long at most for each of
-// the copy and the replacement.
+// the read at opening, the copy and the replacement.
 constexpr int kReplaceAttempts = 20;
 constexpr DWORD kReplacePauseMs = 10;
 
@@ -48,6 +49,16 @@ bool Retried(Step step) {
   }
 }
 
+// Whether the profile service could open the file, which it reads with read
+// and write sharing. A missing file reads as empty: no failure.
+bool OpenableForReading(const std::string& path) {
+  const Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.Valid()) return true;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
 bool CopyToDraft(const std::string& path, const std::string& draft) {
   return Retried([&] { return CopyFileOver(path, draft); });
 }
@@ -67,8 +78,9 @@ std::string LoadTail() {
   return ToDisplayForm(ReadProfile(path, kSection, kKey));
 }
 
-std::string LoadWholeTail() {
+std::optional<std::string> LoadWholeTail() {
   const std::string path = TailPath();
+  if (!Retried([&] { return OpenableForReading(ProfileFilePath(path)); })) return std::nullopt;
   std::lock_guard<std::mutex> turn(tailFileTurn);
   return ToDisplayForm(ReadWholeProfile(path, kSection, kKey));
 }
@@ -77,25 +89,42 @@ void SaveTail(const std::string& tail) {
   WriteProfile(TailPath(), kSection, std::string(kKey), ToStoredForm(tail));
 }
 
-bool SaveTailIntact(const std::string& tail) {
+TailSave SaveTailIntact(const std::string& tail) {
   // The write goes to a copy beside the file, which replaces the file only
   // once it reads back right: the hook never sees a damaged value, and a
   // failed save leaves the file untouched. A read-only file is the user's
   // word that it stays as it is (a rename would replace it all the same).
   const std::string path = ProfileFilePath(TailPath());
-  if (ReadOnly(path)) return false;
+  if (ReadOnly(path)) return TailSave::ReadOnly;
   const std::string draft = path + ".saving";
-  const bool ready =
-      FileExists(path) ? CopyToDraft(path, draft) : (RemoveFile(draft) || !FileExists(draft));
   const std::string stored = ToStoredForm(tail);
-  const bool kept = ready && WriteProfile(draft, kSection, std::string(kKey), stored) &&
-                    ReadWholeProfile(draft, kSection, kKey) == ProfileValueAsRead(stored) &&
-                    ReplaceByDraft(draft, path);
-  if (!kept) RemoveFile(draft);
-  return kept;
+  const TailSave saved = [&] {
+    if (FileExists(path)) {
+      if (!CopyToDraft(path, draft)) {
+        return OpenableForReading(path) ? TailSave::NotWritten : TailSave::Held;
+      }
+    } else if (!RemoveFile(draft) && FileExists(draft)) {
+      return TailSave::NotWritten;
+    }
+    if (!WriteProfile(draft, kSection, std::string(kKey), stored)) {
+      return GetFileAttributesA(TailDirectory().c_str()) == INVALID_FILE_ATTRIBUTES
+                 ? TailSave::NoDirectory
+                 : TailSave::NotWritten;
+    }
+    if (ReadWholeProfile(draft, kSection, kKey) != ProfileValueAsRead(stored)) {
+      return TailSave::TooLong;
+    }
+    return ReplaceByDraft(draft, path) ? TailSave::Kept : TailSave::Held;
+  }();
+  if (saved != TailSave::Kept) RemoveFile(draft);
+  return saved;
 }
 
-bool TailFileReadOnly() { return ReadOnly(ProfileFilePath(TailPath())); }
+std::string TailDirectory() {
+  // Without the separator that the path puts before the file's name.
+  const std::string path = ProfileFilePath(TailPath());
+  return path.substr(0, path.size() - (sizeof kTailFile - 1) - 1);
+}
 
 void CreateTailKeyIfMissing() {
   const std::string path = TailPath();

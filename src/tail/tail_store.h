@@ -3,6 +3,7 @@
 // and every save writes it, so a change is seen by the next message at once.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace zt {
@@ -13,23 +14,34 @@ std::string LoadTail();
 
 // The same tail, never cut. The ordinary load stops where the profile read
 // does (10239 bytes); the settings window saves what it shows, so showing a
-// cut tail would cut the file at the first keystroke.
-std::string LoadWholeTail();
+// cut tail would cut the file at the first keystroke. nullopt when the file
+// is there but another program keeps it from being read (after a brief
+// wait): an empty box would then replace the unread tail just the same.
+std::optional<std::string> LoadWholeTail();
 
 // Saves the tail given in display form. A failed write is not reported; the
 // file then keeps what it held.
 void SaveTail(const std::string& tail);
 
-// Saves the tail and reads it back before it counts. When the profile service
-// did not store it intact (Wine garbles or drops values of 32767 characters
-// or more, and still reports success), the file is read-only, or it cannot be
-// replaced (another program still holds it after a brief wait), the file
-// keeps its content and attributes and the result is false. The hook's reads
-// never make it fail.
-bool SaveTailIntact(const std::string& tail);
+// What became of a checked save, and when it was not kept, why.
+enum class TailSave {
+  Kept,
+  ReadOnly,     // the file is marked read-only, which no save overrides
+  Held,         // another program holds the file, still after a brief wait
+  NoDirectory,  // the data directory does not exist
+  NotWritten,   // the directory takes no file (not writable, or the disk is full)
+  TooLong,      // the profile service did not keep the value intact
+};
 
-// Whether the tail file is marked read-only, which no save overrides.
-bool TailFileReadOnly();
+// Saves the tail and reads it back before it counts. When it is not kept,
+// the file keeps its content and attributes. Wine garbles or drops values of
+// 32767 characters or more and still reports success, hence the read-back.
+// The hook's reads never make it fail.
+TailSave SaveTailIntact(const std::string& tail);
+
+// The directory the tail file lies in, as the store names it, without a
+// separator at the end.
+std::string TailDirectory();
 
 // Writes the empty tail when the file holds no tail key yet, as on first
 // use; a stored value, however long, is left alone.

@@ -30,7 +30,8 @@ class SettingsForm {
   const bool& Open() const { return open_; }
 
   // The created event: shows the stored tail, whole, and writes only the
-  // empty key of a first use.
+  // empty key of a first use. A file that cannot be read leaves the box
+  // empty and read-only, and the user is told.
   void FillFromStore();
   void Show();
 

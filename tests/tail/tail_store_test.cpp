@@ -56,16 +56,59 @@ TEST_F(TailStore, TheCheckedSaveLeavesAReadOnlyFileAsItIs) {
   ASSERT_TRUE(zttest::PutFile(TailFile(), "[配置]\r\n内容=旧尾巴\r\n"));
   ASSERT_TRUE(SetFileAttributesA(TailFile().c_str(), FILE_ATTRIBUTE_READONLY));
   const DWORD attributes = GetFileAttributesA(TailFile().c_str());
-  EXPECT_TRUE(zt::TailFileReadOnly());
-  EXPECT_FALSE(zt::SaveTailIntact("旧尾巴X"));
+  EXPECT_EQ(zt::SaveTailIntact("旧尾巴X"), zt::TailSave::ReadOnly);
   EXPECT_EQ(zttest::GetFile(TailFile()), "[配置]\r\n内容=旧尾巴\r\n");
   EXPECT_EQ(GetFileAttributesA(TailFile().c_str()), attributes);
   EXPECT_FALSE(zttest::PathExists(TailFile() + ".saving"));
 
   ASSERT_TRUE(SetFileAttributesA(TailFile().c_str(), FILE_ATTRIBUTE_NORMAL));
-  EXPECT_FALSE(zt::TailFileReadOnly());
-  EXPECT_TRUE(zt::SaveTailIntact("新"));
+  EXPECT_EQ(zt::SaveTailIntact("新"), zt::TailSave::Kept);
   EXPECT_EQ(zt::LoadTail(), "新");
+}
+
+// Another program holds the file open for reading with the given sharing.
+class HeldFile {
+ public:
+  HeldFile(const std::string& path, DWORD share)
+      : file_(CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  ~HeldFile() {
+    if (Held()) CloseHandle(file_);
+  }
+  bool Held() const { return file_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE file_;
+};
+
+// The window tells the user why a change was not kept, so the checked save
+// names the cause; the file stays as it was in each case.
+TEST_F(TailStore, ACheckedSaveThatIsNotKeptSaysWhy) {
+  const std::string before = "[配置]\r\n内容=旧\r\n";
+  const DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  for (DWORD share : {DWORD(0), kShareAll}) {
+    SCOPED_TRACE(share);
+    ASSERT_TRUE(zttest::PutFile(TailFile(), before));
+    {
+      HeldFile held(TailFile(), share);
+      ASSERT_TRUE(held.Held());
+      EXPECT_EQ(zt::SaveTailIntact("新"), zt::TailSave::Held);
+    }
+    EXPECT_EQ(zttest::GetFile(TailFile()), before);
+  }
+
+  // Something that is no file lies where the save writes its copy.
+  ASSERT_TRUE(CreateDirectoryA((TailFile() + ".saving").c_str(), nullptr));
+  EXPECT_EQ(zt::SaveTailIntact("新"), zt::TailSave::NotWritten);
+  EXPECT_EQ(zttest::GetFile(TailFile()), before);
+  ASSERT_TRUE(DeleteFileA(TailFile().c_str()));
+  EXPECT_EQ(zt::SaveTailIntact("新"), zt::TailSave::NotWritten);
+  EXPECT_FALSE(zttest::PathExists(TailFile()));
+
+  zt::DataDirectory = dir_.File("missing") + "/";
+  EXPECT_EQ(zt::SaveTailIntact("新"), zt::TailSave::NoDirectory);
+  EXPECT_EQ(zt::TailDirectory(), dir_.File("missing"));
+  EXPECT_FALSE(zttest::PathExists(dir_.File("missing")));
 }
 
 TEST_F(TailStore, ADirectoryEndingInASeparatorStillWorks) {

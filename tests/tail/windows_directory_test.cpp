@@ -49,9 +49,9 @@ TEST_F(WindowsDirectoryTail, TheStoreSavesAndLoadsIt) {
 // The window's checked save replaces the file through the file system, which
 // knows nothing of the profile service's Windows directory.
 TEST_F(WindowsDirectoryTail, TheCheckedSaveWritesItThere) {
-  EXPECT_TRUE(zt::SaveTailIntact("丙"));
+  EXPECT_EQ(zt::SaveTailIntact("丙"), zt::TailSave::Kept);
   EXPECT_EQ(zttest::GetFile(file_), "[配置]\r\n内容=丙\r\n");
-  EXPECT_TRUE(zt::SaveTailIntact("丁"));
+  EXPECT_EQ(zt::SaveTailIntact("丁"), zt::TailSave::Kept);
   EXPECT_EQ(zt::LoadTail(), "丁");
   EXPECT_EQ(GetFileAttributesA((file_ + ".saving").c_str()), INVALID_FILE_ATTRIBUTES);
 }

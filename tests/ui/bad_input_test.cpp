@@ -11,6 +11,12 @@ using BadInputTest = WindowTest;
 // 禱, 俓 and 乗 end in the byte 0x5C, the backslash.
 const std::string kTrailBackslash = "禱俓乗";
 
+// The one notice the window showed, which has to say what went wrong.
+std::string OnlyNotice(const BoxCloser& closer) {
+  const std::vector<std::string> texts = closer.Texts();
+  return texts.size() == 1 ? texts[0] : std::to_string(texts.size()) + " notices";
+}
+
 struct StoredAndShown {
   const char* name;
   std::string stored;
@@ -62,6 +68,7 @@ TEST_F(BadInputTest, ATailTooLongForTheProfileServiceIsNeverDestroyed) {
   Type(box_, L"!?");
   EXPECT_TRUE(data_.FileBytes() == before) << "a change the profile service cannot keep";
   EXPECT_EQ(SettledNotices(closer), 1);
+  EXPECT_NE(OnlyNotice(closer).find("太长"), std::string::npos) << OnlyNotice(closer);
   const std::string sent = Send("m");
   EXPECT_EQ(sent.substr(0, 13), "m\r\n落款助手\r\n") << "the next message still has the tail";
   EXPECT_LE(sent.size(), 3 + 10239u) << "the hook reads at most 10,239 bytes";
@@ -81,11 +88,12 @@ TEST_F(BadInputTest, TrailByteBackslashesAreNeitherEscapesNorLineBreaks) {
   EXPECT_EQ(data_.StoredValue(), stored + "n");
 }
 
-// Another program holds the file open for reading and denies writing.
+// Another program holds the file open for reading, denying writing, or
+// denying everything.
 class HeldFile {
  public:
-  explicit HeldFile(const std::string& path)
-      : file_(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  explicit HeldFile(const std::string& path, DWORD share = FILE_SHARE_READ)
+      : file_(CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr)) {}
   ~HeldFile() { Release(); }
   bool Held() const { return file_ != INVALID_HANDLE_VALUE; }
@@ -112,10 +120,35 @@ TEST_F(BadInputTest, UnwritableFileStillShowsTheTailAndKeepsWhatIsTyped) {
   EXPECT_EQ(WindowText(box_), "谢谢再") << "the box keeps what the store could not take";
   EXPECT_EQ(data_.FileBytes(), before);
   EXPECT_EQ(SettledNotices(closer), 1) << "the user is told the change was not saved";
+  EXPECT_NE(OnlyNotice(closer).find("其他程序"), std::string::npos) << OnlyNotice(closer);
 
   held.Release();
   Type(box_, L"见");
   EXPECT_EQ(data_.StoredValue(), "谢谢再见") << "the next change saves the whole text";
+}
+
+// A box that shows nothing because the file could not be read must not let
+// a keystroke replace the tail it did not show.
+TEST_F(BadInputTest, AFileNoOneMayReadAtOpeningIsNotOverwrittenByWhatIsTypedNext) {
+  data_.WriteStoredValue("谢谢\\n再见");
+  const std::string before = data_.FileBytes();
+  HeldFile held(data_.ProfilePath(), 0);
+  ASSERT_TRUE(held.Held());
+
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  BoxCloser closer(panel_->ThreadId());
+  held.Release();
+  Type(box_, L"再");
+  EXPECT_EQ(data_.FileBytes(), before) << "the unread tail was replaced";
+  EXPECT_EQ(SettledNotices(closer), 1);
+  EXPECT_NE(OnlyNotice(closer).find("其他程序"), std::string::npos) << OnlyNotice(closer);
+  EXPECT_EQ(Send("m"), "m\r\n谢谢\r\n再见");
+
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  EXPECT_EQ(WindowText(box_), "谢谢\r\n再见") << "opened again once the file is free";
+  MoveCaretToEnd(box_);
+  Type(box_, L"!");
+  EXPECT_EQ(data_.StoredValue(), "谢谢\\n再见!");
 }
 
 TEST_F(BadInputTest, MissingDataDirectoryGivesAnEmptyBoxThatStillTakesInput) {
@@ -126,6 +159,8 @@ TEST_F(BadInputTest, MissingDataDirectoryGivesAnEmptyBoxThatStillTakesInput) {
   Type(box_, L"尾巴");
   EXPECT_EQ(WindowText(box_), "尾巴");
   EXPECT_EQ(SettledNotices(closer), 1) << "told once, not at every keystroke";
+  EXPECT_NE(OnlyNotice(closer).find(data_.Path()), std::string::npos) << OnlyNotice(closer);
+  EXPECT_NE(OnlyNotice(closer).find("目录不存在"), std::string::npos) << OnlyNotice(closer);
   EXPECT_EQ(GetFileAttributesA(data_.Path().c_str()), INVALID_FILE_ATTRIBUTES)
       << "a save creates no directory";
 }
