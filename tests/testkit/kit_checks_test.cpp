@@ -139,3 +139,33 @@ TEST(KitCalls, AnEntryPointThatDoesNotKeepItsRegistersFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// A DLL that did not load fails the first entry point driven, saying why and
+// what to do, instead of answering as a plug-in that does nothing would.
+TEST(KitLoad, ADllThatDidNotLoadFailsSayingWhy) {
+  const struct {
+    const char* dll;
+    const char* said;  // UTF-8
+  } cases[] = {
+      {"fixture_kit_absent.dll", u8"no plug-in file \""},
+      {"fixture_dependent.dll",
+       u8"(error 126): the file is there, but it imports "
+       u8"fixture_dependency.dll, not found beside the program ("},
+      {"fixture_dependent_twice.dll",
+       u8"(error 126): the file is there, but it imports fixture_dependent.dll, which imports "
+       u8"fixture_dependency.dll, not found beside the program ("},
+      {"fixture_not_a_plugin.dll", u8"is not a plug-in: it has no export 初始化"},
+  };
+  for (const auto& c : cases) {
+    PluginUnderTest plugin{c.dll};
+    std::string said = FailureOf([&] { plugin.Register(); });
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.dll << ": " << said;
+  }
+  PluginUnderTest absent{"fixture_kit_absent.dll"};
+  EXPECT_THROW(absent.Start(), PluginFailure);
+  EXPECT_THROW(absent.Send("x"), PluginFailure);
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "crash_guard.h"
 #include "dangling_text.h"
 #include "gbk_codec.h"
+#include "load_failure.h"
 #include "process_end.h"
 #include "registration_check.h"
 #include "served_apis.h"
@@ -103,7 +104,7 @@ double ApiCall::Real(std::size_t argument) const {
 uint32_t ApiCall::Address(std::size_t argument) const { return words.at(firstWord.at(argument)); }
 
 PluginUnderTest::PluginUnderTest(const std::string& dll)
-    : plugin_(Guarded(InProgramDirectory(dll))) {
+    : path_(InProgramDirectory(dll)), plugin_(Guarded(path_)) {
   for (const zt::CatalogueEntry& entry : zt::kCatalogue) {
     if (!entry.hostApi) continue;
     Served& served = served_.emplace_back();
@@ -290,6 +291,10 @@ void PluginUnderTest::RequireServed(const std::string& api) const {
 }
 
 HostText PluginUnderTest::Register(const std::string& key) {
+  if (plugin_.Loaded() && !plugin_.Export(kInitializeExport)) {
+    throw PluginFailure(
+        Readable("\"" + path_ + "\" is not a plug-in: it has no export " + kInitializeExport));
+  }
   const std::string table = host_.ApiTable();
   const char* returned = reinterpret_cast<const char*>(static_cast<uintptr_t>(
       CallExport(kInitializeExport, {WordOf(table.c_str()), WordOf(key.c_str())}, true, 0)));
@@ -335,6 +340,9 @@ void PluginUnderTest::CheckRecord(const std::string& record, const std::string& 
 // As the host calls an export; what the call did wrong fails the test.
 uint32_t PluginUnderTest::CallExport(const char* entry, const std::vector<uint32_t>& args,
                                      bool limited, uint32_t missing) {
+  if (!plugin_.Loaded()) {
+    throw PluginFailure(Readable(zt::hostcore::LoadFailure(path_, plugin_.LoadError())));
+  }
   FARPROC address = plugin_.Export(entry);
   if (!address) return missing;
   MeasuredCall call;

@@ -6,6 +6,7 @@
 #include "console.h"
 #include "crash_guard.h"
 #include "dangling_text.h"
+#include "load_failure.h"
 #include "safe_memory.h"
 #include "shown_text.h"
 #include "zt/contract/nearest_permission.h"
@@ -41,21 +42,6 @@ constexpr const DrivenEntry& kOnPluginMessage = Driven("PmDealFunc");
 // A standard-call entry point takes a word of stack per argument.
 int32_t ArgumentBytes(const std::vector<uint32_t>& args) {
   return static_cast<int32_t>(4 * args.size());
-}
-
-std::string SystemMessage(DWORD error) {
-  wchar_t* buffer = nullptr;
-  DWORD n = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT),
-      reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring message(buffer ? buffer : L"", n);
-  LocalFree(buffer);
-  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
-                              message.back() == L' ' || message.back() == L'.')) {
-    message.pop_back();
-  }
-  return GbkFromWide(message);
 }
 
 std::string InQuotes(const std::string& path) { return "\"" + path + "\""; }
@@ -119,12 +105,7 @@ bool Session::Load(const std::string& path) {
     library_ = std::make_unique<zt::testkit::PluginLibrary>(AnsiFromGbk(path));
   }
   if (!library_->Loaded()) {
-    DWORD error = library_->LoadError();
-    // The system's texts name the file as %1.
-    std::string why =
-        zt::text::ReplaceAll(SystemMessage(error), "%1", InQuotes(zt::text::FileName(path)));
-    Complain("cannot load " + InQuotes(path) + ": " + why + " (error " + std::to_string(error) +
-             ")");
+    Complain(LoadFailure(path, library_->LoadError()));
     library_.reset();
     return false;
   }

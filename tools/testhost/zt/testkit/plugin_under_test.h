@@ -5,9 +5,10 @@
 // plug-in makes is recorded, its arguments decoded by the API's kinds.
 //
 // What the host would not take fails the test, with a PluginFailure that
-// names the entry point or the API: a record the host could not use (checked
-// at Register), a call of a host API the record did not request, an answer
-// of the wrong kind. A crash, an abort (a C++ exception let out of an entry
+// names the entry point or the API: a DLL that did not load or has no 初始化
+// (at the first entry point driven), a record the host could not use
+// (checked at Register), a call of a host API the record did not request,
+// an answer of the wrong kind. A crash, an abort (a C++ exception let out of an entry
 // point), an entry point past its time limit or one that ends the process
 // itself (ExitProcess, exit), or a thread of the plug-in that ends it
 // between entry points, cannot be recovered from in the process: the kit
@@ -68,7 +69,8 @@ inline constexpr unsigned kDefaultTimeLimit = 5;
 class PluginUnderTest {
  public:
   // Loads the DLL (a GBK path; relative to the running program unless it
-  // holds a backslash or a colon) and serves the host APIs.
+  // holds a backslash or a colon) and serves the host APIs. Should it not
+  // load, every entry point driven throws PluginFailure saying why.
   explicit PluginUnderTest(const std::string& dll);
   PluginUnderTest(const PluginUnderTest&) = delete;
   PluginUnderTest& operator=(const PluginUnderTest&) = delete;
@@ -153,6 +155,7 @@ class PluginUnderTest {
   int32_t Drive(const char* entry, bool limited);
 
   FakeHost host_;
+  std::string path_;  // as loaded
   PluginLibrary plugin_;
   std::deque<Served> served_;  // stays in place: the host's handlers hold them
   mutable std::mutex mutex_;
