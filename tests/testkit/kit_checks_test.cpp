@@ -168,4 +168,20 @@ TEST(KitLoad, ADllThatDidNotLoadFailsSayingWhy) {
   EXPECT_THROW(absent.Send("x"), PluginFailure);
 }
 
+// A host refuses a call without the key it gave; the kit fails it so.
+TEST(KitKey, ACallWithAnotherKeyFailsAndAnswersEmpty) {
+  PluginUnderTest plugin{"fixture_rogue.dll"};
+  plugin.Answer("取插件数据目录", std::string("C:\\数据"));
+  plugin.Register();
+  std::string said = FailureOf([&] { plugin.Start(); });
+  EXPECT_NE(said.find(u8"取插件数据目录 was called while running _AppStart without the plug-in "
+                      u8"key 初始化 was given"),
+            std::string::npos)
+      << said;
+  auto calls = plugin.CallsTo("取插件数据目录");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].key, "guessed-key");
+  EXPECT_EQ(calls[1].key, "测试密钥");
+}
+
 }  // namespace
