@@ -184,4 +184,20 @@ TEST(KitKey, ACallWithAnotherKeyFailsAndAnswersEmpty) {
   EXPECT_EQ(calls[1].key, "测试密钥");
 }
 
+// A text returned at an address that holds none is named, not a crash of
+// the test.
+TEST(KitTexts, ATextAtAnAddressHoldingNoneFails) {
+  PluginUnderTest wildRecord{"fixture_init_wild.dll"};
+  EXPECT_NE(FailureOf([&] {
+              wildRecord.Register();
+            }).find(u8"初始化 returned 0x00000010, which points at no readable text"),
+            std::string::npos);
+  PluginUnderTest wildHook{"fixture_misbehaving_wild.dll"};
+  wildHook.Register();
+  EXPECT_NE(FailureOf([&] {
+              wildHook.Send("你好");
+            }).find("_OnPluginMessage returned 0x00000010, which points at no readable text"),
+            std::string::npos);
+}
+
 }  // namespace

@@ -320,9 +320,19 @@ HostText PluginUnderTest::Register(const std::string& key) {
     key_ = key;
   }
   const std::string table = host_.ApiTable();
-  const char* returned = reinterpret_cast<const char*>(static_cast<uintptr_t>(
-      CallExport(kInitializeExport, {WordOf(table.c_str()), WordOf(key.c_str())}, true, 0)));
-  std::string record = returned ? returned : "";
+  const uint32_t returned =
+      CallExport(kInitializeExport, {WordOf(table.c_str()), WordOf(key.c_str())}, true, 0);
+  std::string record;
+  if (returned) {
+    zt::hostcore::TextRead read =
+        zt::hostcore::ReadText(returned, zt::hostcore::kReturnedTextLimit);
+    if (!read.text) {
+      ThrowFailures();
+      throw PluginFailure(Readable(zt::hostcore::UnreadableText(kInitializeExport, returned, read,
+                                                                "a registration record")));
+    }
+    record = std::move(*read.text);
+  }
   // What a plug-in on the SDK returns when a permission name was refused:
   // nothing registers, and there is nothing to check.
   if (!record.empty()) CheckRecord(record, key);
@@ -400,7 +410,16 @@ std::optional<HostText> PluginUnderTest::Send(const std::string& body) {
   uint32_t returned = CallExport("_OnPluginMessage", {WordOf(&message)}, true, 0);
   // Before the copy, which may take the freed block again.
   zt::hostcore::Dangling dangling = zt::hostcore::WhereDangling(returned, &message);
-  if (returned) answer = HostText(reinterpret_cast<const char*>(static_cast<uintptr_t>(returned)));
+  if (returned) {
+    zt::hostcore::TextRead read =
+        zt::hostcore::ReadText(returned, zt::hostcore::kReturnedTextLimit);
+    if (!read.text) {
+      ThrowFailures();
+      throw PluginFailure(
+          Readable(zt::hostcore::UnreadableText("_OnPluginMessage", returned, read, "a message")));
+    }
+    answer = HostText(std::move(*read.text));
+  }
   if (returned && dangling != zt::hostcore::Dangling::kNo) {
     std::lock_guard<std::mutex> lock(mutex_);
     failures_.push_back(std::string("_OnPluginMessage returned a dangling text, ") +

@@ -22,10 +22,6 @@ namespace workbench {
 using namespace zt::hostcore;
 namespace {
 
-// Longest record read from the pointer 初始化 returns.
-constexpr std::size_t kRecordLimit = 16 << 20;
-constexpr std::size_t kBodyLimit = 16 << 20;
-
 // An entry point of kDrivenEntries by its record key; evaluated while
 // compiling, so a key the table lacks does not build.
 constexpr const DrivenEntry& Driven(std::string_view key) {
@@ -45,17 +41,6 @@ int32_t ArgumentBytes(const std::vector<uint32_t>& args) {
 }
 
 std::string InQuotes(const std::string& path) { return "\"" + path + "\""; }
-
-// Why the text an entry point returned (`what`) cannot be used.
-void ComplainUnusable(const std::string& entry, uint32_t value, const TextRead& read,
-                      std::size_t limit, const std::string& what) {
-  if (read.tooLong) {
-    Complain(entry + " returned " + what + " longer than " + std::to_string(limit >> 20) +
-             " MB: no terminating zero within its first " + std::to_string(limit) + " bytes");
-  } else {
-    Complain(entry + " returned " + Hex(value) + ", which points at no readable text");
-  }
-}
 
 // Each level in turn; a level that cannot be made (a drive, a share, one
 // that exists) is no failure as long as the whole path ends up a directory.
@@ -168,9 +153,9 @@ bool Session::Register() {
     Complain(std::string(name) + " returned null instead of a registration record");
     return false;
   }
-  TextRead record = ReadText(value, kRecordLimit);
+  TextRead record = ReadText(value, kReturnedTextLimit);
   if (!record.text) {
-    ComplainUnusable(name, value, record, kRecordLimit, "a registration record");
+    Complain(UnreadableText(name, value, record, "a registration record"));
     return false;
   }
   record_ = std::move(*record.text);
@@ -289,18 +274,19 @@ bool Session::Send(const std::string& body) {
     return true;
   }
   Dangling dangling = WhereDangling(value, &message);
-  TextRead read = ReadText(value, kBodyLimit);
+  TextRead read = ReadText(value, kReturnedTextLimit);
   if (!read.text) {
-    ComplainUnusable(name, value, read, kBodyLimit, "a message");
+    Complain(UnreadableText(name, value, read, "a message"));
     return false;
   }
   if (dangling != Dangling::kNo) {
-    Complain(name + " returned a dangling text at " + Hex(value) + ", " + DanglingWhy(dangling) +
-             "; a host would send whatever lies there now: " + Quoted(*read.text, kBodyLimit));
+    Complain(
+        name + " returned a dangling text at " + Hex(value) + ", " + DanglingWhy(dangling) +
+        "; a host would send whatever lies there now: " + Quoted(*read.text, kReturnedTextLimit));
     return false;
   }
   const std::string& sent = *read.text;
-  Say(name + " -> " + Quoted(sent, kBodyLimit));
+  Say(name + " -> " + Quoted(sent, kReturnedTextLimit));
   std::string lines = zt::text::ReplaceAll(sent, "\r\n", "\n");
   for (std::size_t at = 0; at <= lines.size();) {
     std::size_t end = lines.find('\n', at);

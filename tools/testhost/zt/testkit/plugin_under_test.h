@@ -7,8 +7,9 @@
 // What the host would not take fails the test, with a PluginFailure that
 // names the entry point or the API: a DLL that did not load or has no 初始化
 // (at the first entry point driven), a record the host could not use
-// (checked at Register), a call of a host API the record did not request or
-// without the key 初始化 was given, an answer of the wrong kind. A crash,
+// (checked at Register) or a text returned at an address that holds none, a
+// call of a host API the record did not request or without the key 初始化
+// was given, an answer of the wrong kind. A crash,
 // an abort (a C++ exception let out of an entry point), an entry point past
 // its time limit or one that ends the process itself (ExitProcess, exit), or
 // a thread of the plug-in that ends it between entry points, cannot be
