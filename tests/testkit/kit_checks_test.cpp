@@ -139,3 +139,65 @@ TEST(KitCalls, AnEntryPointThatDoesNotKeepItsRegistersFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// A DLL that did not load fails the first entry point driven, saying why and
+// what to do, instead of answering as a plug-in that does nothing would.
+TEST(KitLoad, ADllThatDidNotLoadFailsSayingWhy) {
+  const struct {
+    const char* dll;
+    const char* said;  // UTF-8
+  } cases[] = {
+      {"fixture_kit_absent.dll", u8"no plug-in file \""},
+      {"fixture_dependent.dll",
+       u8"(error 126): the file is there, but it imports "
+       u8"fixture_dependency.dll, not found beside the program ("},
+      {"fixture_dependent_twice.dll",
+       u8"(error 126): the file is there, but it imports fixture_dependent.dll, which imports "
+       u8"fixture_dependency.dll, not found beside the program ("},
+      {"fixture_not_a_plugin.dll", u8"is not a plug-in: it has no export 初始化"},
+  };
+  for (const auto& c : cases) {
+    PluginUnderTest plugin{c.dll};
+    std::string said = FailureOf([&] { plugin.Register(); });
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.dll << ": " << said;
+  }
+  PluginUnderTest absent{"fixture_kit_absent.dll"};
+  EXPECT_THROW(absent.Start(), PluginFailure);
+  EXPECT_THROW(absent.Send("x"), PluginFailure);
+}
+
+// A host refuses a call without the key it gave; the kit fails it so.
+TEST(KitKey, ACallWithAnotherKeyFailsAndAnswersEmpty) {
+  PluginUnderTest plugin{"fixture_rogue.dll"};
+  plugin.Answer("取插件数据目录", std::string("C:\\数据"));
+  plugin.Register();
+  std::string said = FailureOf([&] { plugin.Start(); });
+  EXPECT_NE(said.find(u8"取插件数据目录 was called while running _AppStart without the plug-in "
+                      u8"key 初始化 was given"),
+            std::string::npos)
+      << said;
+  auto calls = plugin.CallsTo("取插件数据目录");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].key, "guessed-key");
+  EXPECT_EQ(calls[1].key, "测试密钥");
+}
+
+// A text returned at an address that holds none is named, not a crash of
+// the test.
+TEST(KitTexts, ATextAtAnAddressHoldingNoneFails) {
+  PluginUnderTest wildRecord{"fixture_init_wild.dll"};
+  EXPECT_NE(FailureOf([&] {
+              wildRecord.Register();
+            }).find(u8"初始化 returned 0x00000010, which points at no readable text"),
+            std::string::npos);
+  PluginUnderTest wildHook{"fixture_misbehaving_wild.dll"};
+  wildHook.Register();
+  EXPECT_NE(FailureOf([&] {
+              wildHook.Send("你好");
+            }).find("_OnPluginMessage returned 0x00000010, which points at no readable text"),
+            std::string::npos);
+}
+
+}  // namespace

@@ -123,6 +123,11 @@ CASES = {
     "not_a_dll": Case(["--plugin", "{data}\\garbage.dll", "register"], 1,
                       [r'error: cannot load ".*garbage\.dll": [^%\n]*"garbage\.dll"[^%\n]* '
                        r'\(error 193\)']),
+    "import_missing": Case(plugin("fixture_dependent.dll") + ["register"], 1,
+                           [r'error: cannot load ".*fixture_dependent\.dll": [^\n]*\(error 126\): '
+                            r"the file is there, but it imports fixture_dependency\.dll, not found "
+                            r"beside the program \([^\n]*\), in the system's folders or on PATH; "
+                            r"put it there, or link it statically\n"]),
     "not_a_plugin": Case(plugin("fixture_not_a_plugin.dll") + ["register"], 1,
                          [r"is not a plug-in: it has no export 初始化"]),
     "init_returns_null": Case(plugin("fixture_init_null.dll") + ["register"], 1,

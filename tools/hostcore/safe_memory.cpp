@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "shown_text.h"
+
 namespace zt::hostcore {
 namespace {
 
@@ -59,6 +61,16 @@ TextRead ReadText(uint32_t address, std::size_t limit) {
 
 std::optional<std::string> SafeText(uint32_t address, std::size_t limit) {
   return ReadText(address, limit).text;
+}
+
+std::string UnreadableText(const std::string& entry, uint32_t address, const TextRead& read,
+                           const std::string& what) {
+  if (read.tooLong) {
+    return entry + " returned " + what + " longer than " +
+           std::to_string(kReturnedTextLimit >> 20) + " MB: no terminating zero within its first " +
+           std::to_string(kReturnedTextLimit) + " bytes";
+  }
+  return entry + " returned " + Hex(address) + ", which points at no readable text";
 }
 
 }  // namespace zt::hostcore

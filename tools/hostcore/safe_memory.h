@@ -21,4 +21,11 @@ struct TextRead {
 TextRead ReadText(uint32_t address, std::size_t limit);
 std::optional<std::string> SafeText(uint32_t address, std::size_t limit);
 
+// Longest text read from an address an entry point returns.
+inline constexpr std::size_t kReturnedTextLimit = 16u << 20;
+// Why the text `entry` returned at `address` as `what` ("a message") could
+// not be read with kReturnedTextLimit: no readable text there, or no end.
+std::string UnreadableText(const std::string& entry, uint32_t address, const TextRead& read,
+                           const std::string& what);
+
 }  // namespace zt::hostcore

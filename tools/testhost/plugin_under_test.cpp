@@ -12,8 +12,10 @@
 #include "crash_guard.h"
 #include "dangling_text.h"
 #include "gbk_codec.h"
+#include "load_failure.h"
 #include "process_end.h"
 #include "registration_check.h"
+#include "safe_memory.h"
 #include "served_apis.h"
 #include "zt/hostapi/catalogue_entries.h"
 #include "zt/testkit/export_table.h"
@@ -85,6 +87,14 @@ const std::string& Guarded(const std::string& path) {
 
 std::string Step(const char* entry) { return std::string("running ") + entry; }
 
+// The longest key a call's record reads.
+constexpr std::size_t kKeyLimit = 4096;
+
+// The key a call carries; "" when its word points at no readable text.
+std::string KeyOf(const Call& call) {
+  return zt::hostcore::SafeText(call.words.at(0), kKeyLimit).value_or("");
+}
+
 }  // namespace
 
 int32_t ApiCall::Int32(std::size_t argument) const {
@@ -103,7 +113,7 @@ double ApiCall::Real(std::size_t argument) const {
 uint32_t ApiCall::Address(std::size_t argument) const { return words.at(firstWord.at(argument)); }
 
 PluginUnderTest::PluginUnderTest(const std::string& dll)
-    : plugin_(Guarded(InProgramDirectory(dll))) {
+    : path_(InProgramDirectory(dll)), plugin_(Guarded(path_)) {
   for (const zt::CatalogueEntry& entry : zt::kCatalogue) {
     if (!entry.hostApi) continue;
     Served& served = served_.emplace_back();
@@ -119,9 +129,9 @@ void PluginUnderTest::Add(Served& served) {
   for (zt::HostKind kind : served.kinds) words += zt::WordsOf(kind);
   host_.Add(
       served.api, words,
-      [this, &served](const Call&) {
+      [this, &served](const Call& call) {
         std::lock_guard<std::mutex> lock(mutex_);
-        return served.answer;
+        return CarriesKey(call) ? served.answer : 0;
       },
       [this, &served](const Call& call) { Record(served, call); });
 }
@@ -129,8 +139,7 @@ void PluginUnderTest::Add(Served& served) {
 // Texts and payloads are copied now: the plug-in may release them once the
 // call returns. Then the host stores what it was set to.
 void PluginUnderTest::Record(Served& served, const Call& call) {
-  ApiCall recorded{
-      call.api, TextAt(call.words.at(0)), {call.words.begin() + 1, call.words.end()}, {}, {}, {}};
+  ApiCall recorded{call.api, KeyOf(call), {call.words.begin() + 1, call.words.end()}, {}, {}, {}};
   int at = 0;
   for (zt::HostKind kind : served.kinds) {
     // A function playing fewer words has not taken the rest.
@@ -141,6 +150,14 @@ void PluginUnderTest::Record(Served& served, const Call& call) {
     at += zt::WordsOf(kind);
   }
   std::lock_guard<std::mutex> lock(mutex_);
+  if (!CarriesKey(call)) {
+    std::string step = zt::hostcore::CurrentStep();
+    failures_.push_back(call.api + " was called" + (step.empty() ? "" : " while " + step) +
+                        " without the plug-in key 初始化 was given: a host refuses the call, "
+                        "and it answers empty");
+    calls_.push_back(std::move(recorded));
+    return;
+  }
   for (const auto& [argument, fill] : served.fills) {
     if (argument >= recorded.ArgumentCount()) continue;
     Store(fill, recorded.words[recorded.firstWord[argument]]);
@@ -195,6 +212,10 @@ void PluginUnderTest::FillNumber(const std::string& api, std::size_t argument, i
     }
   }
   Fill(api, argument, NumberFill(kind, value), {kind});
+}
+
+bool PluginUnderTest::CarriesKey(const Call& call) const {
+  return !key_ || zt::hostcore::SafeText(call.words.at(0), key_->size() + 1) == *key_;
 }
 
 // A host refuses such a call; the plug-in would misbehave there.
@@ -290,10 +311,28 @@ void PluginUnderTest::RequireServed(const std::string& api) const {
 }
 
 HostText PluginUnderTest::Register(const std::string& key) {
+  if (plugin_.Loaded() && !plugin_.Export(kInitializeExport)) {
+    throw PluginFailure(
+        Readable("\"" + path_ + "\" is not a plug-in: it has no export " + kInitializeExport));
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    key_ = key;
+  }
   const std::string table = host_.ApiTable();
-  const char* returned = reinterpret_cast<const char*>(static_cast<uintptr_t>(
-      CallExport(kInitializeExport, {WordOf(table.c_str()), WordOf(key.c_str())}, true, 0)));
-  std::string record = returned ? returned : "";
+  const uint32_t returned =
+      CallExport(kInitializeExport, {WordOf(table.c_str()), WordOf(key.c_str())}, true, 0);
+  std::string record;
+  if (returned) {
+    zt::hostcore::TextRead read =
+        zt::hostcore::ReadText(returned, zt::hostcore::kReturnedTextLimit);
+    if (!read.text) {
+      ThrowFailures();
+      throw PluginFailure(Readable(zt::hostcore::UnreadableText(kInitializeExport, returned, read,
+                                                                "a registration record")));
+    }
+    record = std::move(*read.text);
+  }
   // What a plug-in on the SDK returns when a permission name was refused:
   // nothing registers, and there is nothing to check.
   if (!record.empty()) CheckRecord(record, key);
@@ -335,6 +374,9 @@ void PluginUnderTest::CheckRecord(const std::string& record, const std::string& 
 // As the host calls an export; what the call did wrong fails the test.
 uint32_t PluginUnderTest::CallExport(const char* entry, const std::vector<uint32_t>& args,
                                      bool limited, uint32_t missing) {
+  if (!plugin_.Loaded()) {
+    throw PluginFailure(Readable(zt::hostcore::LoadFailure(path_, plugin_.LoadError())));
+  }
   FARPROC address = plugin_.Export(entry);
   if (!address) return missing;
   MeasuredCall call;
@@ -368,7 +410,16 @@ std::optional<HostText> PluginUnderTest::Send(const std::string& body) {
   uint32_t returned = CallExport("_OnPluginMessage", {WordOf(&message)}, true, 0);
   // Before the copy, which may take the freed block again.
   zt::hostcore::Dangling dangling = zt::hostcore::WhereDangling(returned, &message);
-  if (returned) answer = HostText(reinterpret_cast<const char*>(static_cast<uintptr_t>(returned)));
+  if (returned) {
+    zt::hostcore::TextRead read =
+        zt::hostcore::ReadText(returned, zt::hostcore::kReturnedTextLimit);
+    if (!read.text) {
+      ThrowFailures();
+      throw PluginFailure(
+          Readable(zt::hostcore::UnreadableText("_OnPluginMessage", returned, read, "a message")));
+    }
+    answer = HostText(std::move(*read.text));
+  }
   if (returned && dangling != zt::hostcore::Dangling::kNo) {
     std::lock_guard<std::mutex> lock(mutex_);
     failures_.push_back(std::string("_OnPluginMessage returned a dangling text, ") +

@@ -6,6 +6,7 @@
 #include "console.h"
 #include "crash_guard.h"
 #include "dangling_text.h"
+#include "load_failure.h"
 #include "safe_memory.h"
 #include "shown_text.h"
 #include "zt/contract/nearest_permission.h"
@@ -20,10 +21,6 @@ namespace workbench {
 
 using namespace zt::hostcore;
 namespace {
-
-// Longest record read from the pointer 初始化 returns.
-constexpr std::size_t kRecordLimit = 16 << 20;
-constexpr std::size_t kBodyLimit = 16 << 20;
 
 // An entry point of kDrivenEntries by its record key; evaluated while
 // compiling, so a key the table lacks does not build.
@@ -43,33 +40,7 @@ int32_t ArgumentBytes(const std::vector<uint32_t>& args) {
   return static_cast<int32_t>(4 * args.size());
 }
 
-std::string SystemMessage(DWORD error) {
-  wchar_t* buffer = nullptr;
-  DWORD n = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT),
-      reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring message(buffer ? buffer : L"", n);
-  LocalFree(buffer);
-  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
-                              message.back() == L' ' || message.back() == L'.')) {
-    message.pop_back();
-  }
-  return GbkFromWide(message);
-}
-
 std::string InQuotes(const std::string& path) { return "\"" + path + "\""; }
-
-// Why the text an entry point returned (`what`) cannot be used.
-void ComplainUnusable(const std::string& entry, uint32_t value, const TextRead& read,
-                      std::size_t limit, const std::string& what) {
-  if (read.tooLong) {
-    Complain(entry + " returned " + what + " longer than " + std::to_string(limit >> 20) +
-             " MB: no terminating zero within its first " + std::to_string(limit) + " bytes");
-  } else {
-    Complain(entry + " returned " + Hex(value) + ", which points at no readable text");
-  }
-}
 
 // Each level in turn; a level that cannot be made (a drive, a share, one
 // that exists) is no failure as long as the whole path ends up a directory.
@@ -119,12 +90,7 @@ bool Session::Load(const std::string& path) {
     library_ = std::make_unique<zt::testkit::PluginLibrary>(AnsiFromGbk(path));
   }
   if (!library_->Loaded()) {
-    DWORD error = library_->LoadError();
-    // The system's texts name the file as %1.
-    std::string why =
-        zt::text::ReplaceAll(SystemMessage(error), "%1", InQuotes(zt::text::FileName(path)));
-    Complain("cannot load " + InQuotes(path) + ": " + why + " (error " + std::to_string(error) +
-             ")");
+    Complain(LoadFailure(path, library_->LoadError()));
     library_.reset();
     return false;
   }
@@ -187,9 +153,9 @@ bool Session::Register() {
     Complain(std::string(name) + " returned null instead of a registration record");
     return false;
   }
-  TextRead record = ReadText(value, kRecordLimit);
+  TextRead record = ReadText(value, kReturnedTextLimit);
   if (!record.text) {
-    ComplainUnusable(name, value, record, kRecordLimit, "a registration record");
+    Complain(UnreadableText(name, value, record, "a registration record"));
     return false;
   }
   record_ = std::move(*record.text);
@@ -308,18 +274,19 @@ bool Session::Send(const std::string& body) {
     return true;
   }
   Dangling dangling = WhereDangling(value, &message);
-  TextRead read = ReadText(value, kBodyLimit);
+  TextRead read = ReadText(value, kReturnedTextLimit);
   if (!read.text) {
-    ComplainUnusable(name, value, read, kBodyLimit, "a message");
+    Complain(UnreadableText(name, value, read, "a message"));
     return false;
   }
   if (dangling != Dangling::kNo) {
-    Complain(name + " returned a dangling text at " + Hex(value) + ", " + DanglingWhy(dangling) +
-             "; a host would send whatever lies there now: " + Quoted(*read.text, kBodyLimit));
+    Complain(
+        name + " returned a dangling text at " + Hex(value) + ", " + DanglingWhy(dangling) +
+        "; a host would send whatever lies there now: " + Quoted(*read.text, kReturnedTextLimit));
     return false;
   }
   const std::string& sent = *read.text;
-  Say(name + " -> " + Quoted(sent, kBodyLimit));
+  Say(name + " -> " + Quoted(sent, kReturnedTextLimit));
   std::string lines = zt::text::ReplaceAll(sent, "\r\n", "\n");
   for (std::size_t at = 0; at <= lines.size();) {
     std::size_t end = lines.find('\n', at);

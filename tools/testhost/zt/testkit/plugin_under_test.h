@@ -5,14 +5,17 @@
 // plug-in makes is recorded, its arguments decoded by the API's kinds.
 //
 // What the host would not take fails the test, with a PluginFailure that
-// names the entry point or the API: a record the host could not use (checked
-// at Register), a call of a host API the record did not request, an answer
-// of the wrong kind. A crash, an abort (a C++ exception let out of an entry
-// point), an entry point past its time limit or one that ends the process
-// itself (ExitProcess, exit), or a thread of the plug-in that ends it
-// between entry points, cannot be recovered from in the process: the kit
-// reports it, naming the entry point, and ends the test's process (each
-// test runs in its own) with a failing code, with no debugger started.
+// names the entry point or the API: a DLL that did not load or has no 初始化
+// (at the first entry point driven), a record the host could not use
+// (checked at Register) or a text returned at an address that holds none, a
+// call of a host API the record did not request or without the key 初始化
+// was given, an answer of the wrong kind. A crash,
+// an abort (a C++ exception let out of an entry point), an entry point past
+// its time limit or one that ends the process itself (ExitProcess, exit), or
+// a thread of the plug-in that ends it between entry points, cannot be
+// recovered from in the process: the kit reports it, naming the entry point,
+// and ends the test's process (each test runs in its own) with a failing
+// code, with no debugger started.
 #pragma once
 
 #include <cstdint>
@@ -68,7 +71,8 @@ inline constexpr unsigned kDefaultTimeLimit = 5;
 class PluginUnderTest {
  public:
   // Loads the DLL (a GBK path; relative to the running program unless it
-  // holds a backslash or a colon) and serves the host APIs.
+  // holds a backslash or a colon) and serves the host APIs. Should it not
+  // load, every entry point driven throws PluginFailure saying why.
   explicit PluginUnderTest(const std::string& dll);
   PluginUnderTest(const PluginUnderTest&) = delete;
   PluginUnderTest& operator=(const PluginUnderTest&) = delete;
@@ -152,13 +156,19 @@ class PluginUnderTest {
                       uint32_t missing);
   int32_t Drive(const char* entry, bool limited);
 
+  // A call without the key 初始化 was given (a host refuses it); before
+  // Register, any key passes.
+  bool CarriesKey(const Call& call) const;  // under mutex_
+
   FakeHost host_;
+  std::string path_;  // as loaded
   PluginLibrary plugin_;
   std::deque<Served> served_;  // stays in place: the host's handlers hold them
   mutable std::mutex mutex_;
   std::vector<ApiCall> calls_;
   bool allowUnrequested_ = false;
   bool acceptAnyRecord_ = false;
+  std::optional<std::string> key_;                  // given to 初始化, once registered
   std::optional<std::set<std::string>> requested_;  // from the record, once registered
   std::vector<std::string> failures_;               // found during calls of the plug-in
 };
