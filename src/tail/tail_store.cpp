@@ -70,6 +70,15 @@ bool ReplaceByDraft(const std::string& draft, const std::string& path) {
   });
 }
 
+// A reader that lets others write but not replace the file (most do) still
+// takes the profile write in place. Only a value the draft kept intact comes
+// here, so the write cannot garble it.
+bool WrittenInPlace(const std::string& path, const std::string& stored) {
+  std::lock_guard<std::mutex> turn(tailFileTurn);
+  return WriteProfile(path, kSection, std::string(kKey), stored) &&
+         ReadWholeProfile(path, kSection, kKey) == ProfileValueAsRead(stored);
+}
+
 }  // namespace
 
 std::string LoadTail() {
@@ -114,9 +123,11 @@ TailSave SaveTailIntact(const std::string& tail) {
     if (ReadWholeProfile(draft, kSection, kKey) != ProfileValueAsRead(stored)) {
       return TailSave::TooLong;
     }
-    return ReplaceByDraft(draft, path) ? TailSave::Kept : TailSave::Held;
+    if (ReplaceByDraft(draft, path)) return TailSave::Kept;
+    return FileExists(path) && WrittenInPlace(path, stored) ? TailSave::Kept : TailSave::Held;
   }();
-  if (saved != TailSave::Kept) RemoveFile(draft);
+  // Gone once it replaced the file; left behind by a failure or a write in place.
+  RemoveFile(draft);
   return saved;
 }
 

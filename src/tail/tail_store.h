@@ -27,13 +27,15 @@ void SaveTail(const std::string& tail);
 enum class TailSave {
   Kept,
   ReadOnly,     // the file is marked read-only, which no save overrides
-  Held,         // another program holds the file, still after a brief wait
+  Held,         // another program holds the file and lets nobody write it, still after a brief wait
   NoDirectory,  // the data directory does not exist
   NotWritten,   // the directory takes no file (not writable, or the disk is full)
   TooLong,      // the profile service did not keep the value intact
 };
 
-// Saves the tail and reads it back before it counts. When it is not kept,
+// Saves the tail and reads it back before it counts: into a copy that then
+// replaces the file, or, while a reader keeps the file from being replaced,
+// into the file itself once the copy read back intact. When it is not kept,
 // the file keeps its content and attributes. Wine garbles or drops values of
 // 32767 characters or more and still reports success, hence the read-back.
 // The hook's reads never make it fail.

@@ -81,12 +81,27 @@ class HeldFile {
   HANDLE file_;
 };
 
+// A reader that lets others write keeps the file from being replaced, not
+// from being written: what is typed meanwhile is kept all the same.
+TEST_F(TailStore, ACheckedSaveGoesThroughAReaderThatLetsOthersWrite) {
+  const DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  for (DWORD share : {DWORD(FILE_SHARE_READ | FILE_SHARE_WRITE), kShareAll}) {
+    SCOPED_TRACE(share);
+    ASSERT_TRUE(zttest::PutFile(TailFile(), "[配置]\r\n内容=旧\r\n"));
+    HeldFile held(TailFile(), share);
+    ASSERT_TRUE(held.Held());
+    EXPECT_EQ(zt::SaveTailIntact("第一行\r\n第二行"), zt::TailSave::Kept);
+    EXPECT_EQ(zt::LoadTail(), "第一行\r\n第二行");
+    EXPECT_EQ(zttest::GetFile(TailFile()), "[配置]\r\n内容=第一行\\n第二行\r\n");
+    EXPECT_FALSE(zttest::PathExists(TailFile() + ".saving"));
+  }
+}
+
 // The window tells the user why a change was not kept, so the checked save
 // names the cause; the file stays as it was in each case.
 TEST_F(TailStore, ACheckedSaveThatIsNotKeptSaysWhy) {
   const std::string before = "[配置]\r\n内容=旧\r\n";
-  const DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-  for (DWORD share : {DWORD(0), kShareAll}) {
+  for (DWORD share : {DWORD(0), DWORD(FILE_SHARE_READ)}) {
     SCOPED_TRACE(share);
     ASSERT_TRUE(zttest::PutFile(TailFile(), before));
     {
