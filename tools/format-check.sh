@@ -8,6 +8,10 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
+if [ "$#" -gt 1 ] || { [ "$#" -eq 1 ] && [ "$1" != "--fix" ]; }; then
+  echo "format-check.sh: takes --fix or nothing, not \"$*\"" >&2
+  exit 2
+fi
 
 bash tools/ensure-deps.sh --format
 if ! command -v clang-format-14 >/dev/null; then

@@ -5,6 +5,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZT_BUILD_DIR:-$root/build}"
 . "$root/tools/logged-step.sh"
+. "$root/tools/no-arguments.sh"
+takes_no_arguments package.sh "$@"
 
 "$root/tools/configure-cross.sh" "$build"
 "$root/tools/build-cross.sh" "$build" zt_plugin zt_release_guides

@@ -7,6 +7,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZT_BUILD_DIR:-$root/build}-sanitize"
 
 . "$root/tools/logged-step.sh"
+. "$root/tools/no-arguments.sh"
+takes_no_arguments sanitize.sh "$@"
 
 bash "$root/tools/ensure-deps.sh" --native
 logged_step "$build/configure.log" cmake -S "$root" --preset sanitize -B "$build"

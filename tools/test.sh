@@ -8,6 +8,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZT_BUILD_DIR:-$root/build}"
 . "$root/tools/fuzz-seconds.sh"
+. "$root/tools/no-arguments.sh"
+takes_no_arguments test.sh "$@"
 # Checked now, not after the Wine tests: fuzz.sh would refuse it then.
 seconds="${ZT_FUZZ_SECONDS:-15}"
 fuzz_seconds test.sh ZT_FUZZ_SECONDS "$seconds"

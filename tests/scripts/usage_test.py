@@ -45,6 +45,21 @@ class Usage(unittest.TestCase):
                               run.stderr)
                 self.assertFalse((SOURCE / "build-usage-test-none-fuzz").exists())
 
+    def test_an_argument_a_command_does_not_take_is_refused(self):
+        for script, args, said in [
+                ("tools/test.sh", ["--fast"], 'test.sh: takes no arguments, not "--fast"'),
+                ("tools/sanitize.sh", ["x"], 'sanitize.sh: takes no arguments, not "x"'),
+                ("tools/package.sh", ["--zip"], 'package.sh: takes no arguments, not "--zip"'),
+                ("tools/format-check.sh", ["--fxi"],
+                 'format-check.sh: takes --fix or nothing, not "--fxi"'),
+                ("tools/format-check.sh", ["--fix", "a.cpp"],
+                 'format-check.sh: takes --fix or nothing, not "--fix a.cpp"')]:
+            with self.subTest(script=script, args=args):
+                run = self.run_script(script, *args)
+                self.assertEqual(run.returncode, 2, run.stderr)
+                self.assertIn(said, run.stderr)
+                self.assertFalse(any(SOURCE.glob("build-usage-test-none*")))
+
     def test_test_sh_checks_its_fuzz_seconds_before_it_builds(self):
         run = self.run_script("tools/test.sh", ZT_FUZZ_SECONDS="forever")
         self.assertEqual(run.returncode, 2, run.stderr)
