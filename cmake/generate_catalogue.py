@@ -215,6 +215,20 @@ class RegistryError(Exception):
     pass
 
 
+# Words C++ keeps for itself (up to C++20), which name neither an operation
+# nor a parameter of the generated header.
+CPP_KEYWORDS = set("""
+    alignas alignof and and_eq asm auto bitand bitor bool break case catch char char8_t
+    char16_t char32_t class compl concept const consteval constexpr constinit const_cast
+    continue co_await co_return co_yield decltype default delete do double dynamic_cast else
+    enum explicit export extern false float for friend goto if inline int long mutable
+    namespace new noexcept not not_eq nullptr operator or or_eq private protected public
+    register reinterpret_cast requires return short signed sizeof static static_assert
+    static_cast struct switch template this thread_local throw true try typedef typeid
+    typename union unsigned using virtual void volatile wchar_t while xor xor_eq
+""".split())
+
+
 class Param:
     """One parameter: its name and what its kind makes of it."""
 
@@ -225,6 +239,9 @@ class Param:
             raise RegistryError(
                 f"parameter name {self.name!r}: a parameter is named in ASCII camelCase, "
                 "a lower-case letter first, then letters and digits (like groupId)")
+        if self.name in CPP_KEYWORDS:
+            raise RegistryError(f"parameter name {self.name!r}: a word C++ keeps for itself; "
+                                "name the parameter otherwise (like defaultValue)")
         made = parse_kind(kind)
         if made is None:
             raise RegistryError(f"unknown kind {kind!r} (the registry's head lists the kinds)")
@@ -259,6 +276,9 @@ class Operation:
             raise RegistryError(
                 f"name {self.name!r}: the host API's name, one word of letters, digits and _ "
                 "(not a digit first), since the client's operation is named by it")
+        if self.name in CPP_KEYWORDS:
+            raise RegistryError(f"name {self.name!r}: a word C++ keeps for itself, which "
+                                "cannot name the client's operation")
         try:
             self.name.encode("gbk")
         except UnicodeEncodeError:
