@@ -22,6 +22,19 @@ export LC_ALL=zh_CN.UTF-8
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 boot_tries=3
 
+# Named before anything starts, so a missing tool is not told as a session
+# that did not come up. tools/ensure-deps.sh --wine installs them in the tree;
+# ZT_SKIP_DEPS=1 and an installed SDK leave that to the machine.
+needed=(wine)
+[ -n "${ZT_DISPLAY:-}" ] || needed+=(Xvfb)
+for tool in "${needed[@]}"; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "wine-run.sh: $tool is not installed; on Debian 12: dpkg --add-architecture i386," \
+      "apt-get update, apt-get install wine wine32 xvfb fonts-wqy-microhei locales" >&2
+    exit 127
+  fi
+done
+
 mkdir -p "$WINEPREFIX"
 xvfb_pid="$WINEPREFIX/.xvfb.pid"
 display_file="$WINEPREFIX/.display"

@@ -8,6 +8,7 @@ import os
 import signal
 import subprocess
 import sys
+import tempfile
 import unittest
 from pathlib import Path
 
@@ -59,6 +60,24 @@ class Usage(unittest.TestCase):
                 self.assertEqual(run.returncode, 2, run.stderr)
                 self.assertIn(said, run.stderr)
                 self.assertFalse(any(SOURCE.glob("build-usage-test-none*")))
+
+    def test_wine_run_names_a_missing_tool(self):
+        # A PATH of every command there is but Wine's and Xvfb.
+        with tempfile.TemporaryDirectory() as tools:
+            for directory in ("/usr/bin", "/bin"):
+                for name in os.listdir(directory):
+                    if name.startswith(("wine", "Xvfb")) or os.path.exists(Path(tools, name)):
+                        continue
+                    os.symlink(Path(directory, name), Path(tools, name))
+            for missing in ("wine", "Xvfb"):
+                with self.subTest(missing=missing), tempfile.TemporaryDirectory() as prefix:
+                    run = self.run_script("cmake/wine-run.sh", "program.exe", PATH=tools,
+                                          ZT_WINEPREFIX=prefix)
+                    self.assertEqual(run.returncode, 127, run.stderr)
+                    self.assertIn(f"wine-run.sh: {missing} is not installed; on Debian 12:",
+                                  run.stderr)
+                    if missing == "wine":  # then Xvfb alone is missing
+                        os.symlink("/usr/bin/true", Path(tools, "wine"))
 
     def test_test_sh_checks_its_fuzz_seconds_before_it_builds(self):
         run = self.run_script("tools/test.sh", ZT_FUZZ_SECONDS="forever")
