@@ -204,6 +204,12 @@ LRESULT SettingsForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // Keyboard input belongs in the box, the window's only input.
       if (editBox_) SetFocus(editBox_);
       return 0;
+    case WM_DESTROY:
+      // A change the store could not take gets one more try, unseen: the
+      // program that held the file may have let go since, and the box's text
+      // is gone with the window. The user was told when it failed.
+      if (inUnsavedRun_) SaveTailIntact(BoxText());
+      return 0;
     case WM_NCDESTROY: {
       LRESULT r = DefWindowProcA(window_, message, wParam, lParam);
       SetWindowLongPtrA(window_, GWLP_USERDATA, 0);

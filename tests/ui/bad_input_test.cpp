@@ -127,6 +127,26 @@ TEST_F(BadInputTest, UnwritableFileStillShowsTheTailAndKeepsWhatIsTyped) {
   EXPECT_EQ(data_.StoredValue(), "谢谢再见") << "the next change saves the whole text";
 }
 
+// However the window closes, the text the held file did not take is saved
+// then, once the file is free.
+TEST_F(BadInputTest, AChangeTheHeldFileDidNotTakeIsSavedAsTheWindowCloses) {
+  data_.WriteStoredValue("谢谢");
+  HeldFile held(data_.ProfilePath());
+  ASSERT_TRUE(held.Held());
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  BoxCloser closer(panel_->ThreadId());
+  MoveCaretToEnd(box_);
+  Type(box_, L"再见");
+  EXPECT_EQ(SettledNotices(closer), 1);
+  EXPECT_EQ(data_.StoredValue(), "谢谢");
+
+  held.Release();
+  PostMessageA(window_, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(panel_->WaitForReturn());
+  EXPECT_EQ(data_.StoredValue(), "谢谢再见");
+  EXPECT_EQ(Send("m"), "m\r\n谢谢再见");
+}
+
 // A box that shows nothing because the file could not be read must not let
 // a keystroke replace the tail it did not show.
 TEST_F(BadInputTest, AFileNoOneMayReadAtOpeningIsNotOverwrittenByWhatIsTypedNext) {
