@@ -88,24 +88,6 @@ TEST_F(BadInputTest, TrailByteBackslashesAreNeitherEscapesNorLineBreaks) {
   EXPECT_EQ(data_.StoredValue(), stored + "n");
 }
 
-// Another program holds the file open for reading, denying writing, or
-// denying everything.
-class HeldFile {
- public:
-  explicit HeldFile(const std::string& path, DWORD share = FILE_SHARE_READ)
-      : file_(CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-  ~HeldFile() { Release(); }
-  bool Held() const { return file_ != INVALID_HANDLE_VALUE; }
-  void Release() {
-    if (Held()) CloseHandle(file_);
-    file_ = INVALID_HANDLE_VALUE;
-  }
-
- private:
-  HANDLE file_;
-};
-
 TEST_F(BadInputTest, UnwritableFileStillShowsTheTailAndKeepsWhatIsTyped) {
   data_.WriteStoredValue("谢谢");
   const std::string before = data_.FileBytes();

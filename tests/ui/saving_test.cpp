@@ -49,12 +49,20 @@ TEST_F(SavingTest, EveryKeystrokeBesideABusyHookIsStoredAtOnce) {
   const std::wstring keys = L"落款a尾巴1";
   std::string typed;
   int lost = 0;
-  for (int i = 0; i < 300; ++i) {
-    Type(box_, keys.substr(static_cast<std::size_t>(i) % keys.size(), 1));
-    typed = WindowText(box_);
-    if (data_.StoredValue() != typed) ++lost;
-    host.TailStored();
-  }
+  auto typeKeys = [&](int from, int to) {
+    for (int i = from; i < to; ++i) {
+      Type(box_, keys.substr(static_cast<std::size_t>(i) % keys.size(), 1));
+      typed = WindowText(box_);
+      if (data_.StoredValue() != typed) ++lost;
+      host.TailStored();
+    }
+  };
+  typeKeys(0, 150);
+  // Then another program reads the file, as most do: letting others write
+  // it, not replace it.
+  HeldFile reader(data_.ProfilePath(), FILE_SHARE_READ | FILE_SHARE_WRITE);
+  ASSERT_TRUE(reader.Held());
+  typeKeys(150, 300);
   const int sent = host.Stop();
   EXPECT_EQ(lost, 0) << "keystrokes whose text the file did not hold right after";
   EXPECT_EQ(data_.StoredValue(), typed);

@@ -68,6 +68,24 @@ class BoxCloser {
   std::thread thread_;
 };
 
+// Another program holds the file open for reading, with the sharing given
+// (by default it lets others read, not write).
+class HeldFile {
+ public:
+  explicit HeldFile(const std::string& path, DWORD share = FILE_SHARE_READ)
+      : file_(CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  ~HeldFile() { Release(); }
+  bool Held() const { return file_ != INVALID_HANDLE_VALUE; }
+  void Release() {
+    if (Held()) CloseHandle(file_);
+    file_ = INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  HANDLE file_;
+};
+
 // The window's edit box, the one child of class Edit.
 HWND EditBoxOf(HWND window);
 // A message box of the thread, shown yet or not, or null.
