@@ -7,30 +7,13 @@
 #include <set>
 #include <vector>
 
+#include "zt/services/code_page.h"
 #include "zt/services/module_path.h"
 #include "zt/text/path_split.h"
 #include "zt/text/text.h"
 
 namespace zt::hostcore {
 namespace {
-
-constexpr UINT kGbk = 936;
-
-std::wstring Wide(const std::string& gbk) {
-  int n = MultiByteToWideChar(kGbk, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(kGbk, 0, gbk.data(), static_cast<int>(gbk.size()), wide.data(), n);
-  return wide;
-}
-
-std::string Gbk(const std::wstring& wide) {
-  int n = WideCharToMultiByte(kGbk, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                              nullptr, nullptr);
-  std::string gbk(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(kGbk, 0, wide.data(), static_cast<int>(wide.size()), gbk.data(), n, nullptr,
-                      nullptr);
-  return gbk;
-}
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -47,7 +30,7 @@ std::string SystemMessage(DWORD error) {
                               message.back() == L' ' || message.back() == L'.')) {
     message.pop_back();
   }
-  return Gbk(message);
+  return zt::Narrow(message);
 }
 
 // The libraries a DLL's import directory names, read from the file mapped
@@ -83,16 +66,16 @@ std::string Folded(std::string name) {
   return name;
 }
 
-// Each library the loader does not find among the imports of `file` and
-// of theirs, as "a.dll, which imports b.dll"; a library already loaded or
-// already seen is not looked into again.
-void Missing(const std::wstring& file, const std::string& via, std::set<std::string>& seen,
-             std::vector<std::string>& missing) {
-  for (const std::string& library : Imports(file).value_or(std::vector<std::string>())) {
+// Each library the loader does not find among `imports` and theirs, as
+// "a.dll, which imports b.dll"; a library already loaded or already seen is
+// not looked into again.
+void Missing(const std::vector<std::string>& imports, const std::string& via,
+             std::set<std::string>& seen, std::vector<std::string>& missing) {
+  for (const std::string& library : imports) {
     if (!seen.insert(Folded(library)).second || GetModuleHandleA(library.c_str())) continue;
     const std::string chain = via.empty() ? library : via + ", which imports " + library;
-    if (Imports(Wide(library))) {
-      Missing(Wide(library), chain, seen, missing);
+    if (std::optional<std::vector<std::string>> theirs = Imports(zt::Widen(library))) {
+      Missing(*theirs, chain, seen, missing);
     } else {
       missing.push_back(chain);
     }
@@ -102,7 +85,7 @@ void Missing(const std::wstring& file, const std::string& via, std::set<std::str
 }  // namespace
 
 std::string LoadFailure(const std::string& path, unsigned long error) {
-  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  const DWORD attributes = GetFileAttributesW(zt::Widen(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     return "no plug-in file " + Quoted(path);
   }
@@ -114,7 +97,7 @@ std::string LoadFailure(const std::string& path, unsigned long error) {
   if (error != ERROR_MOD_NOT_FOUND) return said;
   std::set<std::string> seen;
   std::vector<std::string> missing;
-  Missing(Wide(path), "", seen, missing);
+  Missing(Imports(zt::Widen(path)).value_or(std::vector<std::string>()), "", seen, missing);
   std::string named;
   for (const std::string& chain : missing) named += (named.empty() ? "" : "; ") + chain;
   const std::string where =
