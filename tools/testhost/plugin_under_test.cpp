@@ -322,17 +322,8 @@ HostText PluginUnderTest::Register(const std::string& key) {
   const std::string table = host_.ApiTable();
   const uint32_t returned =
       CallExport(kInitializeExport, {WordOf(table.c_str()), WordOf(key.c_str())}, true, 0);
-  std::string record;
-  if (returned) {
-    zt::hostcore::TextRead read =
-        zt::hostcore::ReadText(returned, zt::hostcore::kReturnedTextLimit);
-    if (!read.text) {
-      ThrowFailures();
-      throw PluginFailure(Readable(zt::hostcore::UnreadableText(kInitializeExport, returned, read,
-                                                                "a registration record")));
-    }
-    record = std::move(*read.text);
-  }
+  std::string record =
+      returned ? ReturnedText(kInitializeExport, returned, "a registration record") : "";
   // What a plug-in on the SDK returns when a permission name was refused:
   // nothing registers, and there is nothing to check.
   if (!record.empty()) CheckRecord(record, key);
@@ -403,6 +394,15 @@ int32_t PluginUnderTest::End() { return Drive("_AppEnd", true); }
 int32_t PluginUnderTest::Unload() { return Drive("_AppUnload", true); }
 int32_t PluginUnderTest::ControlPanel() { return Drive("_ControlPanel", false); }
 
+std::string PluginUnderTest::ReturnedText(const char* entry, uint32_t returned, const char* what) {
+  zt::hostcore::TextRead read = zt::hostcore::ReadText(returned, zt::hostcore::kReturnedTextLimit);
+  if (!read.text) {
+    ThrowFailures();
+    throw PluginFailure(Readable(zt::hostcore::UnreadableText(entry, returned, read, what)));
+  }
+  return std::move(*read.text);
+}
+
 std::optional<HostText> PluginUnderTest::Send(const std::string& body) {
   Message message;
   message.body = body.c_str();
@@ -410,16 +410,7 @@ std::optional<HostText> PluginUnderTest::Send(const std::string& body) {
   uint32_t returned = CallExport("_OnPluginMessage", {WordOf(&message)}, true, 0);
   // Before the copy, which may take the freed block again.
   zt::hostcore::Dangling dangling = zt::hostcore::WhereDangling(returned, &message);
-  if (returned) {
-    zt::hostcore::TextRead read =
-        zt::hostcore::ReadText(returned, zt::hostcore::kReturnedTextLimit);
-    if (!read.text) {
-      ThrowFailures();
-      throw PluginFailure(
-          Readable(zt::hostcore::UnreadableText("_OnPluginMessage", returned, read, "a message")));
-    }
-    answer = HostText(std::move(*read.text));
-  }
+  if (returned) answer = HostText(ReturnedText("_OnPluginMessage", returned, "a message"));
   if (returned && dangling != zt::hostcore::Dangling::kNo) {
     std::lock_guard<std::mutex> lock(mutex_);
     failures_.push_back(std::string("_OnPluginMessage returned a dangling text, ") +

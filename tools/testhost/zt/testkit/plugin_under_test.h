@@ -152,6 +152,10 @@ class PluginUnderTest {
   void CheckRequested(const ApiCall& call);  // under mutex_
   // Throws the failures found while the plug-in ran, one message.
   void ThrowFailures();
+  // The text an entry point returned at `returned` (not null), `what` it is
+  // named in a failure; one at an address holding no text fails the test,
+  // after what went wrong before.
+  std::string ReturnedText(const char* entry, uint32_t returned, const char* what);
   uint32_t CallExport(const char* entry, const std::vector<uint32_t>& args, bool limited,
                       uint32_t missing);
   int32_t Drive(const char* entry, bool limited);
