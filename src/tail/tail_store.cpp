@@ -9,6 +9,7 @@
 #include "zt/services/files.h"
 #include "zt/services/handle.h"
 #include "zt/services/profile.h"
+#include "zt/text/path_split.h"
 
 namespace zt {
 namespace {
@@ -131,11 +132,7 @@ TailSave SaveTailIntact(const std::string& tail) {
   return saved;
 }
 
-std::string TailDirectory() {
-  // Without the separator that the path puts before the file's name.
-  const std::string path = ProfileFilePath(TailPath());
-  return path.substr(0, path.size() - (sizeof kTailFile - 1) - 1);
-}
+std::string TailDirectory() { return text::Folder(ProfileFilePath(TailPath())); }
 
 void CreateTailKeyIfMissing() {
   const std::string path = TailPath();
