@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "support/held_file.h"
 #include "support/temp_directory.h"
 #include "tail/tail_slots.h"
 #include "tail/tail_store.h"
@@ -66,21 +67,6 @@ TEST_F(TailStore, TheCheckedSaveLeavesAReadOnlyFileAsItIs) {
   EXPECT_EQ(zt::LoadTail(), "新");
 }
 
-// Another program holds the file open for reading with the given sharing.
-class HeldFile {
- public:
-  HeldFile(const std::string& path, DWORD share)
-      : file_(CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-  ~HeldFile() {
-    if (Held()) CloseHandle(file_);
-  }
-  bool Held() const { return file_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE file_;
-};
-
 // A reader that lets others write keeps the file from being replaced, not
 // from being written: what is typed meanwhile is kept all the same.
 TEST_F(TailStore, ACheckedSaveGoesThroughAReaderThatLetsOthersWrite) {
@@ -88,7 +74,7 @@ TEST_F(TailStore, ACheckedSaveGoesThroughAReaderThatLetsOthersWrite) {
   for (DWORD share : {DWORD(FILE_SHARE_READ | FILE_SHARE_WRITE), kShareAll}) {
     SCOPED_TRACE(share);
     ASSERT_TRUE(zttest::PutFile(TailFile(), "[配置]\r\n内容=旧\r\n"));
-    HeldFile held(TailFile(), share);
+    zttest::HeldFile held(TailFile(), share);
     ASSERT_TRUE(held.Held());
     EXPECT_EQ(zt::SaveTailIntact("第一行\r\n第二行"), zt::TailSave::Kept);
     EXPECT_EQ(zt::LoadTail(), "第一行\r\n第二行");
@@ -105,7 +91,7 @@ TEST_F(TailStore, ACheckedSaveThatIsNotKeptSaysWhy) {
     SCOPED_TRACE(share);
     ASSERT_TRUE(zttest::PutFile(TailFile(), before));
     {
-      HeldFile held(TailFile(), share);
+      zttest::HeldFile held(TailFile(), share);
       ASSERT_TRUE(held.Held());
       EXPECT_EQ(zt::SaveTailIntact("新"), zt::TailSave::Held);
     }

@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "panel_thread.h"
+#include "support/held_file.h"
 #include "support/window_text.h"
 #include "tail_profile.h"
 #include "zt/testkit/enabled_plugin.h"
 
 namespace uitest {
 
+using zttest::HeldFile;
 using zttest::WindowText;
 
 class BoxCloser;
@@ -66,24 +68,6 @@ class BoxCloser {
   mutable std::mutex textsMutex_;
   std::vector<std::string> texts_;
   std::thread thread_;
-};
-
-// Another program holds the file open for reading, with the sharing given
-// (by default it lets others read, not write).
-class HeldFile {
- public:
-  explicit HeldFile(const std::string& path, DWORD share = FILE_SHARE_READ)
-      : file_(CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-  ~HeldFile() { Release(); }
-  bool Held() const { return file_ != INVALID_HANDLE_VALUE; }
-  void Release() {
-    if (Held()) CloseHandle(file_);
-    file_ = INVALID_HANDLE_VALUE;
-  }
-
- private:
-  HANDLE file_;
 };
 
 // The window's edit box, the one child of class Edit.
