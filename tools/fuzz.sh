@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of tests/fuzz (clang, with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs each for SECONDS (default 15), all at
+# UndefinedBehaviorSanitizer) and runs each for SECONDS (default in fuzz-seconds.sh), all at
 # once. Each run starts from the seeds in tests/fuzz/corpus and from what
 # earlier runs in the same build found; crashing inputs are kept under
 # <build>/tests/fuzz/artifacts.
@@ -9,8 +9,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZT_BUILD_DIR:-$root/build}-fuzz"
-seconds="${1:-15}"
 . "$root/tools/fuzz-seconds.sh"
+seconds="${1:-$fuzz_default_seconds}"
 fuzz_seconds fuzz.sh SECONDS "$seconds"
 
 . "$root/tools/logged-step.sh"

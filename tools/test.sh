@@ -3,7 +3,7 @@
 # tests for 32-bit Windows and runs them under Wine, then checks the
 # platform-free core natively: the unit tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each
-# fuzzer (ZT_FUZZ_SECONDS, default 15).
+# fuzzer (ZT_FUZZ_SECONDS, default in fuzz-seconds.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZT_BUILD_DIR:-$root/build}"
@@ -11,7 +11,7 @@ build="${ZT_BUILD_DIR:-$root/build}"
 . "$root/tools/no-arguments.sh"
 takes_no_arguments test.sh "$@"
 # Checked now, not after the Wine tests: fuzz.sh would refuse it then.
-seconds="${ZT_FUZZ_SECONDS:-15}"
+seconds="${ZT_FUZZ_SECONDS:-$fuzz_default_seconds}"
 fuzz_seconds test.sh ZT_FUZZ_SECONDS "$seconds"
 
 bash "$root/tools/format-check.sh"
