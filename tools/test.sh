@@ -26,7 +26,7 @@ if [ -z "${ZT_WINDOWS_FFMPEG:-}" ]; then
 fi
 # The tests' Wine session (build/wineprefix, see the toolchain file) ends by
 # itself after the last test, and never touches the workbench's.
-ctest --test-dir "$build" -j"$(nproc)" --output-on-failure "$@"
+ctest --test-dir "$build" -j"$(nproc)" --output-on-failure
 
 bash "$root/tools/sanitize.sh"
 bash "$root/tools/fuzz.sh" "$seconds"
