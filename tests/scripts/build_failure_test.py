@@ -14,6 +14,8 @@ import tempfile
 import unittest
 from pathlib import Path
 
+from own_environment import own_environment
+
 SOURCE = Path()
 MARK = "zt_broken_on_purpose"
 COMMANDS = [  # script, and what the first build of the copy says it does
@@ -47,8 +49,8 @@ class BuildFailure(unittest.TestCase):
 
     def test_each_command_shows_the_compiler_error(self):
         build = Path(self.dir.name) / "build"
-        env = dict(os.environ, ZT_BUILD_DIR=str(build), ZT_SKIP_DEPS="1",
-                   CMAKE_BUILD_PARALLEL_LEVEL="2")
+        env = own_environment(ZT_BUILD_DIR=str(build), ZT_SKIP_DEPS="1",
+                              CMAKE_BUILD_PARALLEL_LEVEL="2")
         for script, stages in COMMANDS:
             with self.subTest(script=script):
                 run = subprocess.run(["bash", str(self.tree / script)], env=env,

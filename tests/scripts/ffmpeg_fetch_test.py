@@ -14,6 +14,8 @@ import tempfile
 import unittest
 from pathlib import Path
 
+from own_environment import own_environment
+
 SOURCE = Path()
 
 
@@ -22,8 +24,9 @@ class FfmpegFetch(unittest.TestCase):
     @unittest.skipIf(os.environ.get("ZT_SKIP_DEPS") == "1", "the tools come some other way")
     def test_a_failed_fetch_says_why(self):
         with tempfile.TemporaryDirectory() as cache:
-            env = dict(os.environ, XDG_CACHE_HOME=cache, npm_config_registry="http://127.0.0.1:9/",
-                       npm_config_fetch_retries="0")
+            env = own_environment(XDG_CACHE_HOME=cache,
+                                  npm_config_registry="http://127.0.0.1:9/",
+                                  npm_config_fetch_retries="0")
             run = subprocess.run(["bash", str(SOURCE / "tools/ensure-deps.sh"), "--test"],
                                  capture_output=True, text=True, env=env, timeout=120)
             self.assertEqual(run.returncode, 1, run.stderr)

@@ -12,6 +12,8 @@ import tempfile
 import unittest
 from pathlib import Path
 
+from own_environment import own_environment
+
 SOURCE = Path()
 
 
@@ -20,8 +22,8 @@ class Usage(unittest.TestCase):
         """The script's run, ended with all it started if it takes more than a
         usage error's moment. Its build directory does not exist, and must not
         after the run: nothing may be built."""
-        environment = dict(os.environ, ZT_BUILD_DIR=str(SOURCE / "build-usage-test-none"),
-                           ZT_SKIP_DEPS="1", **env)
+        environment = own_environment(ZT_BUILD_DIR=str(SOURCE / "build-usage-test-none"),
+                                      ZT_SKIP_DEPS="1", **env)
         run = subprocess.Popen(["bash", str(SOURCE / script), *args], stdout=subprocess.PIPE,
                                stderr=subprocess.PIPE, text=True, env=environment,
                                start_new_session=True)
