@@ -40,8 +40,17 @@ xvfb_pid="$WINEPREFIX/.xvfb.pid"
 display_file="$WINEPREFIX/.display"
 keeper_pid="$WINEPREFIX/.keeper.pid"
 keep_file="$WINEPREFIX/.keep"
+# The display the running session's programs, desktop and clipboard are on.
+session_display="$WINEPREFIX/.session-display"
 
 alive() { [ -f "$1" ] && kill -0 "$(cat "$1")" 2>/dev/null; }
+
+# Whether the process the pid file names is the one this script started for
+# this prefix with MARK in its environment: a pid file left by a session that
+# died may name a process that has the pid since.
+ours() {
+  alive "$1" && tr '\0' '\n' 2>/dev/null <"/proc/$(cat "$1")/environ" | grep -qxF "$2=$WINEPREFIX"
+}
 
 # The prefix's wine server with ARG, detached from our pipes and locks: a
 # server started attached would hold them (ctest waits on its pipes).
@@ -68,10 +77,11 @@ find_keeper() {
 # by a mark in its environment: a server that merely answers on a number, or
 # has the recorded pid, may be anybody's, with anybody's windows.
 own_xvfb() {
-  alive "$xvfb_pid" && [ -f "$display_file" ] &&
-    tr '\0' '\n' 2>/dev/null <"/proc/$(cat "$xvfb_pid")/environ" | grep -qxF "ZT_XVFB_OF=$WINEPREFIX" &&
+  ours "$xvfb_pid" ZT_XVFB_OF && [ -f "$display_file" ] &&
     [ -e "/tmp/.X11-unix/X$(cat "$display_file")" ]
 }
+
+own_keeper() { ours "$keeper_pid" ZT_KEEPER_OF; }
 
 # Xvfb picks a free display itself (-displayfd), so two sessions never race
 # for one number.
@@ -99,7 +109,8 @@ start_xvfb() {
 stop_session() {
   server -k
   if own_xvfb; then kill "$(cat "$xvfb_pid")" 2>/dev/null || true; fi
-  rm -f "$xvfb_pid" "$display_file" "$keeper_pid" "$WINEPREFIX/.keeper.ready" "$keep_file"
+  rm -f "$xvfb_pid" "$display_file" "$keeper_pid" "$WINEPREFIX/.keeper.ready" "$keep_file" \
+    "$session_display"
 }
 
 # A failed boot leaves no mark, so the next run boots again.
@@ -117,22 +128,48 @@ boot() {
   return 1
 }
 
-# The session's display: ZT_DISPLAY, else the Xvfb of the prefix.
-use_display() {
+# A new session's display: ZT_DISPLAY, else the Xvfb of the prefix.
+new_display() {
   if [ -n "${ZT_DISPLAY:-}" ]; then
-    export DISPLAY="$ZT_DISPLAY"
+    echo "$ZT_DISPLAY"
   else
-    export DISPLAY=":$(cat "$display_file")"
+    echo ":$(cat "$display_file")"
+  fi
+}
+
+# A running session is shared, on its own display: a program on another one
+# would break its windows and clipboard, and restarting the session would end
+# its other programs (a workbench open in another terminal).
+join_session() {
+  own_keeper && [ -f "$session_display" ] || return 1
+  local live
+  live="$(cat "$session_display")"
+  # On the prefix's Xvfb, which is gone: the session is of no use.
+  if [ -f "$display_file" ] && [ "$live" = ":$(cat "$display_file")" ] && ! own_xvfb; then
+    return 1
+  fi
+  if [ -n "${ZT_DISPLAY:-}" ] && [ "$ZT_DISPLAY" != "$live" ]; then
+    echo "wine-run.sh: the Wine session of $WINEPREFIX runs on display $live, not" \
+      "$ZT_DISPLAY (ZT_DISPLAY): another program of it is running, or it ends" \
+      "${ZT_WINE_LINGER:-10} s after the last one did. Run on its display (ZT_DISPLAY=$live)," \
+      "wait until it has ended, or end it and its programs: cmake/wine-run.sh --stop" \
+      "with ZT_WINEPREFIX=$WINEPREFIX" >&2
+    exit 1
   fi
 }
 
 start_session() {
+  if join_session; then
+    if [ "${ZT_WINE_KEEP:-0}" = 1 ]; then touch "$keep_file"; fi
+    return 0
+  fi
   if [ -z "${ZT_DISPLAY:-}" ] && ! own_xvfb; then
     # A server still attached to a display that is gone is of no use.
     server -k
     start_xvfb
   fi
-  use_display
+  export DISPLAY
+  DISPLAY="$(new_display)"
   server -p
   boot
   # One Windows process that lives as long as the server: without it Wine
@@ -143,10 +180,11 @@ start_session() {
   # itself.
   # Without it the services hold the prefix's user lock and the first
   # program's pipes, so the session would never end.
-  if ! alive "$keeper_pid"; then
+  if ! own_keeper; then
     local ready="$WINEPREFIX/.keeper.ready"
     rm -f "$ready"
-    setsid wine "$keeper" "Z:${ready//\//\\}" </dev/null >/dev/null 2>&1 8>&- 9>&- &
+    ZT_KEEPER_OF="$WINEPREFIX" setsid wine "$keeper" "Z:${ready//\//\\}" \
+      </dev/null >/dev/null 2>&1 8>&- 9>&- &
     echo $! >"$keeper_pid"
     for _ in $(seq 600); do
       [ -f "$ready" ] && break
@@ -154,7 +192,18 @@ start_session() {
       sleep 0.1
     done
   fi
+  echo "$DISPLAY" >"$session_display"
   if [ "${ZT_WINE_KEEP:-0}" = 1 ]; then touch "$keep_file"; fi
+}
+
+# Takes the lock on FD as flock OPTION does, saying first what it waits for
+# when another run holds it.
+wait_for_lock() {
+  local fd="$1" option="$2" what="$3"
+  flock "$option" -n "$fd" && return 0
+  echo "wine-run.sh: waiting for $what of $WINEPREFIX; to end that session and" \
+    "its programs instead: cmake/wine-run.sh --stop with ZT_WINEPREFIX=$WINEPREFIX" >&2
+  flock "$option" "$fd"
 }
 
 # One reaper per prefix waits for the last run to leave and ends the session
@@ -193,12 +242,13 @@ fi
 # Every run holds the prefix's user lock shared from its start to its end:
 # the program inherits it, and so does what it starts.
 exec 8>"$WINEPREFIX/.users"
-flock -s 8
+wait_for_lock 8 -s "the Wine session that is ending"
 (
-  flock 9
+  wait_for_lock 9 -x "another run that is starting the Wine session"
   start_session
 ) 9>"$WINEPREFIX/.lock"
-use_display
+export DISPLAY
+DISPLAY="$(cat "$session_display")"
 if ! [ -f "$keep_file" ]; then
   setsid bash "$0" --reap </dev/null >/dev/null 2>&1 8>&- &
 fi

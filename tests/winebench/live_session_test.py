@@ -24,7 +24,7 @@ from processes import alive, of_prefix, wait_for
 WINE_RUN = WORKBENCH = KEEPER = BOOTED = ""
 # What the runner keeps about a running session; a copy starts without it.
 SESSION_FILES = {".xvfb.pid", ".display", ".keeper.pid", ".keeper.ready", ".keep", ".lock", ".users", ".reaper",
-                 "wineserver"}
+                 ".session-display", "wineserver"}
 ANSWER_SECONDS = 120
 
 

@@ -21,12 +21,13 @@ WINE_RUN = ""
 # `wine hold FILE` prints its display and waits for FILE; any other program
 # prints its display and ends. The keeper makes the file its Windows path
 # names, as the real one does once the session is up, and lives as long as
-# the session's display.
+# the session is recorded (which is done once it is ready).
 FAKE_WINE = """#!/bin/bash
 if [ "${1##*/}" = wine_keeper.exe ]; then
   ready="${2#Z:}"
   touch "${ready//\\\\//}"
-  while [ -e "$WINEPREFIX/.display" ]; do sleep 0.1; done
+  for _ in $(seq 100); do [ -e "$WINEPREFIX/.session-display" ] && break; sleep 0.1; done
+  while [ -e "$WINEPREFIX/.session-display" ]; do sleep 0.1; done
   exit 0
 fi
 echo "display=$DISPLAY"
@@ -89,9 +90,9 @@ class WineRun(unittest.TestCase):
                               cwd=self.root, env=dict(self.env, ZT_WINEPREFIX=prefix, **env),
                               timeout=60)
 
-    def start_in(self, prefix, *args):
+    def start_in(self, prefix, *args, **env):
         run = subprocess.Popen(["bash", WINE_RUN, *args], stdout=subprocess.PIPE, text=True,
-                               env=dict(self.env, ZT_WINEPREFIX=str(self.prefix(prefix))))
+                               env=dict(self.env, ZT_WINEPREFIX=str(self.prefix(prefix)), **env))
         self.runs.append(run)
         return run
 
@@ -145,6 +146,42 @@ class WineRun(unittest.TestCase):
         self.assertNotIn(f"display=:{number}\n", run.stdout)
         self.assertNotEqual(self.xvfb_of("prefix-stale"), server.pid)
         self.assertTrue(alive(server.pid))
+
+    def test_a_run_shares_the_running_session_or_is_refused_and_never_ends_it(self):
+        # A workbench on the user's display, then runs from shells without one
+        # and with another.
+        _, number = self.foreign_server()
+        _, other = self.foreign_server()
+        first = self.start_in("prefix-shared", "hold", str(self.root / "release"),
+                              ZT_DISPLAY=":" + number)
+        self.assertEqual(first.stdout.readline().strip(), f"display=:{number}")
+        log = self.prefix("prefix-shared") / "server.log"
+
+        shared = self.run_in("prefix-shared", "cmd")
+        self.assertEqual(shared.returncode, 0, shared.stderr)
+        self.assertEqual(shared.stdout, f"display=:{number}\n")
+        refused = self.run_in("prefix-shared", "cmd", ZT_DISPLAY=":" + other)
+        self.assertEqual(refused.returncode, 1)
+        self.assertIn(f"runs on display :{number}, not :{other}", refused.stderr)
+        self.assertIn("cmake/wine-run.sh --stop", refused.stderr)
+        self.assertNotIn("-k", log.read_text().split())
+        self.assertFalse((self.prefix("prefix-shared") / ".xvfb.pid").exists())
+        self.assertIsNone(first.poll())
+
+        (self.root / "release").touch()
+        self.assertEqual(first.wait(timeout=30), 0)
+
+    def test_a_stale_keeper_pid_is_not_taken_for_the_keeper(self):
+        # The pid of a keeper that died, since taken by another process.
+        prefix = self.prefix("prefix-stale-keeper")
+        prefix.mkdir()
+        other = subprocess.Popen(["sleep", "60"])
+        self.servers.append(other)
+        (prefix / ".keeper.pid").write_text(f"{other.pid}\n")
+        run = self.run_in("prefix-stale-keeper", "cmd", ZT_WINE_KEEP="1")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertNotEqual(int((prefix / ".keeper.pid").read_text()), other.pid)
+        self.assertTrue((prefix / ".keeper.ready").exists())
 
     def test_a_failed_boot_is_tried_again_and_never_marked_as_done(self):
         cases = [  # failing boots before one succeeds, run's exit code, boots tried, booted
