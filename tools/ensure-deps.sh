@@ -4,11 +4,12 @@
 # place that says which packages a use takes.
 #   --cross        the 32-bit Windows cross compiler
 #   --wine         Wine with its 32-bit part, Xvfb, Chinese fonts and locale,
-#                  xprop (is a window manager running?)
+#                  Wine's own fonts (caption buttons), xprop (is a window
+#                  manager running?)
 #   --test         --wine, the native compiler of the SDK's native checks, the
 #                  Windows build of ffmpeg for the voice test, the archive
 #                  listers and xdotool (the release and window tests)
-#   --screenshot   --wine, Wine's own fonts (caption buttons), X tools, ImageMagick
+#   --screenshot   --wine, X tools, ImageMagick
 #   --native       the native compiler (sanitizer build, tools/sanitize.sh)
 #   --fuzz         clang and the libFuzzer runtime of that clang (tools/fuzz.sh)
 #   --format       clang-format 14 (tools/format-check.sh)
@@ -26,9 +27,9 @@ set -euo pipefail
 declare -A use_packages=(
   [build]="cmake ninja-build googletest python3 nlohmann-json3-dev"
   [cross]="g++-mingw-w64-i686-posix mingw-w64-i686-dev"
-  [wine]="wine wine32 xvfb fonts-wqy-microhei locales x11-utils"
+  [wine]="wine wine32 xvfb fonts-wqy-microhei fonts-wine locales x11-utils"
   [test]="g++ 7zip unzip xdotool"
-  [screenshot]="fonts-wine x11-utils imagemagick"
+  [screenshot]="x11-utils imagemagick"
   [native]="g++"
   [fuzz]="clang"
   [format]="clang-format-14"

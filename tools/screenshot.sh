@@ -20,11 +20,9 @@ trap '"$root/cmake/wine-run.sh" --stop; rm -rf "$work"' EXIT
 DISPLAY="$("$root/cmake/wine-run.sh" --display)"
 export DISPLAY
 
-# Wine draws the caption buttons with its Marlett font, which a fresh prefix
-# does not pick up from the fonts-wine package by itself.
 "$root/cmake/wine-run.sh" cmd /c exit
-fonts="$ZT_WINEPREFIX/drive_c/windows/Fonts"
-[ -f "$fonts/marlett.ttf" ] || cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
+. "$root/tools/caption-font.sh"
+caption_font "$ZT_WINEPREFIX"
 
 desktop=ZtSettingsShot
 "$root/cmake/wine-run.sh" explorer "/desktop=$desktop,800x400" \

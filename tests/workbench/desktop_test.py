@@ -83,6 +83,9 @@ def main():
         # The driver finds the window on the desktop it runs on.
         subprocess.run(["bash", args.desktop_script, "workbench.exe", "window_driver.exe"],
                        env=environment, check=True, timeout=240)
+        font = os.path.join(args.work, "wineprefix", "drive_c", "windows", "Fonts", "marlett.ttf")
+        if not os.path.isfile(font):
+            failures.append("no Marlett font in the prefix: the caption buttons show as letters")
         with tempfile.TemporaryFile() as out:
             shown = subprocess.Popen([args.wine_run, args.workbench, "--data-dir",
                                       windows_path(data), "-e", "settings"],

@@ -29,3 +29,5 @@ for program in "${programs[@]}"; do
   script+=" && reg add HKCU\\Software\\Wine\\AppDefaults\\$program\\Explorer /v Desktop /d $desktop /f >nul"
 done
 "$root/cmake/wine-run.sh" cmd /c "$script"
+. "$root/tools/caption-font.sh"
+caption_font "$(realpath -m "$ZT_WINEPREFIX")"
