@@ -1,12 +1,12 @@
-#include "console.h"
+#include "workbench/console.h"
 
 #include <windows.h>
 
 #include <atomic>
 #include <cstdio>
 
-#include "gbk_codec.h"
-#include "shown_text.h"
+#include "hostcore/gbk_codec.h"
+#include "hostcore/shown_text.h"
 #include "zt/services/code_page.h"
 
 namespace workbench {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "key_mask.h"
-#include "shown_text.h"
+#include "hostcore/key_mask.h"
+#include "hostcore/shown_text.h"
 
 namespace workbench {
 

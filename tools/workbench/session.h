@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "registration_check.h"
-#include "stand_ins.h"
-#include "zt/testkit/measured_call.h"
-#include "zt/testkit/plugin_library.h"
+#include "hostcore/registration_check.h"
+#include "workbench/stand_ins.h"
+#include "zt/testhost/measured_call.h"
+#include "zt/testhost/plugin_library.h"
 
 namespace workbench {
 

@@ -28,10 +28,10 @@
 #include <vector>
 
 #include "zt/hostapi/catalogue_entries.h"
-#include "zt/testkit/fake_host.h"
+#include "zt/testhost/fake_host.h"
+#include "zt/testhost/plugin_library.h"
 #include "zt/testkit/host_fill.h"
 #include "zt/testkit/host_text.h"
-#include "zt/testkit/plugin_library.h"
 
 namespace zt::testkit {
 
