@@ -58,6 +58,10 @@ CASES = {
     "crash_in_registration": ("fixture_init_crash.dll", "register",
                               rf"the plug-in crashed while running 初始化: access violation "
                               rf"\(0xC0000005\) at {HEX} in fixture_init_crash\.dll\+0x"),
+    # Wine's loader catches the crash: the DLL does not load.
+    "crash_in_loading": ("fixture_misbehaving_load_crash.dll", "register",
+                         r'cannot load "[^"\n]*fixture_misbehaving_load_crash\.dll": [^\n]*'
+                         r"\(error 998\)"),
     "exception_out_of_start": ("fixture_misbehaving_throw.dll", "start",
                                r"the plug-in aborted while running _AppStart \(a C\+\+ exception "
                                r"that leaves an entry point ends so\)"),
