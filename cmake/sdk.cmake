@@ -119,8 +119,8 @@ install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh DESTINATION ${ZT_SDK_PACK
 
 # The test kit, installed as the component "testkit": the libraries given
 # (the kit, the test host it builds on, the operations' descriptions, the
-# exit watch's DLL) and the headers of the test host. Called where the kit
-# is defined.
+# exit watch's DLL) and the headers of the kit and of the test host. Called
+# where the kit is defined.
 function(zt_sdk_install_testkit)
   foreach(library ${ARGN})
     zt_sdk_export(${library})
@@ -129,8 +129,8 @@ function(zt_sdk_install_testkit)
     COMPONENT testkit RUNTIME DESTINATION bin COMPONENT testkit)
   install(EXPORT ZtPluginSdkTestkitTargets NAMESPACE zt:: DESTINATION ${ZT_SDK_PACKAGE_DIR}
     COMPONENT testkit)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/tools/testhost/zt/testkit DESTINATION include/zt
-    COMPONENT testkit FILES_MATCHING PATTERN "*.h")
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/tools/zt/testkit ${PROJECT_SOURCE_DIR}/tools/zt/testhost
+    DESTINATION include/zt COMPONENT testkit FILES_MATCHING PATTERN "*.h")
   zt_sdk_install_headers(${ZT_GENERATED_DIR} testkit zt/hostapi/catalogue_entries.h)
 endfunction()
 

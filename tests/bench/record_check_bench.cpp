@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <string>
 
-#include "registration_check.h"
+#include "hostcore/registration_check.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "support/temp_directory.h"
-#include "zt/testkit/enabled_plugin.h"
+#include "zt/testhost/enabled_plugin.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "support/dialogs.h"
 #include "support/window_text.h"
-#include "zt/testkit/plugin_library.h"
+#include "zt/testhost/plugin_library.h"
 
 namespace {
 

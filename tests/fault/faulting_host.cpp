@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "support/import_redirect.h"
-#include "zt/testkit/plugin_library.h"
+#include "zt/testhost/plugin_library.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "zt/hostapi/catalogue.h"
-#include "zt/testkit/fake_host.h"
+#include "zt/testhost/fake_host.h"
 
 namespace zttest {
 

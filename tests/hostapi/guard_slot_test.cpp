@@ -13,7 +13,7 @@
 #include "stack_probe.h"
 #include "zt/hostapi/host_call.h"
 #include "zt/hostapi/result_kinds.h"
-#include "zt/testkit/fake_host.h"
+#include "zt/testhost/fake_host.h"
 
 extern "C" volatile uint32_t ZtGuardSlotBase;
 

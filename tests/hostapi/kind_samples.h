@@ -10,7 +10,7 @@
 
 #include "zt/hostapi/argument_kinds.h"
 #include "zt/hostapi/stand_in_records.h"
-#include "zt/testkit/fake_host.h"
+#include "zt/testhost/fake_host.h"
 
 namespace zttest {
 

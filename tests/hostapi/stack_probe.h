@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "zt/testkit/fake_host.h"
-#include "zt/testkit/measured_call.h"
+#include "zt/testhost/fake_host.h"
+#include "zt/testhost/measured_call.h"
 
 namespace zttest {
 

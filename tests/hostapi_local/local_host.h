@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "zt/hostapi/host_api_client.h"
-#include "zt/testkit/fake_host.h"
+#include "zt/testhost/fake_host.h"
 
 namespace zttest {
 

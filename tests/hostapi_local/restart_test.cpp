@@ -10,7 +10,7 @@
 
 #include "support/temp_directory.h"
 #include "zt/hostapi/restart_script.h"
-#include "zt/testkit/plugin_library.h"
+#include "zt/testhost/plugin_library.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "zt/hostapi/voice_transcoding.h"
 #include "zt/services/handle.h"
 #include "zt/services/run_directory.h"
-#include "zt/testkit/plugin_library.h"
+#include "zt/testhost/plugin_library.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "support/temp_directory.h"
-#include "zt/testkit/fake_host.h"
-#include "zt/testkit/plugin_library.h"
+#include "zt/testhost/fake_host.h"
+#include "zt/testhost/plugin_library.h"
 
 namespace {
 

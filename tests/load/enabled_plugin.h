@@ -9,7 +9,7 @@
 #include <string>
 
 #include "support/temp_directory.h"
-#include "zt/testkit/enabled_plugin.h"
+#include "zt/testhost/enabled_plugin.h"
 
 namespace loadtest {
 

@@ -9,8 +9,8 @@
 #include "support/temp_directory.h"
 #include "tail/tail_slots.h"
 #include "zt/hostapi/host_api_client.h"
-#include "zt/testkit/fake_host.h"
-#include "zt/testkit/plugin_library.h"
+#include "zt/testhost/fake_host.h"
+#include "zt/testhost/plugin_library.h"
 
 namespace zttest {
 namespace {

@@ -16,7 +16,7 @@
 #include "exit_host.h"
 #include "heap_usage.h"
 #include "support/import_redirect.h"
-#include "zt/testkit/plugin_library.h"
+#include "zt/testhost/plugin_library.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "plugin/maker.h"
 #include "zt/contract/permission_table.h"
 #include "zt/contract/plugin_info_builder.h"
-#include "zt/testkit/export_table.h"
-#include "zt/testkit/plugin_library.h"
+#include "zt/testhost/export_table.h"
+#include "zt/testhost/plugin_library.h"
 
 namespace {
 

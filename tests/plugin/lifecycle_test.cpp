@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "zt/testkit/plugin_library.h"
+#include "zt/testhost/plugin_library.h"
 
 namespace {
 

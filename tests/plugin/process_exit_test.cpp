@@ -10,7 +10,7 @@
 #include <string>
 
 #include "exit_host.h"
-#include "zt/testkit/plugin_library.h"
+#include "zt/testhost/plugin_library.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "support/temp_directory.h"
 #include "zt/services/module_path.h"
 #include "zt/services/process.h"
-#include "zt/testkit/plugin_library.h"
+#include "zt/testhost/plugin_library.h"
 #include "zt/text/path_split.h"
 
 namespace {

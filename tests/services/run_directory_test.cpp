@@ -5,7 +5,7 @@
 
 #include "support/temp_directory.h"
 #include "zt/services/run_directory.h"
-#include "zt/testkit/plugin_library.h"
+#include "zt/testhost/plugin_library.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "support/temp_directory.h"
 #include "tail/tail_slots.h"
 #include "tail/tail_store.h"
-#include "zt/testkit/enabled_plugin.h"
+#include "zt/testhost/enabled_plugin.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "support/temp_directory.h"
 #include "tail/tail_slots.h"
 #include "tail/tail_store.h"
-#include "zt/testkit/plugin_library.h"
+#include "zt/testhost/plugin_library.h"
 
 namespace {
 

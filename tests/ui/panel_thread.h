@@ -10,7 +10,7 @@
 #include <future>
 #include <thread>
 
-#include "zt/testkit/plugin_library.h"
+#include "zt/testhost/plugin_library.h"
 
 namespace uitest {
 

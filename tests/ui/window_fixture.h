@@ -16,7 +16,7 @@
 #include "support/held_file.h"
 #include "support/window_text.h"
 #include "tail_profile.h"
-#include "zt/testkit/enabled_plugin.h"
+#include "zt/testhost/enabled_plugin.h"
 
 namespace uitest {
 

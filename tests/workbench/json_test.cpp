@@ -1,4 +1,4 @@
-#include "json.h"
+#include "hostcore/json.h"
 
 #include <gtest/gtest.h>
 

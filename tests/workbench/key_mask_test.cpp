@@ -1,4 +1,4 @@
-#include "key_mask.h"
+#include "hostcore/key_mask.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "registration_check.h"
+#include "hostcore/registration_check.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shown_text.h"
+#include "hostcore/shown_text.h"
 
 #include <gtest/gtest.h>
 

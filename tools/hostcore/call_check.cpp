@@ -1,4 +1,4 @@
-#include "call_check.h"
+#include "hostcore/call_check.h"
 
 namespace zt::hostcore {
 namespace {

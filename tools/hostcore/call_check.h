@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "zt/testkit/measured_call.h"
+#include "zt/testhost/measured_call.h"
 
 namespace zt::hostcore {
 

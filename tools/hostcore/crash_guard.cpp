@@ -1,4 +1,4 @@
-#include "crash_guard.h"
+#include "hostcore/crash_guard.h"
 
 #include <windows.h>
 
@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "exit_codes.h"
-#include "shown_text.h"
+#include "hostcore/exit_codes.h"
+#include "hostcore/shown_text.h"
 #include "zt/services/module_path.h"
 #include "zt/text/path_split.h"
 

@@ -1,4 +1,4 @@
-#include "dangling_text.h"
+#include "hostcore/dangling_text.h"
 
 #include <windows.h>
 

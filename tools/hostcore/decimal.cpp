@@ -1,4 +1,4 @@
-#include "decimal.h"
+#include "hostcore/decimal.h"
 
 #include <cerrno>
 #include <cstdlib>

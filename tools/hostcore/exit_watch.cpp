@@ -5,7 +5,7 @@
 // told under Wine).
 #include <windows.h>
 
-#include "exit_watch.h"
+#include "hostcore/exit_watch.h"
 
 namespace {
 

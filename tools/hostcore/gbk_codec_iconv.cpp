@@ -1,6 +1,6 @@
 #include <iconv.h>
 
-#include "gbk_codec.h"
+#include "hostcore/gbk_codec.h"
 
 namespace zt::hostcore {
 namespace {

@@ -1,4 +1,4 @@
-#include "gbk_codec.h"
+#include "hostcore/gbk_codec.h"
 
 #include "zt/services/code_page.h"
 

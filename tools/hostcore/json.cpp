@@ -1,12 +1,12 @@
-#include "json.h"
+#include "hostcore/json.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <unordered_set>
 
-#include "decimal.h"
-#include "gbk_codec.h"
+#include "hostcore/decimal.h"
+#include "hostcore/gbk_codec.h"
 #include "zt/text/text.h"
 
 namespace zt::hostcore {

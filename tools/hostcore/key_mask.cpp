@@ -1,9 +1,9 @@
-#include "key_mask.h"
+#include "hostcore/key_mask.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "terminal_view.h"
+#include "hostcore/terminal_view.h"
 #include "zt/text/text.h"
 
 namespace zt::hostcore {

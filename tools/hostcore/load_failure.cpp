@@ -1,4 +1,4 @@
-#include "load_failure.h"
+#include "hostcore/load_failure.h"
 
 #include <windows.h>
 

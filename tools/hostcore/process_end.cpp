@@ -1,12 +1,12 @@
-#include "process_end.h"
+#include "hostcore/process_end.h"
 
 #include <windows.h>
 
 #include <string>
 
-#include "crash_guard.h"
-#include "exit_codes.h"
-#include "exit_watch.h"
+#include "hostcore/crash_guard.h"
+#include "hostcore/exit_codes.h"
+#include "hostcore/exit_watch.h"
 
 namespace zt::hostcore {
 namespace {

@@ -1,12 +1,12 @@
-#include "registration_check.h"
+#include "hostcore/registration_check.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
 
-#include "json.h"
-#include "shown_text.h"
+#include "hostcore/json.h"
+#include "hostcore/shown_text.h"
 #include "zt/contract/plugin_info_builder.h"
 #include "zt/text/text.h"
 

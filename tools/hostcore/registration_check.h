@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "key_mask.h"
+#include "hostcore/key_mask.h"
 
 namespace zt::hostcore {
 

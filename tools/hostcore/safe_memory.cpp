@@ -1,10 +1,10 @@
-#include "safe_memory.h"
+#include "hostcore/safe_memory.h"
 
 #include <windows.h>
 
 #include <cstring>
 
-#include "shown_text.h"
+#include "hostcore/shown_text.h"
 
 namespace zt::hostcore {
 namespace {

@@ -1,4 +1,4 @@
-#include "served_apis.h"
+#include "hostcore/served_apis.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "key_mask.h"
+#include "hostcore/key_mask.h"
 
 namespace zt::hostcore {
 

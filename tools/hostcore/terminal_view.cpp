@@ -1,4 +1,4 @@
-#include "terminal_view.h"
+#include "hostcore/terminal_view.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "zt/testkit/enabled_plugin.h"
+#include "zt/testhost/enabled_plugin.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "commands.h"
+#include "workbench/commands.h"
 
-#include "console.h"
-#include "exit_codes.h"
-#include "text_file.h"
-#include "user_path.h"
+#include "hostcore/exit_codes.h"
+#include "workbench/console.h"
+#include "workbench/text_file.h"
+#include "workbench/user_path.h"
 #include "zt/text/text.h"
 
 namespace workbench {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "session.h"
-#include "stand_ins.h"
+#include "workbench/session.h"
+#include "workbench/stand_ins.h"
 
 namespace workbench {
 

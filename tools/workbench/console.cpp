@@ -1,12 +1,12 @@
-#include "console.h"
+#include "workbench/console.h"
 
 #include <windows.h>
 
 #include <atomic>
 #include <cstdio>
 
-#include "gbk_codec.h"
-#include "shown_text.h"
+#include "hostcore/gbk_codec.h"
+#include "hostcore/shown_text.h"
 #include "zt/services/code_page.h"
 
 namespace workbench {
@@ -97,7 +97,6 @@ bool GbkHoldsUtf8(std::string_view utf8) {
 }
 
 std::string GbkFromAnsi(std::string_view ansi) { return zt::Narrow(zt::Widen(ansi, CP_ACP)); }
-std::string AnsiFromGbk(std::string_view gbk) { return zt::Narrow(zt::Widen(gbk), CP_ACP); }
 
 void KeepStandardHandles() { OwnHandle(STD_OUTPUT_HANDLE); }
 

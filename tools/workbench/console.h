@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "key_mask.h"
-#include "shown_text.h"
+#include "hostcore/key_mask.h"
+#include "hostcore/shown_text.h"
 
 namespace workbench {
 
@@ -18,8 +18,6 @@ std::wstring WideFromGbk(std::string_view gbk);
 bool GbkHolds(std::wstring_view wide);
 bool GbkHoldsUtf8(std::string_view utf8);
 std::string GbkFromAnsi(std::string_view ansi);
-// A GBK path in the system's ANSI code page, for the A functions.
-std::string AnsiFromGbk(std::string_view gbk);
 
 // The handles the workbench writes its lines to, fixed now, before
 // standard output and error may be redirected.

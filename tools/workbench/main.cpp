@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "commands.h"
-#include "console.h"
-#include "crash_guard.h"
-#include "decimal.h"
-#include "exit_codes.h"
-#include "plugin_key.h"
-#include "plugin_output.h"
-#include "prompt.h"
-#include "session.h"
-#include "stand_ins.h"
-#include "user_path.h"
-#include "workbench_guard.h"
+#include "hostcore/crash_guard.h"
+#include "hostcore/decimal.h"
+#include "hostcore/exit_codes.h"
+#include "workbench/commands.h"
+#include "workbench/console.h"
+#include "workbench/plugin_key.h"
+#include "workbench/plugin_output.h"
+#include "workbench/prompt.h"
+#include "workbench/session.h"
+#include "workbench/stand_ins.h"
+#include "workbench/user_path.h"
+#include "workbench/workbench_guard.h"
 #include "zt/services/module_path.h"
 
 using namespace zt::hostcore;

@@ -1,4 +1,4 @@
-#include "plugin_key.h"
+#include "workbench/plugin_key.h"
 
 #include <windows.h>
 #include <bcrypt.h>

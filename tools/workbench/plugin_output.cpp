@@ -1,4 +1,4 @@
-#include "plugin_output.h"
+#include "workbench/plugin_output.h"
 
 #include <windows.h>
 #include <fcntl.h>
@@ -11,9 +11,9 @@
 #include <thread>
 #include <utility>
 
-#include "console.h"
-#include "crash_guard.h"
-#include "shown_text.h"
+#include "hostcore/crash_guard.h"
+#include "hostcore/shown_text.h"
+#include "workbench/console.h"
 
 namespace workbench {
 

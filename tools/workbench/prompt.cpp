@@ -1,4 +1,4 @@
-#include "prompt.h"
+#include "workbench/prompt.h"
 
 #include <windows.h>
 
@@ -6,10 +6,10 @@
 #include <mutex>
 #include <thread>
 
-#include "commands.h"
-#include "console.h"
-#include "crash_guard.h"
-#include "exit_codes.h"
+#include "hostcore/crash_guard.h"
+#include "hostcore/exit_codes.h"
+#include "workbench/commands.h"
+#include "workbench/console.h"
 
 namespace workbench {
 

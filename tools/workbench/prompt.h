@@ -5,8 +5,8 @@
 // windows stay live then.
 #pragma once
 
-#include "session.h"
-#include "stand_ins.h"
+#include "workbench/session.h"
+#include "workbench/stand_ins.h"
 
 namespace workbench {
 

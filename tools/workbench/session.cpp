@@ -1,19 +1,14 @@
-#include "session.h"
+#include "workbench/session.h"
 
 #include <windows.h>
 
-#include "call_check.h"
-#include "console.h"
-#include "crash_guard.h"
-#include "dangling_text.h"
-#include "load_failure.h"
-#include "safe_memory.h"
-#include "shown_text.h"
+#include "hostcore/safe_memory.h"
+#include "hostcore/shown_text.h"
+#include "workbench/console.h"
 #include "zt/contract/nearest_permission.h"
 #include "zt/services/module_path.h"
-#include "zt/testkit/export_table.h"
-#include "zt/testkit/fake_host.h"
-#include "zt/testkit/measured_call.h"
+#include "zt/testhost/export_table.h"
+#include "zt/testhost/plugin_library.h"
 #include "zt/text/path_split.h"
 #include "zt/text/text.h"
 
@@ -34,11 +29,6 @@ constexpr const DrivenEntry& kAppEnd = Driven("banproaddres");
 constexpr const DrivenEntry& kAppUnload = Driven("unitproaddres");
 constexpr const DrivenEntry& kControlPanel = Driven("setproaddres");
 constexpr const DrivenEntry& kOnPluginMessage = Driven("PmDealFunc");
-
-// A standard-call entry point takes a word of stack per argument.
-int32_t ArgumentBytes(const std::vector<uint32_t>& args) {
-  return static_cast<int32_t>(4 * args.size());
-}
 
 std::string InQuotes(const std::string& path) { return "\"" + path + "\""; }
 
@@ -80,85 +70,51 @@ std::string Session::PluginDataDirectory(const std::string& path) const {
 bool Session::Load(const std::string& path) {
   if (stage_ != Stage::Unloaded) Unload();
   pluginPath_ = path;
-  DWORD attributes = GetFileAttributesW(WideFromGbk(path).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    Complain("no plug-in file " + InQuotes(path));
-    return false;
-  }
-  {
-    PluginStep step("being loaded (DllMain)");
-    library_ = std::make_unique<zt::testkit::PluginLibrary>(AnsiFromGbk(path));
-  }
-  if (!library_->Loaded()) {
-    Complain(LoadFailure(path, library_->LoadError()));
-    library_.reset();
-    return false;
-  }
-  if (!library_->Export(zt::testkit::kInitializeExport)) {
-    Complain(InQuotes(path) + " is not a plug-in: it has no export " +
-             zt::testkit::kInitializeExport);
-    FreeLibraryNow();
+  std::string refused = driver_.Load(path);
+  if (!refused.empty()) {
+    Complain(refused);
+    driver_.Unload();
     return false;
   }
   std::string dataDirectory = PluginDataDirectory(path);
   if (!CreateDirectories(dataDirectory)) {
     Complain("cannot create the data directory " + InQuotes(dataDirectory));
-    FreeLibraryNow();
+    driver_.Unload();
     return false;
   }
   host_.SetDataDirectory(dataDirectory);
-  NoteCode();
   stage_ = Stage::Loaded;
   Say("loaded " + path);
   return true;
 }
 
-bool Session::CheckCall(const char* entry, const zt::testkit::MeasuredCall& call,
-                        int32_t expected) {
-  std::string fault = CallFault(entry, call, expected);
-  if (fault.empty()) return true;
-  Complain(fault);
+bool Session::CheckCall(const EntryResult& call) {
+  if (call.fault.empty()) return true;
+  Complain(call.fault);
   return false;
 }
 
-zt::testkit::MeasuredCall Session::Run(const char* exportName, uint32_t address,
-                                       const std::vector<uint32_t>& args, bool limited) {
-  PluginStep step(std::string("running ") + exportName, limited);
-  return zt::testkit::CallMeasured(address, args);
-}
-
-bool Session::Drive(const char* exportName, uint32_t address, const std::vector<uint32_t>& args,
-                    uint32_t& value) {
-  zt::testkit::MeasuredCall result = Run(exportName, address, args, true);
-  value = result.value;
-  return CheckCall(exportName, result, ArgumentBytes(args));
-}
-
 bool Session::DriveForNumber(const char* exportName, uint32_t address, bool limited) {
-  zt::testkit::MeasuredCall result = Run(exportName, address, {}, limited);
+  EntryResult result = driver_.Run(exportName, address, limited);
   Say(std::string(exportName) + " -> " + std::to_string(static_cast<int32_t>(result.value)));
-  return CheckCall(exportName, result, 0);
+  return CheckCall(result);
 }
 
 bool Session::Register() {
   if (!Reach(Stage::Loaded)) return false;
   const char* name = zt::testkit::kInitializeExport;
-  uint32_t address = zt::testkit::WordOf(reinterpret_cast<const void*>(library_->Export(name)));
-  uint32_t value = 0;
-  const uint32_t table = zt::testkit::WordOf(apiTable_.c_str());
-  if (!Drive(name, address, {table, zt::testkit::WordOf(host_.Key().c_str())}, value)) {
+  Registration registration = driver_.Register(
+      apiTable_, host_.Key(), [](std::string_view api) { return IsKnownApi(api); });
+  if (!CheckCall(registration.call)) return false;
+  if (!registration.record.unreadable.empty()) {
+    Complain(registration.record.unreadable);
     return false;
   }
-  if (value == 0) {
+  if (!registration.record.text) {
     Complain(std::string(name) + " returned null instead of a registration record");
     return false;
   }
-  TextRead record = ReadText(value, kReturnedTextLimit);
-  if (!record.text) {
-    Complain(UnreadableText(name, value, record, "a registration record"));
-    return false;
-  }
-  record_ = std::move(*record.text);
+  record_ = std::move(*registration.record.text);
   if (record_.empty()) {
     Complain(std::string(name) +
              " returned an empty registration record (a plug-in on the "
@@ -166,12 +122,7 @@ bool Session::Register() {
              "above names it and the nearest)");
     return false;
   }
-  std::vector<ExportInfo> exports;
-  for (const auto& e : zt::testkit::ReadExportTable(library_->Module()).entries) {
-    exports.push_back({e.name, static_cast<uint32_t>(e.address)});
-  }
-  report_ = CheckRegistration(
-      record_, exports, [](std::string_view api) { return IsKnownApi(api); }, OutputMask());
+  report_ = std::move(registration.report);
   ShowReport();
   SuggestPermissions();
   host_.SetRequested(report_.permissions);
@@ -265,27 +216,21 @@ bool Session::Send(const std::string& body) {
         ": a host passes a text up to its first NUL, so the plug-in gets only what comes "
         "before it");
   }
-  zt::testkit::Message message{"", "", "", body.c_str()};
-  uint32_t value = 0;
-  if (!Drive(kOnPluginMessage.exportName, address, {zt::testkit::WordOf(&message)}, value))
+  HookResult hook = driver_.Send(address, body);
+  if (!CheckCall(hook.call)) return false;
+  if (!hook.answer.unreadable.empty()) {
+    Complain(hook.answer.unreadable);
     return false;
-  if (value == 0) {
+  }
+  if (!hook.answer.text) {
     Say(name + " -> null");
     return true;
   }
-  Dangling dangling = WhereDangling(value, &message);
-  TextRead read = ReadText(value, kReturnedTextLimit);
-  if (!read.text) {
-    Complain(UnreadableText(name, value, read, "a message"));
+  const std::string& sent = *hook.answer.text;
+  if (!hook.dangling.empty()) {
+    Complain(hook.dangling + ": " + Quoted(sent, kReturnedTextLimit));
     return false;
   }
-  if (dangling != Dangling::kNo) {
-    Complain(
-        name + " returned a dangling text at " + Hex(value) + ", " + DanglingWhy(dangling) +
-        "; a host would send whatever lies there now: " + Quoted(*read.text, kReturnedTextLimit));
-    return false;
-  }
-  const std::string& sent = *read.text;
   Say(name + " -> " + Quoted(sent, kReturnedTextLimit));
   std::string lines = zt::text::ReplaceAll(sent, "\r\n", "\n");
   for (std::size_t at = 0; at <= lines.size();) {
@@ -329,7 +274,7 @@ bool Session::Unload() {
   }
   bool ok = stage_ != Stage::Started || End();
   if (stage_ >= Stage::Registered) ok = CallNoArgs(kAppUnload) && ok;
-  FreeLibraryNow();
+  driver_.Unload();
   stage_ = Stage::Unloaded;
   report_ = {};
   record_.clear();
@@ -342,25 +287,12 @@ void Session::Close() {
   if (stage_ != Stage::Unloaded) Unload();
 }
 
-void Session::FreeLibraryNow() {
-  PluginStep step("being unloaded (DllMain)");
-  library_.reset();
-}
-
-void Session::NoteCode() const {
-  auto base = reinterpret_cast<const unsigned char*>(library_->Module());
-  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-  NotePluginCode(reinterpret_cast<uintptr_t>(base), nt->OptionalHeader.SizeOfImage,
-                 zt::text::FileName(pluginPath_));
-}
-
 bool Session::ShowExports() const {
-  if (!library_) {
+  if (!driver_.Loaded()) {
     Complain("no plug-in is loaded");
     return false;
   }
-  zt::testkit::ExportTable table = zt::testkit::ReadExportTable(library_->Module());
+  zt::testkit::ExportTable table = zt::testkit::ReadExportTable(driver_.Library().Module());
   Say("exports of " + table.libraryName + ":");
   for (const auto& e : table.entries) {
     Say("  @" + std::to_string(e.ordinal) + " " + e.name + " " +

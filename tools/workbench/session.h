@@ -4,14 +4,12 @@
 // why and returns false.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "registration_check.h"
-#include "stand_ins.h"
-#include "zt/testkit/measured_call.h"
-#include "zt/testkit/plugin_library.h"
+#include "hostcore/plugin_driver.h"
+#include "hostcore/registration_check.h"
+#include "workbench/stand_ins.h"
 
 namespace workbench {
 
@@ -47,17 +45,8 @@ class Session {
   void ShowStatus() const;
 
  private:
-  // False, after saying so, when the entry point did not keep the
-  // registers a callee keeps or did not take its arguments off the stack.
-  bool CheckCall(const char* entry, const zt::testkit::MeasuredCall& call, int32_t expected);
-  // An entry point called as the host calls it, under a step named after
-  // it; `limited` false for one that waits for a person.
-  zt::testkit::MeasuredCall Run(const char* exportName, uint32_t address,
-                                const std::vector<uint32_t>& args, bool limited);
-  // Runs it and checks the call; `value` is its answer, to be read only
-  // when that holds.
-  bool Drive(const char* exportName, uint32_t address, const std::vector<uint32_t>& args,
-             uint32_t& value);
+  // False, after saying so, when the call broke the calling convention.
+  bool CheckCall(const zt::hostcore::EntryResult& call);
   // One without arguments that answers a number, shown before the check.
   bool DriveForNumber(const char* exportName, uint32_t address, bool limited = true);
   // The announced address of an entry point, or 0 after saying it is missing.
@@ -65,15 +54,12 @@ class Session {
   bool CallNoArgs(const zt::hostcore::DrivenEntry& entry);
   void ShowReport() const;
   void SuggestPermissions() const;
-  void FreeLibraryNow();
-  // Tells the crash guard where the plug-in's code lies.
-  void NoteCode() const;
   std::string PluginDataDirectory(const std::string& path) const;
 
   StandIns& host_;
   std::string pluginPath_;
   std::string fixedDataDirectory_;
-  std::unique_ptr<zt::testkit::PluginLibrary> library_;
+  zt::hostcore::PluginDriver driver_;
   Stage stage_ = Stage::Unloaded;
   std::string apiTable_;
   std::string record_;

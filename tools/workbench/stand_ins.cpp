@@ -1,14 +1,14 @@
-#include "stand_ins.h"
+#include "workbench/stand_ins.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
-#include "console.h"
-#include "decimal.h"
-#include "safe_memory.h"
-#include "shown_text.h"
+#include "hostcore/decimal.h"
+#include "hostcore/safe_memory.h"
+#include "hostcore/shown_text.h"
+#include "workbench/console.h"
 
 namespace workbench {
 

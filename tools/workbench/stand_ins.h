@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "served_apis.h"
-#include "zt/testkit/fake_host.h"
+#include "hostcore/served_apis.h"
+#include "zt/testhost/fake_host.h"
 
 namespace workbench {
 

@@ -1,9 +1,9 @@
-#include "text_file.h"
+#include "workbench/text_file.h"
 
 #include <windows.h>
 
-#include "console.h"
-#include "gbk_codec.h"
+#include "hostcore/gbk_codec.h"
+#include "workbench/console.h"
 
 namespace workbench {
 

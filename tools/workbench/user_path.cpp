@@ -1,8 +1,8 @@
-#include "user_path.h"
+#include "workbench/user_path.h"
 
 #include <windows.h>
 
-#include "console.h"
+#include "workbench/console.h"
 
 namespace workbench {
 namespace {

@@ -1,9 +1,9 @@
-#include "workbench_guard.h"
+#include "workbench/workbench_guard.h"
 
-#include "console.h"
-#include "crash_guard.h"
-#include "plugin_output.h"
-#include "process_end.h"
+#include "hostcore/crash_guard.h"
+#include "hostcore/process_end.h"
+#include "workbench/console.h"
+#include "workbench/plugin_output.h"
 
 namespace workbench {
 

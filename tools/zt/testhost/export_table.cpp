@@ -1,4 +1,4 @@
-#include "zt/testkit/export_table.h"
+#include "zt/testhost/export_table.h"
 
 namespace zt::testkit {
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "safe_memory.h"
+#include "hostcore/safe_memory.h"
 
 namespace zt::testkit {
 namespace {

@@ -1,4 +1,4 @@
-#include "zt/testkit/plugin_library.h"
+#include "zt/testhost/plugin_library.h"
 
 #include "zt/services/module_path.h"
 

@@ -1,4 +1,4 @@
-#include "zt/testkit/fake_host.h"
+#include "zt/testhost/fake_host.h"
 
 #include <windows.h>
 

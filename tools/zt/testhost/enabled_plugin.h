@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "zt/testkit/fake_host.h"
-#include "zt/testkit/plugin_library.h"
+#include "zt/testhost/fake_host.h"
+#include "zt/testhost/plugin_library.h"
 
 namespace zt::testkit {
 

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -28,10 +29,15 @@
 #include <vector>
 
 #include "zt/hostapi/catalogue_entries.h"
-#include "zt/testkit/fake_host.h"
+#include "zt/testhost/fake_host.h"
+#include "zt/testhost/plugin_library.h"
 #include "zt/testkit/host_fill.h"
 #include "zt/testkit/host_text.h"
-#include "zt/testkit/plugin_library.h"
+
+namespace zt::hostcore {
+class PluginDriver;
+struct RegistrationReport;
+}  // namespace zt::hostcore
 
 namespace zt::testkit {
 
@@ -74,11 +80,12 @@ class PluginUnderTest {
   // holds a backslash or a colon) and serves the host APIs. Should it not
   // load, every entry point driven throws PluginFailure saying why.
   explicit PluginUnderTest(const std::string& dll);
+  ~PluginUnderTest();
   PluginUnderTest(const PluginUnderTest&) = delete;
   PluginUnderTest& operator=(const PluginUnderTest&) = delete;
 
-  bool Loaded() const { return plugin_.Loaded(); }
-  unsigned long LoadError() const { return plugin_.LoadError(); }
+  bool Loaded() const;
+  unsigned long LoadError() const { return Library().LoadError(); }
 
   // What a host API answers from now on: a text the host keeps, or a
   // number (int32, flag or int64). Unanswered APIs answer 0 or "". Here and
@@ -131,7 +138,7 @@ class PluginUnderTest {
   std::vector<ApiCall> CallsTo(const std::string& api) const;
   void ClearCalls();
 
-  const PluginLibrary& Library() const { return plugin_; }
+  const PluginLibrary& Library() const;
   FakeHost& Host() { return host_; }
 
  private:
@@ -148,16 +155,16 @@ class PluginUnderTest {
   void Fill(const std::string& api, std::size_t argument, HostFill fill,
             std::initializer_list<zt::HostKind> kinds);
   Served& Find(const std::string& api);  // under mutex_
-  void CheckRecord(const std::string& record, const std::string& key);
+  void CheckRecord(const zt::hostcore::RegistrationReport& report);
   void CheckRequested(const ApiCall& call);  // under mutex_
   // Throws the failures found while the plug-in ran, one message.
   void ThrowFailures();
-  // The text an entry point returned at `returned` (not null), `what` it is
-  // named in a failure; one at an address holding no text fails the test,
-  // after what went wrong before.
-  std::string ReturnedText(const char* entry, uint32_t returned, const char* what);
-  uint32_t CallExport(const char* entry, const std::vector<uint32_t>& args, bool limited,
-                      uint32_t missing);
+  // Adds a failure found while the plug-in ran; "" is none.
+  void Fail(const std::string& failure);
+  // A DLL that did not load or is no plug-in fails the test here.
+  void RequirePlugin() const;
+  // The address of an entry point of a plug-in, 0 for none.
+  uint32_t EntryAddress(const char* entry) const;
   int32_t Drive(const char* entry, bool limited);
 
   // A call without the key 初始化 was given (a host refuses it); before
@@ -166,7 +173,8 @@ class PluginUnderTest {
 
   FakeHost host_;
   std::string path_;  // as loaded
-  PluginLibrary plugin_;
+  std::unique_ptr<zt::hostcore::PluginDriver> driver_;
+  std::string refused_;        // why the DLL is no plug-in; "" when it is one
   std::deque<Served> served_;  // stays in place: the host's handlers hold them
   mutable std::mutex mutex_;
   std::vector<ApiCall> calls_;

@@ -8,18 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "call_check.h"
-#include "crash_guard.h"
-#include "dangling_text.h"
-#include "gbk_codec.h"
-#include "load_failure.h"
-#include "process_end.h"
-#include "registration_check.h"
-#include "safe_memory.h"
-#include "served_apis.h"
+#include "hostcore/crash_guard.h"
+#include "hostcore/gbk_codec.h"
+#include "hostcore/plugin_driver.h"
+#include "hostcore/process_end.h"
+#include "hostcore/registration_check.h"
+#include "hostcore/safe_memory.h"
+#include "hostcore/served_apis.h"
 #include "zt/hostapi/catalogue_entries.h"
-#include "zt/testkit/export_table.h"
-#include "zt/testkit/measured_call.h"
 #include "zt/text/nearest_name.h"
 #include "zt/text/path_split.h"
 
@@ -71,7 +67,7 @@ void ReportEnd(const std::string& report) {
 }
 
 // Once per process, before the plug-in's DllMain runs.
-const std::string& Guarded(const std::string& path) {
+void Guard() {
   static const bool installed = [] {
     zt::hostcore::InstallCrashGuard(
         {"the test", "PluginUnderTest::SetTimeLimit sets the limit", &ReportEnd});
@@ -82,10 +78,7 @@ const std::string& Guarded(const std::string& path) {
     return true;
   }();
   (void)installed;
-  return path;
 }
-
-std::string Step(const char* entry) { return std::string("running ") + entry; }
 
 // The longest key a call's record reads.
 constexpr std::size_t kKeyLimit = 4096;
@@ -113,7 +106,9 @@ double ApiCall::Real(std::size_t argument) const {
 uint32_t ApiCall::Address(std::size_t argument) const { return words.at(firstWord.at(argument)); }
 
 PluginUnderTest::PluginUnderTest(const std::string& dll)
-    : path_(InProgramDirectory(dll)), plugin_(Guarded(path_)) {
+    : path_(InProgramDirectory(dll)), driver_(std::make_unique<zt::hostcore::PluginDriver>()) {
+  Guard();
+  refused_ = driver_->Load(path_);
   for (const zt::CatalogueEntry& entry : zt::kCatalogue) {
     if (!entry.hostApi) continue;
     Served& served = served_.emplace_back();
@@ -123,6 +118,11 @@ PluginUnderTest::PluginUnderTest(const std::string& dll)
     Add(served);
   }
 }
+
+PluginUnderTest::~PluginUnderTest() = default;
+
+bool PluginUnderTest::Loaded() const { return driver_->Loaded(); }
+const PluginLibrary& PluginUnderTest::Library() const { return driver_->Library(); }
 
 void PluginUnderTest::Add(Served& served) {
   int words = 1;
@@ -311,32 +311,10 @@ void PluginUnderTest::RequireServed(const std::string& api) const {
 }
 
 HostText PluginUnderTest::Register(const std::string& key) {
-  if (plugin_.Loaded() && !plugin_.Export(kInitializeExport)) {
-    throw PluginFailure(
-        Readable("\"" + path_ + "\" is not a plug-in: it has no export " + kInitializeExport));
-  }
+  RequirePlugin();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     key_ = key;
-  }
-  const std::string table = host_.ApiTable();
-  const uint32_t returned =
-      CallExport(kInitializeExport, {WordOf(table.c_str()), WordOf(key.c_str())}, true, 0);
-  std::string record =
-      returned ? ReturnedText(kInitializeExport, returned, "a registration record") : "";
-  // What a plug-in on the SDK returns when a permission name was refused:
-  // nothing registers, and there is nothing to check.
-  if (!record.empty()) CheckRecord(record, key);
-  ThrowFailures();
-  return record;
-}
-
-// As the workbench checks it; the calls made while 初始化 ran are checked
-// against what the record requested.
-void PluginUnderTest::CheckRecord(const std::string& record, const std::string& key) {
-  std::vector<zt::hostcore::ExportInfo> exports;
-  for (const auto& e : ReadExportTable(plugin_.Module()).entries) {
-    exports.push_back({e.name, static_cast<uint32_t>(e.address)});
   }
   auto known = [this](std::string_view api) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -345,8 +323,21 @@ void PluginUnderTest::CheckRecord(const std::string& record, const std::string& 
     }
     return zt::hostcore::IsKnownApi(api);
   };
-  zt::hostcore::RegistrationReport report =
-      zt::hostcore::CheckRegistration(record, exports, known, zt::hostcore::KeyMask(key));
+  zt::hostcore::Registration registration = driver_->Register(host_.ApiTable(), key, known);
+  Fail(registration.call.fault);
+  if (!registration.record.unreadable.empty()) {
+    ThrowFailures();
+    throw PluginFailure(Readable(registration.record.unreadable));
+  }
+  std::string record = registration.record.text.value_or("");
+  if (!record.empty()) CheckRecord(registration.report);
+  ThrowFailures();
+  return record;
+}
+
+// As the workbench checks it; the calls made while 初始化 ran are checked
+// against what the record requested.
+void PluginUnderTest::CheckRecord(const zt::hostcore::RegistrationReport& report) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!report.Ok() && !acceptAnyRecord_) {
     std::string why;
@@ -362,31 +353,28 @@ void PluginUnderTest::CheckRecord(const std::string& record, const std::string& 
   for (const ApiCall& call : calls_) CheckRequested(call);
 }
 
-// As the host calls an export; what the call did wrong fails the test.
-uint32_t PluginUnderTest::CallExport(const char* entry, const std::vector<uint32_t>& args,
-                                     bool limited, uint32_t missing) {
-  if (!plugin_.Loaded()) {
-    throw PluginFailure(Readable(zt::hostcore::LoadFailure(path_, plugin_.LoadError())));
-  }
-  FARPROC address = plugin_.Export(entry);
-  if (!address) return missing;
-  MeasuredCall call;
-  {
-    zt::hostcore::PluginStep step(Step(entry), limited);
-    call = CallMeasured(WordOf(reinterpret_cast<const void*>(address)), args);
-  }
-  std::string fault = zt::hostcore::CallFault(entry, call, static_cast<int32_t>(4 * args.size()));
-  if (!fault.empty()) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    failures_.push_back(fault);
-  }
-  return call.value;
+void PluginUnderTest::Fail(const std::string& failure) {
+  if (failure.empty()) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  failures_.push_back(failure);
+}
+
+void PluginUnderTest::RequirePlugin() const {
+  if (!refused_.empty()) throw PluginFailure(Readable(refused_));
+}
+
+uint32_t PluginUnderTest::EntryAddress(const char* entry) const {
+  RequirePlugin();
+  return WordOf(reinterpret_cast<const void*>(driver_->Library().Export(entry)));
 }
 
 int32_t PluginUnderTest::Drive(const char* entry, bool limited) {
-  auto value = static_cast<int32_t>(CallExport(entry, {}, limited, static_cast<uint32_t>(-1)));
+  uint32_t address = EntryAddress(entry);
+  zt::hostcore::EntryResult call{static_cast<uint32_t>(-1), ""};
+  if (address) call = driver_->Run(entry, address, limited);
+  Fail(call.fault);
   ThrowFailures();
-  return value;
+  return static_cast<int32_t>(call.value);
 }
 
 int32_t PluginUnderTest::Start() { return Drive("_AppStart", true); }
@@ -394,32 +382,19 @@ int32_t PluginUnderTest::End() { return Drive("_AppEnd", true); }
 int32_t PluginUnderTest::Unload() { return Drive("_AppUnload", true); }
 int32_t PluginUnderTest::ControlPanel() { return Drive("_ControlPanel", false); }
 
-std::string PluginUnderTest::ReturnedText(const char* entry, uint32_t returned, const char* what) {
-  zt::hostcore::TextRead read = zt::hostcore::ReadText(returned, zt::hostcore::kReturnedTextLimit);
-  if (!read.text) {
-    ThrowFailures();
-    throw PluginFailure(Readable(zt::hostcore::UnreadableText(entry, returned, read, what)));
-  }
-  return std::move(*read.text);
-}
-
 std::optional<HostText> PluginUnderTest::Send(const std::string& body) {
-  Message message;
-  message.body = body.c_str();
-  std::optional<HostText> answer;
-  uint32_t returned = CallExport("_OnPluginMessage", {WordOf(&message)}, true, 0);
-  // Before the copy, which may take the freed block again.
-  zt::hostcore::Dangling dangling = zt::hostcore::WhereDangling(returned, &message);
-  if (returned) answer = HostText(ReturnedText("_OnPluginMessage", returned, "a message"));
-  if (returned && dangling != zt::hostcore::Dangling::kNo) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    failures_.push_back(std::string("_OnPluginMessage returned a dangling text, ") +
-                        zt::hostcore::DanglingWhy(dangling) +
-                        "; a host would send whatever "
-                        "lies there now");
+  uint32_t address = EntryAddress("_OnPluginMessage");
+  zt::hostcore::HookResult hook;
+  if (address) hook = driver_->Send(address, body);
+  Fail(hook.call.fault);
+  if (!hook.answer.unreadable.empty()) {
+    ThrowFailures();
+    throw PluginFailure(Readable(hook.answer.unreadable));
   }
+  Fail(hook.dangling);
   ThrowFailures();
-  return answer;
+  if (!hook.answer.text) return std::nullopt;
+  return HostText(std::move(*hook.answer.text));
 }
 
 std::vector<ApiCall> PluginUnderTest::Calls() const {

@@ -1,4 +1,4 @@
-#include "zt/testkit/measured_call.h"
+#include "zt/testhost/measured_call.h"
 
 #include <cstddef>
 

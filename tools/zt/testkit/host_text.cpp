@@ -1,7 +1,7 @@
 #include "zt/testkit/host_text.h"
 
-#include "gbk_codec.h"
-#include "shown_text.h"
+#include "hostcore/gbk_codec.h"
+#include "hostcore/shown_text.h"
 
 namespace zt::testkit {
 

@@ -1,4 +1,4 @@
-#include "zt/testkit/enabled_plugin.h"
+#include "zt/testhost/enabled_plugin.h"
 
 namespace zt::testkit {
 

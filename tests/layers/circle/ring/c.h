@@ -1,0 +1,3 @@
+#pragma once
+#include "ring/a.h"
+#include "ring/leaf.h"

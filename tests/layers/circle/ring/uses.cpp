@@ -1,0 +1,2 @@
+#include "ring/a.h"
+#include "ring/leaf.h"

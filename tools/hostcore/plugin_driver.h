@@ -1,0 +1,87 @@
+// A plug-in DLL driven the way the host drives it, for every host of ours:
+// loaded, its DllMain a step of the crash guard; registered through 初始化,
+// its record read and checked; its entry points called under steps of their
+// own, the calling convention checked; the hook's text read at once and
+// checked to outlast the call; unloaded. What is wrong comes back as
+// findings in the host's words, which each host presents its own way (the
+// workbench at its prompt, the test kit as failures): the same plug-in gives
+// the same findings in both. Windows, 32-bit.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hostcore/registration_check.h"
+#include "zt/testhost/plugin_library.h"
+
+namespace zt::hostcore {
+
+// One call of an entry point.
+struct EntryResult {
+  uint32_t value = 0;  // what it returned (eax)
+  std::string fault;   // how it broke the calling convention; "" when it kept it
+};
+
+// A text an entry point returned, read as soon as the call returned.
+struct ReturnedText {
+  std::optional<std::string> text;  // none for null, or when it could not be read
+  std::string unreadable;           // why it could not be read; "" when it could
+};
+
+struct Registration {
+  EntryResult call;
+  ReturnedText record;
+  RegistrationReport report;  // of a record that is not empty
+};
+
+struct HookResult {
+  EntryResult call;
+  ReturnedText answer;
+  // The answer lay where it does not outlast the call: what a host would
+  // send is whatever lies there now. "" when it lasts.
+  std::string dangling;
+};
+
+class PluginDriver {
+ public:
+  PluginDriver() = default;
+  ~PluginDriver();
+  PluginDriver(const PluginDriver&) = delete;
+  PluginDriver& operator=(const PluginDriver&) = delete;
+
+  // Loads the DLL at `path` (GBK) as a host does. "" when it is a plug-in;
+  // otherwise why the loader refused it, or that it has no 初始化 (it then
+  // stays loaded until Unload).
+  std::string Load(const std::string& path);
+  bool Loaded() const { return library_ && library_->Loaded(); }
+  // The library of the last Load, also one that did not load, until Unload.
+  const zt::testkit::PluginLibrary& Library() const { return *library_; }
+
+  // 初始化 with the host's API table and the plug-in key; the record is
+  // checked against the DLL's exports, with `isKnownApi` for the
+  // permissions it requests.
+  Registration Register(const std::string& table, const std::string& key,
+                        const ApiKnown& isKnownApi);
+  // An entry point without arguments at `address`; `limited` false for
+  // one that waits for a person.
+  EntryResult Run(const char* entry, uint32_t address, bool limited = true);
+  // One outgoing message through the hook at `address`.
+  HookResult Send(uint32_t address, const std::string& body);
+
+  // Frees the DLL, its DllMain a step; nothing when none is loaded.
+  void Unload();
+
+ private:
+  EntryResult Call(const char* entry, uint32_t address, const std::vector<uint32_t>& args,
+                   bool limited);
+  std::vector<ExportInfo> Exports() const;
+  // Tells the crash guard where the plug-in's code lies.
+  void NoteCode(const std::string& path) const;
+
+  std::unique_ptr<zt::testkit::PluginLibrary> library_;
+};
+
+}  // namespace zt::hostcore
