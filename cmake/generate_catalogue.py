@@ -2,26 +2,28 @@
 """Derives the host API client's sources and its reference from the registry
 of host API operations (src/zt/hostapi/catalogue.txt).
 
-    generate_catalogue.py REGISTRY --permissions LIST --template H_IN --locals IN --out DIR
+    generate_catalogue.py REGISTRY --permissions LIST --templates DIR --out DIR
     generate_catalogue.py REGISTRY --permissions LIST --docs FILE [--readme README] [--check]
 
 LIST is the host's permission list (src/zt/contract/permissions.txt): the
 header's comments and the reference give each operation's permission with
 its number there.
 
-The first form writes into DIR/zt/hostapi: host_api_client.h (the template with
-the operations' declarations, the local operations' declarations from IN
+The first form writes into DIR/zt/hostapi: host_api_client.h (the operations'
+declarations, the local operations' declarations from local_operations.in
 with their registry comments, and the host calls of those), catalogue.h,
 records.h, catalogue_names.cpp (what the DLL needs: the names), and for the
 tests, the test kit and the workbench only: catalogue_entries.h and .cpp
 (what the registry says of each operation, its host side included, and
 how the tools name the host's kinds and what answers they take),
 catalogue_kinds.h (the operations' C++ kinds, for the tests that walk them)
-and stand_in_records.h (record layouts for tests). Files whose text is
-unchanged are left alone, so the build does not recompile for nothing. The
-second form writes the reference and sets the README's figures of the
-operations, or with --check fails when either differs from what it would
-write.
+and stand_in_records.h (record layouts for tests). Each file NAME is the
+template NAME.in of the templates' DIR with its @PLACEHOLDER@s filled: the
+templates hold the fixed code, this script only the tables the registry
+gives. Files whose text is unchanged are left alone, so the build does not
+recompile for nothing. The second form writes the reference and sets the
+README's figures of the operations, or with --check fails when either
+differs from what it would write.
 
 Errors name the registry's file and line and show the line.
 """
@@ -168,169 +170,65 @@ def local_declarations(ops, template, path):
     return "".join(out)
 
 
-def client_header(ops, template, locals_template, locals_path):
-    for placeholder in ("@GENERATED@", "@OPERATIONS@", "@LOCAL_OPERATIONS@", "@HOST_CALLS@"):
-        if placeholder + "\n" not in template:
-            sys.exit(f"template: no {placeholder} line")
+# A placeholder of a template: alone on its line, it stands for lines (each
+# ending in a line break); within a line, for a piece of it.
+PLACEHOLDER = re.compile(r"^@([A-Z_]+)@\n|@([A-Z_]+)@", re.MULTILINE)
+
+
+def fill(template, path, values):
+    """The template with each placeholder replaced by its value; each of
+    `values` must appear exactly once, and no other placeholder at all."""
+    values = dict(values, GENERATED=GENERATED)
+    found = [m.group(1) or m.group(2) for m in PLACEHOLDER.finditer(template)]
+    for name in sorted(set(found) | set(values)):
+        if name not in values:
+            sys.exit(f"{path}: @{name}@ is no placeholder of this template; "
+                     f"it takes {', '.join(f'@{v}@' for v in values)}")
+        if found.count(name) != 1:
+            sys.exit(f"{path}: @{name}@ {found.count(name)} times, once expected")
+    return PLACEHOLDER.sub(lambda m: values[m.group(1) or m.group(2)], template)
+
+
+def client_header(ops, locals_template, locals_path):
     host_calls = "".join(host_call(op) for op in ops if op.local and op.host_api)
-    return (template.replace("@GENERATED@\n", GENERATED)
-            .replace("@OPERATIONS@\n", "".join(declaration(op) for op in plain(ops)))
-            .replace("@LOCAL_OPERATIONS@\n", local_declarations(ops, locals_template, locals_path))
-            .replace("@HOST_CALLS@\n", host_calls))
+    return {
+        "OPERATIONS": "".join(declaration(op) for op in plain(ops)),
+        "LOCAL_OPERATIONS": local_declarations(ops, locals_template, locals_path),
+        "HOST_CALLS": host_calls,
+    }
 
 
 def catalogue_header(ops):
-    enum = "".join(f"  {op.name},\n" for op in ops)
-    return f"""{GENERATED}// The host API operations as data: one enumerator per operation, in the
-// client's order, and the names the host's API table spells them by.
-#pragma once
-
-#include <cstddef>
-#include <cstdint>
-
-namespace zt {{
-
-enum class Api : uint16_t {{
-{enum}}};
-
-inline constexpr std::size_t kApiCount = {len(ops)};
-
-// The host API's name, GBK, as its table spells it.
-extern const char* const kApiNames[kApiCount];
-
-inline std::size_t ApiIndex(Api api) {{ return static_cast<std::size_t>(api); }}
-inline const char* ApiName(Api api) {{ return kApiNames[ApiIndex(api)]; }}
-
-}}  // namespace zt
-"""
+    return {"OPERATIONS": "".join(f"  {op.name},\n" for op in ops), "COUNT": str(len(ops))}
 
 
 def records_header(ops):
-    body = "".join(f"struct {r};\n" for r in records(ops))
-    return f"""{GENERATED}// The host's record kinds. Their layouts are the host's: the client only
-// passes their addresses, so each kind is a distinct type that plug-in code
-// completes with the host's layout, and a record of one kind cannot be
-// passed where another is expected. docs/host-api.md ("Record kinds") shows
-// how a plug-in declares one.
-#pragma once
-
-namespace zt {{
-
-{body}
-}}  // namespace zt
-"""
+    return {"RECORDS": "".join(f"struct {r};\n" for r in records(ops))}
 
 
 def stand_in_records(ops):
-    body = "".join(f"struct {r} {{\n  uint32_t words[4];\n}};\n" for r in records(ops))
-    return f"""{GENERATED}// Layouts of the host's record kinds for tests, which only need complete
-// types whose addresses they pass: four words each. A plug-in completes the
-// kinds with the host's layouts instead.
-#pragma once
-
-#include <cstdint>
-
-#include "zt/hostapi/records.h"
-
-namespace zt {{
-
-{body}
-}}  // namespace zt
-"""
+    return {"RECORDS": "".join(f"struct {r} {{\n  uint32_t words[4];\n}};\n"
+                               for r in records(ops))}
 
 
 def names_source(ops):
-    body = "".join(f"    {gbk_literal(op.name)},  // {op.name}\n" for op in ops)
-    return f"""{GENERATED}#include "zt/hostapi/catalogue.h"
-
-namespace zt {{
-
-const char* const kApiNames[kApiCount] = {{
-{body}}};
-
-}}  // namespace zt
-"""
+    return {"NAMES": "".join(f"    {gbk_literal(op.name)},  // {op.name}\n" for op in ops)}
 
 
 def entries_header(ops):
-    kinds = wrapped("enum class HostKind : uint8_t { ", list(HOST_KINDS), " };", "  ").rstrip("\n")
-    results = ", ".join(r.host_kind for r in RESULTS.values())
-    kind_rows = "".join(f"    {{{c_string(name)}, {words}}},  // {k}\n"
-                        for k, (words, name) in HOST_KINDS.items())
     result_rows = []
     for word, r in RESULTS.items():
         low, high = r.numbers or (0, 0)
         result_rows.append(f"    {{{c_string(word)}, {c_string(r.accepts)},\n"
                            f"     {'true' if r.numbers else 'false'}, {int64_literal(low)}, "
                            f"{int64_literal(high)}}},\n")
-    return GENERATED + f"""// What the registry says of each operation and of the kinds its host side
-// uses, for the tests and the tools; the DLL carries only the names
-// (catalogue.h).
-#pragma once
-
-#include <cstddef>
-#include <cstdint>
-
-#include "zt/hostapi/catalogue.h"
-
-namespace zt {{
-
-// What a host function receives for one argument: one 32-bit word, or two
-// (a 64-bit value, a real, or a payload's address and count).
-{kinds}
-// What a host function returns.
-enum class HostResult : uint8_t {{ {results} }};
-
-// An argument kind as the workbench and the test kit name it, and the stack
-// words it takes; indexed by the kind.
-struct HostKindDescription {{
-  const char* name;
-  int words;
-}};
-inline constexpr HostKindDescription kHostKindDescriptions[] = {{
-{kind_rows}}};
-
-// A result kind by the registry's word, and what a stand-in host may be told
-// to answer for it; indexed by the kind.
-struct HostResultDescription {{
-  const char* name;
-  const char* accepts;  // for the message that refuses an answer
-  bool number;          // answered by a whole number from low to high
-  int64_t low;
-  int64_t high;
-}};
-inline constexpr HostResultDescription kHostResultDescriptions[] = {{
-{"".join(result_rows)}}};
-
-inline const HostKindDescription& Describe(HostKind kind) {{
-  return kHostKindDescriptions[static_cast<std::size_t>(kind)];
-}}
-inline const HostResultDescription& Describe(HostResult kind) {{
-  return kHostResultDescriptions[static_cast<std::size_t>(kind)];
-}}
-inline int WordsOf(HostKind kind) {{ return Describe(kind).words; }}
-
-struct CatalogueEntry {{
-  const char* name;    // the host API's name, GBK
-  const char* result;  // the result kind; "" for a local operation
-  const char* note;    // what the kinds do not say
-  bool local;          // does work of its own around its host API, or instead of one
-  bool inferred;       // the argument list was read from the API's name
-  bool permission;     // the registration record has a permission of this name
-  bool hostApi;        // calls the host API of its name
-  HostResult hostResult;
-  // What the host API receives after the key, in its order.
-  const HostKind* hostKinds;
-  std::size_t hostKindCount;
-
-  const HostKind* begin() const {{ return hostKinds; }}
-  const HostKind* end() const {{ return hostKinds + hostKindCount; }}
-}};
-
-extern const CatalogueEntry kCatalogue[kApiCount];
-
-}}  // namespace zt
-"""
+    return {
+        "HOST_KINDS": wrapped("  ", list(HOST_KINDS), "", "  "),
+        "HOST_RESULTS": ", ".join(r.host_kind for r in RESULTS.values()),
+        "HOST_KIND_ROWS": "".join(f"    {{{c_string(name)}, {words}}},  // {k}\n"
+                                  for k, (words, name) in HOST_KINDS.items()),
+        "HOST_RESULT_ROWS": "".join(result_rows),
+    }
 
 
 def entries_source(ops):
@@ -348,22 +246,7 @@ def entries_source(ops):
             listed.append(f"    // {op.name}\n" +
                           wrapped("    ", [f"HostKind::{k}" for k in host], ",", "    "))
         count += len(host)
-    return f"""{GENERATED}#include "zt/hostapi/catalogue_entries.h"
-
-namespace zt {{
-namespace {{
-
-// The host kinds of every operation, one after the other.
-const HostKind kHostKinds[] = {{
-{"".join(listed)}}};
-
-}}  // namespace
-
-const CatalogueEntry kCatalogue[kApiCount] = {{
-{"".join(rows)}}};
-
-}}  // namespace zt
-"""
+    return {"HOST_KINDS": "".join(listed), "ENTRIES": "".join(rows)}
 
 
 def kinds_header(ops):
@@ -374,28 +257,22 @@ def kinds_header(ops):
         args = [f"Api::{op.name}", f"std::vector<int>{{{order}}}", f"&HostApiClient::{op.name}"]
         calls.append(wrapped("  visit.template operator()<", types, ">(", "      ") +
                      wrapped("      ", args, ");", "      "))
-    return f"""{GENERATED}// The operations that are one call of their host API, with the C++ kinds
-// of their arguments (argument_kinds.h), for the tests that walk the
-// catalogue: VisitHostCalls calls
-//   visit.template operator()<Result, Kinds...>(api, hostOrder, &HostApiClient::name)
-// for each, in the client's order; hostOrder lists the caller's positions
-// in the order the host receives them.
-#pragma once
-
-#include <vector>
-
-#include "zt/hostapi/host_api_client.h"
-
-namespace zt {{
-
-template <typename Visitor>
-void VisitHostCalls(Visitor& visit) {{
-{"".join(calls)}}}
-
-}}  // namespace zt
-"""
+    return {"VISITS": "".join(calls)}
 
 
+# The tables of each file written, by the file's name (its template is the
+# name with .in).
+SOURCES = {
+    "catalogue.h": catalogue_header,
+    "records.h": records_header,
+    "stand_in_records.h": stand_in_records,
+    "catalogue_names.cpp": names_source,
+    "catalogue_entries.h": entries_header,
+    "catalogue_entries.cpp": entries_source,
+    "catalogue_kinds.h": kinds_header,
+}
+
+# The reference's example of record kinds, which the tests compile as it
 # stands (tests/sdk/public_headers.cmake finds it by the marker).
 RECORD_EXAMPLE = """\
 #include <cstddef>
@@ -579,8 +456,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("registry")
     parser.add_argument("--permissions", required=True)
-    parser.add_argument("--template")
-    parser.add_argument("--locals")
+    parser.add_argument("--templates")
     parser.add_argument("--out")
     parser.add_argument("--docs")
     parser.add_argument("--readme")
@@ -603,20 +479,16 @@ def main():
         for path, text in outputs.items():
             write_if_changed(path, text)
         return
-    if not (args.template and args.locals and args.out):
-        parser.error("--template, --locals and --out, or --docs")
-    template, locals_template = read(args.template), read(args.locals)
+    if not (args.templates and args.out):
+        parser.error("--templates and --out, or --docs")
+    locals_path = os.path.join(args.templates, "local_operations.in")
+    tables = {"host_api_client.h": client_header(ops, read(locals_path), locals_path)}
+    tables.update((name, emit(ops)) for name, emit in SOURCES.items())
+    files = {}
+    for name, values in tables.items():
+        path = os.path.join(args.templates, name + ".in")
+        files[name] = fill(read(path), path, values)
     out = os.path.join(args.out, "zt", "hostapi")
-    files = {
-        "host_api_client.h": client_header(ops, template, locals_template, args.locals),
-        "catalogue.h": catalogue_header(ops),
-        "records.h": records_header(ops),
-        "stand_in_records.h": stand_in_records(ops),
-        "catalogue_names.cpp": names_source(ops),
-        "catalogue_entries.h": entries_header(ops),
-        "catalogue_entries.cpp": entries_source(ops),
-        "catalogue_kinds.h": kinds_header(ops),
-    }
     for name, text in files.items():
         write_if_changed(os.path.join(out, name), text)
 
