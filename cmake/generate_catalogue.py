@@ -3,7 +3,8 @@
 of host API operations (src/zt/hostapi/catalogue.txt).
 
     generate_catalogue.py REGISTRY --permissions LIST --templates DIR --out DIR
-    generate_catalogue.py REGISTRY --permissions LIST --docs FILE [--readme README] [--check]
+    generate_catalogue.py REGISTRY --permissions LIST --example CPP --docs FILE
+                          [--readme README] [--check]
 
 LIST is the host's permission list (src/zt/contract/permissions.txt): the
 header's comments and the reference give each operation's permission with
@@ -21,9 +22,10 @@ and stand_in_records.h (record layouts for tests). Each file NAME is the
 template NAME.in of the templates' DIR with its @PLACEHOLDER@s filled: the
 templates hold the fixed code, this script only the tables the registry
 gives. Files whose text is unchanged are left alone, so the build does not
-recompile for nothing. The second form writes the reference and sets the
-README's figures of the operations, or with --check fails when either
-differs from what it would write.
+recompile for nothing. The second form writes the reference, showing the
+example of record kinds CPP, and sets the README's figures of the
+operations, or with --check fails when either differs from what it would
+write.
 
 Errors name the registry's file and line and show the line.
 """
@@ -272,53 +274,12 @@ SOURCES = {
     "catalogue_kinds.h": kinds_header,
 }
 
-# The reference's example of record kinds, which the tests compile as it
-# stands (tests/sdk/public_headers.cmake finds it by the marker).
-RECORD_EXAMPLE = """\
-#include <cstddef>
-#include <cstdint>
-
-#include "zt/hostapi/cells.h"
-#include "zt/hostapi/host_api_client.h"
-
-// The record kinds this plug-in uses, completed once in a header of its own
-// that every file using them includes. The fields below are placeholders:
-// write the host's, in its order and with its sizes.
-namespace zt {
-
-struct GroupInfo {
-  int64_t group;
-  int32_t memberCount;
-  int32_t memberLimit;
-};
-
-struct FriendInfo {
-  int64_t qq;
-  int32_t age;
-  int32_t gender;
-};
-
-}  // namespace zt
-
-// 查询群信息 fills a record of the caller's.
-int32_t MemberCount(const zt::HostApiClient& client, int64_t account, int64_t group) {
-  zt::GroupInfo info{};
-  if (!client.查询群信息(account, group, info)) return -1;
-  return info.memberCount;
-}
-
-// 取好友列表 stores a block of records of its own into the cell, which the
-// cell frees; Elements() copies them out.
-std::size_t FriendCount(const zt::HostApiClient& client, int64_t account) {
-  zt::ArrayCell<zt::FriendInfo> friends;
-  client.取好友列表(account, friends);
-  return friends.Elements().size();
-}
-"""
-EXAMPLE_MARKER = "<!-- the tests compile this block as it stands -->"
+# Marks a block the tests build as it stands, in the reference as in the
+# README (tests/sdk/build_example.cmake finds the README's by it).
+EXAMPLE_MARKER = "<!-- the tests build this block as it stands -->"
 
 
-def record_section(ops):
+def record_section(ops, example):
     uses = record_uses(ops)
     rows = "".join(f"| `{r}` | {', '.join(f'`{n}`' for n in single)} | "
                    f"{', '.join(f'`{n}`' for n in listed)} |\n"
@@ -342,14 +303,14 @@ the plug-in does not use stays incomplete.
 
 {EXAMPLE_MARKER}
 ```cpp
-{RECORD_EXAMPLE}```
+{example}```
 
 | record kind | one record in | an array cell of them in |
 |---|---|---|
 {rows}"""
 
 
-def docs(ops, unasked):
+def docs(ops, unasked, example):
     n = counts(ops)
     rows = []
     for number, op in enumerate(ops, 1):
@@ -408,7 +369,7 @@ and `zt::Permission` is valued by; the `#` column is the client's order, not
 that number. "none" means the host API needs none. The host's list also holds
 {", ".join(f"`{name}`" for name in unasked)}, which {"names" if len(unasked) == 1 else "name"} no operation.
 
-{record_section(ops)}
+{record_section(ops, example)}
 ## Operations
 
 | # | operation | arguments after the key | result | permission | list | notes |
@@ -458,6 +419,7 @@ def main():
     parser.add_argument("--permissions", required=True)
     parser.add_argument("--templates")
     parser.add_argument("--out")
+    parser.add_argument("--example")
     parser.add_argument("--docs")
     parser.add_argument("--readme")
     parser.add_argument("--check", action="store_true")
@@ -465,7 +427,9 @@ def main():
     ops = read_registry(args.registry)
     unasked = number_permissions(ops, read_permissions(args.permissions), args.registry)
     if args.docs:
-        outputs = {args.docs: docs(ops, unasked)}
+        if not args.example:
+            parser.error("--docs needs --example, the example of record kinds it shows")
+        outputs = {args.docs: docs(ops, unasked, read(args.example))}
         if args.readme:
             outputs[args.readme] = readme(ops, read(args.readme), args.readme)
         if args.check:
