@@ -11,19 +11,22 @@ import sys
 
 
 class Kind:
-    """What one kind word of the registry means: the C++ parameter, what the
-    host receives for it, the test's C++ kind type and how the reference and
-    the comments write it."""
+    """What one kind word of the registry means, in the registry's own terms:
+    what the host receives and how the caller hands it over (the generator
+    spells that in C++), and how the reference and the comments write it."""
 
-    def __init__(self, ctype, host, test_type, host_kind, doc, received="", default=None):
-        self.ctype = ctype          # the parameter's C++ type
-        self.host = host            # the word(s) passed, "{n}" standing for the name
-        self.test_type = test_type  # the zt::kind type the tests expand
+    def __init__(self, word, form, target, host_kind, optional, doc=None, received="",
+                 record=None, numbers=(None, None, None)):
+        self.word = word            # as the registry writes it
+        self.form = form            # "value", "int32 within", "int32 or", "int32 at least",
+                                    # "variable" or "cell"
+        self.target = target        # a value's or a variable's word, what a cell holds
         self.host_kind = host_kind  # the HostKind the host function receives
-        self.doc = doc              # as the reference writes it
+        self.optional = optional    # the caller may leave it out
+        self.doc = doc or word      # as the reference writes it
         self.received = received    # what the comment adds after the name
-        self.default = default      # the C++ default when left out; None: required
-        self.record = None          # the record kind it names, if any
+        self.record = record        # the record kind it names, if any
+        self.default, self.low, self.high = numbers  # an int32 kind's numbers, as written
 
 
 # What a host function receives for an argument: the words it takes and its
@@ -35,23 +38,14 @@ HOST_KINDS = {"Text": (1, "text"), "Int32": (1, "int32"), "Int64": (2, "int64"),
               "ArrayCell": (1, "&array"), "RecordAddress": (1, "&record"), "Bytes": (2, "bytes"),
               "Routine": (1, "routine")}
 
-# kind: (C++ parameter, the word passed, test kind type, host kind, left out)
-VALUES = {
-    "text": ("TextArg", "{n}.CStr()", "kind::Text", "Text", "{}"),
-    "int32": ("int32_t", "{n}", "kind::Int32", "Int32", "0"),
-    "flag": ("bool", "kind::Flag::Host({n})", "kind::Flag", "Flag", "false"),
-    "int64": ("int64_t", "{n}", "kind::Int64", "Int64", "0"),
-    "real": ("double", "{n}", "kind::Real", "Real", "0"),
-    "bytes": ("const Bytes&", "kind::Payload::Host({n})", "kind::Payload", "Bytes", "{}"),
-    "routine": ("RoutineAddress", "kind::Routine::Host({n})", "kind::Routine", "Routine", "{}"),
-}
+# The host kind of each value word.
+VALUES = {"text": "Text", "int32": "Int32", "flag": "Flag", "int64": "Int64", "real": "Real",
+          "bytes": "Bytes", "routine": "Routine"}
 
 
 def value_kind(m):
     base, optional = m.group(1), bool(m.group(2))
-    ctype, host, test_type, host_kind, omitted = VALUES[base]
-    return Kind(ctype, host, test_type, host_kind, m.group(0),
-                default=omitted if optional else None)
+    return Kind(m.group(0), "value", base, VALUES[base], optional)
 
 
 def int32_value(kind, text):
@@ -71,67 +65,45 @@ def int32_within(m):
     int32_value(m.group(0), d)
     if int32_value(m.group(0), lo) > int32_value(m.group(0), hi):
         raise RegistryError(f"{m.group(0)}: the range {lo}..{hi} holds no number")
-    return Kind("int32_t", f"kind::Int32Within<{d}, {lo}, {hi}>::Host({{n}})",
-                f"kind::Int32Within<{d}, {lo}, {hi}>", "Int32",
+    return Kind(m.group(0), "int32 within", "int32", "Int32", True,
                 f"int32? (left out or outside {lo}..{hi}: {d})",
-                f" ({d} when left out or outside {lo}..{hi})", d)
+                f" ({d} when left out or outside {lo}..{hi})", numbers=(d, lo, hi))
 
 
 def int32_or(m):
     d = m.group(1)
     int32_value(m.group(0), d)
-    return Kind("std::optional<int32_t>", f"kind::Int32Or<{d}>::Host({{n}})", f"kind::Int32Or<{d}>",
-                "Int32", f"int32? (left out: {d})", f" ({d} when left out)", "std::nullopt")
+    return Kind(m.group(0), "int32 or", "int32", "Int32", True, f"int32? (left out: {d})",
+                f" ({d} when left out)", numbers=(d, None, None))
 
 
 def int32_at_least(m):
     lo = m.group(1)
     int32_value(m.group(0), lo)
-    return Kind("int32_t", f"kind::Int32AtLeast<{lo}>::Host({{n}})", f"kind::Int32AtLeast<{lo}>",
-                "Int32", f"int32 (below {lo}: {lo})", f" (at least {lo})")
+    return Kind(m.group(0), "int32 at least", "int32", "Int32", False, f"int32 (below {lo}: {lo})",
+                f" (at least {lo})", numbers=(None, lo, None))
 
 
-def by_address(kind, ctype, test_types, host_kind, optional, record=None):
+def by_address(m, form, host_kind, record=None):
     """A parameter passed by address: the caller's variable, record or cell,
-    a pointer when it may be left out."""
-    cell = host_kind.endswith("Cell")
-    if optional:
-        made = Kind(ctype + "*", "{n} ? {n}->Location() : nullptr" if cell else "{n}",
-                    test_types[1], host_kind, kind, " (0 when left out)", "nullptr")
-    else:
-        made = Kind(ctype + "&", "{n}.Location()" if cell else "&{n}", test_types[0], host_kind,
-                    kind)
-    made.record = record
-    return made
+    which it may leave out when marked so."""
+    optional = bool(m.group(2))
+    return Kind(m.group(0), form, m.group(1), host_kind, optional,
+                received=" (0 when left out)" if optional else "", record=record)
 
 
 def variable(m):
-    target, optional = m.group(1), bool(m.group(2))
+    target = m.group(1)
     if target in ("int64", "int32"):
-        alias = "kind::Int64Ref" if target == "int64" else "kind::Int32Ref"
-        return by_address(m.group(0), target + "_t", (alias, alias + "Opt"),
-                          "Int64Address" if target == "int64" else "Int32Address", optional)
-    record = f"::zt::{target}"
-    return by_address(m.group(0), target,
-                      (f"kind::RecordRef<{record}>", f"kind::RecordRefOpt<{record}>"),
-                      "RecordAddress", optional, target)
+        return by_address(m, "variable", "Int64Address" if target == "int64" else "Int32Address")
+    return by_address(m, "variable", "RecordAddress", target)
 
 
 def cell(m):
-    target, optional = m.group(1), bool(m.group(2))
-    if target == "text":
-        return by_address(m.group(0), "TextCell", ("kind::TextCellRef", "kind::TextCellRefOpt"),
-                          "TextCell", optional)
-    if target == "bytes":
-        return by_address(m.group(0), "ByteArrayCell",
-                          ("kind::ByteArrayCellRef", "kind::CellRefOpt<ByteArrayCell>"),
-                          "BytesCell", optional)
-    element = "int64_t" if target == "int64[]" else target[:-2]
-    tested = element if element == "int64_t" else f"::zt::{element}"
-    ctype = "Int64ArrayCell" if element == "int64_t" else f"ArrayCell<{element}>"
-    return by_address(m.group(0), ctype,
-                      (f"kind::ArrayCellRef<{tested}>", f"kind::ArrayCellRefOpt<{tested}>"),
-                      "ArrayCell", optional, None if element == "int64_t" else element)
+    target = m.group(1)
+    if target in ("text", "bytes"):
+        return by_address(m, "cell", "TextCell" if target == "text" else "BytesCell")
+    return by_address(m, "cell", "ArrayCell", None if target == "int64[]" else target[:-2])
 
 
 # The registry's kind words, each read by its own small parser; the first
@@ -155,28 +127,23 @@ def parse_kind(word):
 
 
 class Result:
-    """One result word of the registry: the C++ result, the client's result
-    kind, the host's, how the comments write it, and what a stand-in host may
-    be told to answer for it: a whole number within `numbers` (low, high),
-    described by `accepts` when it is more than that."""
+    """One result word of the registry: the host's result kind, how the
+    comments write it, and what a stand-in host may be told to answer for
+    it: a whole number within `numbers` (low, high), described by `accepts`
+    when it is more than that."""
 
-    def __init__(self, ctype, call, host_kind, doc, accepts=None, numbers=None):
-        self.ctype, self.call, self.host_kind, self.doc = ctype, call, host_kind, doc
+    def __init__(self, host_kind, doc, accepts=None, numbers=None):
+        self.host_kind, self.doc = host_kind, doc
         self.numbers = numbers
         self.accepts = accepts or f"a whole number from {numbers[0]} to {numbers[1]}"
 
 
 RESULTS = {
-    "text": Result("std::string", "result::Text", "Text", "a copy of the host's text",
-                   accepts="any text"),
-    "int32": Result("int32_t", "result::Int32", "Int32", "the host's int32",
-                    numbers=(-2**31, 2**31 - 1)),
-    "flag": Result("bool", "result::Flag", "Flag", "the host's flag",
-                   accepts="true, false, 1 or 0", numbers=(0, 1)),
-    "int64": Result("int64_t", "result::Int64", "Int64", "the host's int64",
-                    numbers=(-2**63, 2**63 - 1)),
-    "none": Result("void", "result::None", "None", "nothing",
-                   accepts="no answer: it returns nothing"),
+    "text": Result("Text", "a copy of the host's text", accepts="any text"),
+    "int32": Result("Int32", "the host's int32", numbers=(-2**31, 2**31 - 1)),
+    "flag": Result("Flag", "the host's flag", accepts="true, false, 1 or 0", numbers=(0, 1)),
+    "int64": Result("Int64", "the host's int64", numbers=(-2**63, 2**63 - 1)),
+    "none": Result("None", "nothing", accepts="no answer: it returns nothing"),
 }
 
 MARKS = {"fixed", "inferred", "no-permission", "local", "no-host-api"}
@@ -217,12 +184,9 @@ class Param:
         if made is None:
             raise RegistryError(f"unknown kind {kind!r} (the registry's head lists the kinds)")
         self.kind = kind
-        self.ctype, self.doc, self.default = made.ctype, made.doc, made.default
-        self.test_type, self.host_kind, self.record = made.test_type, made.host_kind, made.record
-        self.optional = made.default is not None
-        self.host = made.host.replace("{n}", self.name)
+        self.meaning = made
+        self.doc, self.host_kind, self.record = made.doc, made.host_kind, made.record
         self.received = made.received
-        self.cpp_default = None
 
 
 class Operation:
@@ -277,11 +241,6 @@ class Operation:
                       else list(range(len(self.params))))
         if sorted(self.order) != list(range(len(self.params))):
             raise RegistryError("the order is not a permutation of the parameters")
-        # A C++ default only where every parameter behind it has one too.
-        trailing = True
-        for p in reversed(self.params):
-            trailing = trailing and p.optional
-            p.cpp_default = p.default if trailing else None
 
     def host_params(self):
         return [self.params[i] for i in self.order]

@@ -44,6 +44,92 @@ from generate_permissions import read_permissions, write_if_changed  # noqa: E40
 
 WIDTH = 100  # columns of the generated header
 
+# A value word in C++: the parameter's type, the word(s) the host receives
+# ("{n}" standing for the name), the tests' kind type, the default when left
+# out.
+CPP_VALUES = {
+    "text": ("TextArg", "{n}.CStr()", "kind::Text", "{}"),
+    "int32": ("int32_t", "{n}", "kind::Int32", "0"),
+    "flag": ("bool", "kind::Flag::Host({n})", "kind::Flag", "false"),
+    "int64": ("int64_t", "{n}", "kind::Int64", "0"),
+    "real": ("double", "{n}", "kind::Real", "0"),
+    "bytes": ("const Bytes&", "kind::Payload::Host({n})", "kind::Payload", "{}"),
+    "routine": ("RoutineAddress", "kind::Routine::Host({n})", "kind::Routine", "{}"),
+}
+
+# A result word in C++: the operation's result and the client's result kind.
+CPP_RESULTS = {"text": ("std::string", "result::Text"), "int32": ("int32_t", "result::Int32"),
+               "flag": ("bool", "result::Flag"), "int64": ("int64_t", "result::Int64"),
+               "none": ("void", "result::None")}
+
+
+class CppKind:
+    """A parameter's kind in C++: its type, the word(s) the host receives
+    ("{n}" standing for the name), the tests' kind type and the default when
+    left out (None: required)."""
+
+    def __init__(self, ctype, host, test_type, default=None):
+        self.ctype, self.host, self.test_type, self.default = ctype, host, test_type, default
+
+
+def addressed(kind, ctype, test_types):
+    """A kind passed by address: a reference to the caller's variable, record
+    or cell, a pointer when it may be left out."""
+    cell = kind.form == "cell"
+    if kind.optional:
+        return CppKind(ctype + "*", "{n} ? {n}->Location() : nullptr" if cell else "{n}",
+                       test_types[1], "nullptr")
+    return CppKind(ctype + "&", "{n}.Location()" if cell else "&{n}", test_types[0])
+
+
+def cpp_kind(kind):
+    if kind.form == "value":
+        ctype, host, test_type, omitted = CPP_VALUES[kind.target]
+        return CppKind(ctype, host, test_type, omitted if kind.optional else None)
+    if kind.form == "int32 within":
+        tested = f"kind::Int32Within<{kind.default}, {kind.low}, {kind.high}>"
+        return CppKind("int32_t", tested + "::Host({n})", tested, kind.default)
+    if kind.form == "int32 or":
+        tested = f"kind::Int32Or<{kind.default}>"
+        return CppKind("std::optional<int32_t>", tested + "::Host({n})", tested, "std::nullopt")
+    if kind.form == "int32 at least":
+        tested = f"kind::Int32AtLeast<{kind.low}>"
+        return CppKind("int32_t", tested + "::Host({n})", tested)
+    target = kind.target
+    if kind.form == "variable" and target in ("int64", "int32"):
+        alias = "kind::Int64Ref" if target == "int64" else "kind::Int32Ref"
+        return addressed(kind, target + "_t", (alias, alias + "Opt"))
+    if kind.form == "variable":
+        record = f"::zt::{target}"
+        return addressed(kind, target,
+                         (f"kind::RecordRef<{record}>", f"kind::RecordRefOpt<{record}>"))
+    if target == "text":
+        return addressed(kind, "TextCell", ("kind::TextCellRef", "kind::TextCellRefOpt"))
+    if target == "bytes":
+        return addressed(kind, "ByteArrayCell",
+                         ("kind::ByteArrayCellRef", "kind::CellRefOpt<ByteArrayCell>"))
+    element = "int64_t" if target == "int64[]" else target[:-2]
+    tested = element if element == "int64_t" else f"::zt::{element}"
+    ctype = "Int64ArrayCell" if element == "int64_t" else f"ArrayCell<{element}>"
+    return addressed(kind, ctype,
+                     (f"kind::ArrayCellRef<{tested}>", f"kind::ArrayCellRefOpt<{tested}>"))
+
+
+def passed(param):
+    """What the host receives for the parameter, in C++."""
+    return cpp_kind(param.meaning).host.replace("{n}", param.name)
+
+
+def defaults(op):
+    """Each parameter's C++ default: only where every parameter behind it has
+    one too."""
+    found, trailing = [], True
+    for p in reversed(op.params):
+        default = cpp_kind(p.meaning).default
+        trailing = trailing and default is not None
+        found.append(default if trailing else None)
+    return found[::-1]
+
 
 def gbk_literal(text):
     return '"' + "".join(f"\\x{b:02X}" for b in text.encode("gbk")) + '"'
@@ -128,24 +214,24 @@ def wrapped(head, items, tail, indent):
 
 def call(op, indent):
     """The body's call of the host function, with the words of each parameter."""
-    result = RESULTS[op.result]
-    args = [f"Api::{op.name}"] + [p.host for p in op.host_params()]
+    result = CPP_RESULTS[op.result]
+    args = [f"Api::{op.name}"] + [passed(p) for p in op.host_params()]
     keyword = "" if op.result == "none" else "return "
-    return wrapped(f"{indent}{keyword}CallApi<{result.call}>(", args, ");", indent + "    ")
+    return wrapped(f"{indent}{keyword}CallApi<{result[1]}>(", args, ");", indent + "    ")
 
 
 def declaration(op):
-    params = [f"{p.ctype} {p.name}" + (f" = {p.cpp_default}" if p.cpp_default is not None else "")
-              for p in op.params]
+    params = [f"{cpp_kind(p.meaning).ctype} {p.name}" + (f" = {d}" if d is not None else "")
+              for p, d in zip(op.params, defaults(op))]
     return (comment_lines(op, "  ") +
-            wrapped(f"  {RESULTS[op.result].ctype} {op.name}(", params, ") const {", "      ") +
+            wrapped(f"  {CPP_RESULTS[op.result][0]} {op.name}(", params, ") const {", "      ") +
             call(op, "    ") + "  }\n")
 
 
 def host_call(op):
     """The host side of a local operation, which its own code calls."""
-    params = [f"{p.ctype} {p.name}" for p in op.params]
-    head = f"  {RESULTS[op.result].ctype} Host_{op.name}("
+    params = [f"{cpp_kind(p.meaning).ctype} {p.name}" for p in op.params]
+    head = f"  {CPP_RESULTS[op.result][0]} Host_{op.name}("
     return wrapped(head, params, ") const {", "      ") + call(op, "    ") + "  }\n"
 
 
@@ -254,7 +340,7 @@ def entries_source(ops):
 def kinds_header(ops):
     calls = []
     for op in plain(ops):
-        types = [RESULTS[op.result].call] + [p.test_type for p in op.params]
+        types = [CPP_RESULTS[op.result][1]] + [cpp_kind(p.meaning).test_type for p in op.params]
         order = ", ".join(map(str, op.order))
         args = [f"Api::{op.name}", f"std::vector<int>{{{order}}}", f"&HostApiClient::{op.name}"]
         calls.append(wrapped("  visit.template operator()<", types, ">(", "      ") +
