@@ -2,7 +2,7 @@
 """Derives the host API client's sources and its reference from the registry
 of host API operations (src/zt/hostapi/catalogue.txt).
 
-    generate_catalogue.py REGISTRY --permissions LIST --templates DIR --out DIR
+    generate_catalogue.py REGISTRY --permissions LIST --templates TEMPLATES --out DIR
     generate_catalogue.py REGISTRY --permissions LIST --example CPP --docs FILE
                           [--readme README] [--check]
 
@@ -19,9 +19,8 @@ tests, the test kit and the workbench only: catalogue_entries.h and .cpp
 how the tools name the host's kinds and what answers they take),
 catalogue_kinds.h (the operations' C++ kinds, for the tests that walk them)
 and stand_in_records.h (record layouts for tests). Each file NAME is the
-template NAME.in of the templates' DIR with its @PLACEHOLDER@s filled: the
-templates hold the fixed code, this script only the tables the registry
-gives. Files whose text is unchanged are left alone, so the build does not
+template TEMPLATES/NAME.in with its @PLACEHOLDER@s filled: the templates
+hold the fixed code, this script only the tables the registry gives. Files whose text is unchanged are left alone, so the build does not
 recompile for nothing. The second form writes the reference, showing the
 example of record kinds CPP, and sets the README's figures of the
 operations, or with --check fails when either differs from what it would
