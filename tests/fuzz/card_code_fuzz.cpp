@@ -3,7 +3,7 @@
 // character is "]" (a trail byte 0x5D is none), and nothing else changed.
 #include "fuzz_input.h"
 #include "gbk_reference.h"
-#include "zt/hostapi/card_code.h"
+#include "zt/hostapi/local/card_code.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);

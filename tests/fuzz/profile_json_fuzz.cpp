@@ -7,7 +7,7 @@
 #include "fuzz_input.h"
 #include "gbk_reference.h"
 #include "json_reader.h"
-#include "zt/hostapi/profile_json.h"
+#include "zt/hostapi/local/profile_json.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "fuzz_input.h"
-#include "zt/hostapi/voice_plan.h"
+#include "zt/hostapi/local/voice_plan.h"
 #include "zt/text/text.h"
 
 namespace {

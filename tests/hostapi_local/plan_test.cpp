@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "zt/hostapi/restart_script.h"
-#include "zt/hostapi/voice_plan.h"
+#include "zt/hostapi/local/restart_script.h"
+#include "zt/hostapi/local/voice_plan.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "support/temp_directory.h"
-#include "zt/hostapi/restart_script.h"
+#include "zt/hostapi/local/restart_script.h"
 #include "zt/testhost/plugin_library.h"
 
 namespace {

@@ -47,8 +47,7 @@ class WrongLine(unittest.TestCase):
                 run = subprocess.run(
                     [sys.executable, str(SOURCE / "cmake/generate_catalogue.py"), str(changed),
                      "--permissions", str(SOURCE / "src/zt/contract/permissions.txt"),
-                     "--template", str(SOURCE / "src/zt/hostapi/host_api_client.h.in"),
-                     "--locals", str(SOURCE / "src/zt/hostapi/local_operations.in"),
+                     "--templates", str(SOURCE / "src/zt/hostapi"),
                      "--out", work], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
                 self.assertNotEqual(run.returncode, 0)
                 self.assertRegex(run.stderr, rf"catalogue\.txt:{line}: {error}")

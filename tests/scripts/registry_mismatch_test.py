@@ -59,7 +59,9 @@ class Mismatch(unittest.TestCase):
             run = self.generate(
                 "generate_catalogue.py", names_with(change),
                 lambda listed, work: [str(SOURCE / "src/zt/hostapi/catalogue.txt"), "--permissions",
-                                      str(listed), "--docs", str(Path(work) / "host-api.md")])
+                                      str(listed), "--example",
+                                      str(SOURCE / "docs/record_kinds.cpp"),
+                                      "--docs", str(Path(work) / "host-api.md")])
             self.assertNotEqual(run.returncode, 0)
             self.assertRegex(run.stderr, error)
 
@@ -75,6 +77,7 @@ class Mismatch(unittest.TestCase):
             check = [sys.executable, str(SOURCE / "cmake/generate_catalogue.py"),
                      str(SOURCE / "src/zt/hostapi/catalogue.txt"),
                      "--permissions", str(SOURCE / "src/zt/contract/permissions.txt"),
+                     "--example", str(SOURCE / "docs/record_kinds.cpp"),
                      "--docs", str(docs), "--readme", str(readme), "--check"]
             stale = subprocess.run(check, stderr=subprocess.PIPE, text=True)
             self.assertNotEqual(stale.returncode, 0)
@@ -94,6 +97,7 @@ class Mismatch(unittest.TestCase):
                 [sys.executable, str(SOURCE / "cmake/generate_catalogue.py"),
                  str(SOURCE / "src/zt/hostapi/catalogue.txt"),
                  "--permissions", str(SOURCE / "src/zt/contract/permissions.txt"),
+                 "--example", str(SOURCE / "docs/record_kinds.cpp"),
                  "--docs", str(Path(work) / "host-api.md"), "--readme", str(readme)],
                 stderr=subprocess.PIPE, text=True)
             self.assertNotEqual(run.returncode, 0)

@@ -10,7 +10,7 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "cmake"))
-import generate_catalogue  # noqa: E402
+import catalogue_registry  # noqa: E402
 
 
 def main():
@@ -18,7 +18,7 @@ def main():
     parser.add_argument("--registry", required=True)
     parser.add_argument("--dll", required=True)
     args = parser.parse_args()
-    ops = generate_catalogue.read_registry(args.registry)
+    ops = catalogue_registry.read_registry(args.registry)
     with open(args.dll, "rb") as f:
         dll = f.read()
     missing = [op.name for op in ops if not op.local and op.name.encode("gbk") not in dll]

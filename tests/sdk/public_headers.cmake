@@ -2,8 +2,8 @@
 # compiles on its own as strict C++17 without a warning, together they leave
 # no macro of ours defined, no parameter goes by a placeholder name, they
 # refuse literals that are not GBK unless declared UTF-8, and a misspelt
-# zt::Permission, and the reference's example of record kinds (REFERENCE)
-# compiles against them as it stands.
+# zt::Permission, and the reference's example of record kinds (EXAMPLE, which
+# the reference shows) compiles against them.
 cmake_minimum_required(VERSION 3.20)
 
 file(REMOVE_RECURSE ${PREFIX})
@@ -78,20 +78,7 @@ if(code EQUAL 0 OR NOT errors MATCHES "输出日记[^ ]* is not a member of [^ ]
   message(SEND_ERROR "an unknown zt::Permission is not refused with the nearest name:\n${errors}")
 endif()
 
-# The block of the reference that follows its marker, compiled whole.
-file(READ ${REFERENCE} reference)
-set(marker "<!-- the tests compile this block as it stands -->\n```cpp\n")
-string(FIND "${reference}" "${marker}" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "${REFERENCE} has no block marked for the tests to compile")
-endif()
-string(LENGTH "${marker}" length)
-math(EXPR at "${at} + ${length}")
-string(SUBSTRING "${reference}" ${at} -1 example)
-string(FIND "${example}" "\n```" end)
-string(SUBSTRING "${example}" 0 ${end} example)
-file(WRITE ${WORK}/record_kinds.cpp "${example}\n")
-execute_process(COMMAND ${COMPILER} ${flags} -c -o ${WORK}/record_kinds.o ${WORK}/record_kinds.cpp
+execute_process(COMMAND ${COMPILER} ${flags} -c -o ${WORK}/record_kinds.o ${EXAMPLE}
   RESULT_VARIABLE code ERROR_VARIABLE errors)
 if(NOT code EQUAL 0)
   message(SEND_ERROR "the reference's example of record kinds does not compile:\n${errors}")

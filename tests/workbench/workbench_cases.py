@@ -29,11 +29,11 @@ import time
 sys.dont_write_bytecode = True  # nothing written into the source tree
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 sys.path.insert(0, os.path.join(ROOT, "cmake"))
-import generate_catalogue  # noqa: E402
+import catalogue_registry  # noqa: E402
 
 # The host APIs the registry has the client call: the workbench serves each.
 REGISTRY = os.path.join(ROOT, "src", "zt", "hostapi", "catalogue.txt")
-HOST_APIS = generate_catalogue.counts(generate_catalogue.read_registry(REGISTRY))["host APIs"]
+HOST_APIS = catalogue_registry.counts(catalogue_registry.read_registry(REGISTRY))["host APIs"]
 
 if "--plugin-name" not in sys.argv[:-1]:
     sys.exit("workbench_cases.py: --plugin-name NAME is required")

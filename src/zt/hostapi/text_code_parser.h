@@ -6,6 +6,10 @@
 // Every operation is a standard call whose first argument is the object's
 // address. Texts that operations return are allocated from the process heap
 // and released by the caller.
+//
+// Declared beside the client, whose 创建野山桃文本代码解析类对象 returns a
+// TextCodeParser; defined with the local operations
+// (local/text_code_parser.cpp).
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "zt/hostapi/host_api_client.h"
-#include "zt/hostapi/restart_script.h"
+#include "zt/hostapi/local/restart_script.h"
 #include "zt/services/files.h"
 #include "zt/services/process.h"
 #include "zt/services/run_directory.h"

@@ -1,9 +1,9 @@
 // The operations that prepare or finish a host call with work of their own:
 // the profile JSON, text defaults, a routine's address, the private channel's
 // two numbers, the card code's force_send and the parser object.
-#include "zt/hostapi/card_code.h"
 #include "zt/hostapi/host_api_client.h"
-#include "zt/hostapi/profile_json.h"
+#include "zt/hostapi/local/card_code.h"
+#include "zt/hostapi/local/profile_json.h"
 #include "zt/hostapi/text_code_parser.h"
 #include "zt/text/text.h"
 

@@ -1,4 +1,4 @@
-#include "zt/hostapi/voice_plan.h"
+#include "zt/hostapi/local/voice_plan.h"
 
 #include "zt/text/text.h"
 #include "zt/text/well_formed.h"

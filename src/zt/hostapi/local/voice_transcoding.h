@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "zt/hostapi/voice_plan.h"
+#include "zt/hostapi/local/voice_plan.h"
 #include "zt/services/bytes.h"
 
 namespace zt {

@@ -1,4 +1,4 @@
-#include "zt/hostapi/attribute_suffix.h"
+#include "zt/hostapi/local/attribute_suffix.h"
 
 #include "zt/text/text.h"
 

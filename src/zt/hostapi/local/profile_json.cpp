@@ -1,4 +1,4 @@
-#include "zt/hostapi/profile_json.h"
+#include "zt/hostapi/local/profile_json.h"
 
 #include "zt/text/json_escape.h"
 #include "zt/text/text.h"

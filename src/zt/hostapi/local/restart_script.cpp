@@ -1,4 +1,4 @@
-#include "zt/hostapi/restart_script.h"
+#include "zt/hostapi/local/restart_script.h"
 
 #include "zt/text/text.h"
 

@@ -1,4 +1,4 @@
-#include "zt/hostapi/voice_transcoding.h"
+#include "zt/hostapi/local/voice_transcoding.h"
 
 #include <windows.h>
 

@@ -2,8 +2,8 @@
 // or receive it through a byte-array cell; six of them append the uploaded
 // item's attributes to the code the host returns. The words each host API
 // receives are the registry's (Host_ calls, generated).
-#include "zt/hostapi/attribute_suffix.h"
 #include "zt/hostapi/host_api_client.h"
+#include "zt/hostapi/local/attribute_suffix.h"
 
 namespace zt {
 

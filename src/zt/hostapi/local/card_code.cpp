@@ -1,4 +1,4 @@
-#include "zt/hostapi/card_code.h"
+#include "zt/hostapi/local/card_code.h"
 
 #include "zt/text/text.h"
 
