@@ -79,7 +79,8 @@ set(ZT_SDK_HEADERS
   zt/contract/permission_table.h
   zt/contract/plugin_info_builder.h
   zt/contract/nearest_permission.h
-  zt/sdk/plugin.h)
+  zt/sdk/plugin.h
+  zt/sdk/plugin_declaration.h)
 set(ZT_SDK_GENERATED_HEADERS zt/hostapi/catalogue.h zt/hostapi/host_api_client.h
   zt/hostapi/records.h
   zt/contract/permission.h)

@@ -1,10 +1,10 @@
 #include "plugin/app_start.h"
 
 #include "tail/tail_slots.h"
-#include "zt/hostapi/host_api_client.h"
+#include "zt/sdk/plugin.h"
 
 namespace zt {
 
-void StartPlugin() { DataDirectory = ApiClient().取插件数据目录() + "/"; }
+void StartPlugin() { DataDirectory = Client().取插件数据目录() + "/"; }
 
 }  // namespace zt

@@ -1,9 +1,9 @@
 // Load and unload of the library, attached to the loader's notifications.
 #include <windows.h>
 
-#include "plugin/text_slots.h"
 #include "tail/tail_slots.h"
-#include "zt/hostapi/host_api_client.h"
+#include "zt/base/plugin_name.h"
+#include "zt/sdk/plugin.h"
 #include "zt/services/run_directory.h"
 
 // The C++ runtime's release of what it keeps for the life of the program
@@ -18,12 +18,16 @@ namespace {
 // be started under the loader lock.
 void OnLoad() {
   zt::FixRunDirectory();
-  zt::ApiClient();
+  zt::Client();
 }
 
+// The client first, then the texts: the tail's, the hook's answers, the
+// records, and PluginName last.
 void OnUnload() {
   zt::DestroyApiClient();
-  zt::ReleaseTextSlots();
+  zt::ReleaseTailSlots();
+  zt::ReleaseExportTexts();
+  zt::PluginName.reset();
   // Unloaded and loaded again, the library would otherwise lose that pool
   // each time.
   __gnu_cxx::__freeres();
@@ -34,9 +38,6 @@ void OnUnload() {
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {
     OnLoad();
-  } else if (reason == DLL_THREAD_DETACH) {
-    // A host that starts a thread per message leaves nothing behind.
-    zt::LastHookResult.ReleaseCurrentThread();
   } else if (reason == DLL_PROCESS_DETACH) {
     OnUnload();
   }

@@ -12,23 +12,6 @@ namespace {
 
 std::mutex hookCalls;
 
-// The plug-in's own copy of the host's record: the host's texts are only
-// read during the call, never kept.
-struct MessageCopy {
-  std::optional<std::string> text1;
-  std::optional<std::string> text2;
-  std::optional<std::string> text3;
-  std::optional<std::string> body;
-};
-
-std::optional<std::string> CopyText(const char* p) {
-  return p ? std::optional<std::string>(p) : std::nullopt;
-}
-
-MessageCopy CopyMessage(const PluginMessage& m) {
-  return {CopyText(m.text1), CopyText(m.text2), CopyText(m.text3), CopyText(m.body)};
-}
-
 std::optional<std::string> WithTail(const std::optional<std::string>& body,
                                     const std::string& tail) {
   if (tail.empty()) return body;
@@ -44,11 +27,10 @@ std::optional<std::string> WithTail(const std::optional<std::string>& body,
 
 }  // namespace
 
-const char* OnOutgoingMessage(const PluginMessage* message) {
+std::optional<std::string> OnOutgoingMessage(const std::optional<std::string>& body) {
   std::lock_guard<std::mutex> lock(hookCalls);
-  const MessageCopy copy = message ? CopyMessage(*message) : MessageCopy{};
   LastTail = LoadTail();
-  return LastHookResult.Replace(WithTail(copy.body, *LastTail));
+  return WithTail(body, *LastTail);
 }
 
 }  // namespace zt

@@ -1,15 +1,14 @@
 // The outgoing-message hook behind _OnPluginMessage.
 #pragma once
 
-#include "zt/contract/plugin_message.h"
+#include <optional>
+#include <string>
 
 namespace zt {
 
 // The body to send: with a stored tail, the body, CR LF and the tail (a null
-// body counts as empty); without one, a copy of the body (null for null).
-// The text is kept in the calling thread's slot of LastHookResult and stays
-// valid until that thread calls again (or ends, or the plug-in is unloaded):
-// another thread's call never releases it. Whole calls are serialised.
-const char* OnOutgoingMessage(const PluginMessage* message);
+// body counts as empty); without one, the body as it came (nullopt for
+// nullopt). Whole calls are serialised.
+std::optional<std::string> OnOutgoingMessage(const std::optional<std::string>& body);
 
 }  // namespace zt

@@ -19,22 +19,24 @@ using zt::testkit::PluginUnderTest;
 constexpr const char* kDeclared = "fixture_declared.dll";
 constexpr const char* kUtf8 = "fixture_declared_utf8.dll";
 
+// An export's address as the record gives it.
+int32_t Address(const zt::testkit::PluginLibrary& library, const char* name) {
+  return static_cast<int32_t>(reinterpret_cast<uintptr_t>(library.Export(name)));
+}
+
 // The record the declaration stands for, rendered by the builder with the
 // DLL's own export addresses.
 std::string ExpectedRecord(const zt::testkit::PluginLibrary& library) {
-  auto address = [&](const char* name) {
-    return static_cast<int32_t>(reinterpret_cast<uintptr_t>(library.Export(name)));
-  };
   zt::PluginInfoBuilder builder;
   builder.Set_appname("声明的插件");
   builder.Set_author("作者");
   builder.Set_appv("2.0");
   builder.Set_describe("由 SDK 写出口");
-  builder.Set_useproaddres(address("_AppStart"));
-  builder.Set_banproaddres(address("_AppEnd"));
-  builder.Set_unitproaddres(address("_AppUnload"));
-  builder.Set_setproaddres(address("_ControlPanel"));
-  builder.Set_PmDealFunc(address("_OnPluginMessage"));
+  builder.Set_useproaddres(Address(library, "_AppStart"));
+  builder.Set_banproaddres(Address(library, "_AppEnd"));
+  builder.Set_unitproaddres(Address(library, "_AppUnload"));
+  builder.Set_setproaddres(Address(library, "_ControlPanel"));
+  builder.Set_PmDealFunc(Address(library, "_OnPluginMessage"));
   EXPECT_TRUE(builder.AddPermissions({"输出日志"}, "写日志"));
   EXPECT_TRUE(builder.AddPermissions({"取框架QQ", "上传QQ封面"}, "看账号"));
   return builder.Render();
@@ -173,6 +175,43 @@ TEST(DeclaredPluginRefusals, ADeclarationThatThrowsRegistersNothingAndIsLogged) 
             (std::vector<std::string>{"插件入口 初始化 抛出了异常：declaration failed",
                                       "插件入口 _AppStart 抛出了异常：declaration failed",
                                       "插件入口 _OnPluginMessage 抛出了异常：declaration failed"}));
+}
+
+TEST(EveryPermission, OneReasonAsksForTheHostsWholeTableInItsOrder) {
+  PluginUnderTest plugin{"fixture_every_permission.dll"};
+  const zt::testkit::PluginLibrary& library = plugin.Library();
+  zt::PluginInfoBuilder builder;
+  builder.Set_appname("全权的插件");
+  builder.Set_author("作者");
+  builder.Set_appv("1.0");
+  builder.Set_describe("要全部权限");
+  builder.Set_useproaddres(Address(library, "_AppStart"));
+  builder.Set_banproaddres(Address(library, "_AppEnd"));
+  builder.Set_unitproaddres(Address(library, "_AppUnload"));
+  builder.Set_PmDealFunc(Address(library, "_OnPluginMessage"));
+  builder.RequestAllPermissions("都要");
+  EXPECT_EQ(plugin.Register(), builder.Render());
+}
+
+TEST(NullableHook, TellsANullTextFromAnEmptyOneAndMayAnswerNull) {
+  PluginUnderTest plugin{"fixture_every_permission.dll"};
+  plugin.Register();
+  const zt::testkit::PluginLibrary& library = plugin.Library();
+  const struct {
+    const char* text1;
+    const char* body;
+    const char* answer;
+  } cases[] = {
+      {nullptr, nullptr, nullptr}, {"", nullptr, nullptr}, {nullptr, "", "|无"}, {"", "", "|有"},
+      {"一", "体", "体|有"},
+  };
+  for (const auto& c : cases) {
+    zt::testkit::Message message;
+    message.text1 = c.text1;
+    message.body = c.body;
+    EXPECT_STREQ(library.OnPluginMessage(&message), c.answer);  // null only for null
+  }
+  EXPECT_EQ(library.OnPluginMessage(nullptr), nullptr);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "plugin/app_start.h"
 #include "support/temp_directory.h"
 #include "tail/tail_slots.h"
-#include "zt/hostapi/host_api_client.h"
+#include "zt/sdk/plugin.h"
 #include "zt/testhost/fake_host.h"
 #include "zt/testhost/plugin_library.h"
 
@@ -96,7 +96,7 @@ TEST(AppStart, KeepsTheAnswerWithASlashAppended) {
       });
     }
     if (row.initialized) {
-      zt::ApiClient().Initialize("插件密钥", host.ApiTable());
+      zt::Client().Initialize("插件密钥", host.ApiTable());
     }
     zt::DataDirectory = "旧的";
     zt::StartPlugin();

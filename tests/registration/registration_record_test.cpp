@@ -5,14 +5,24 @@
 #include <set>
 #include <string>
 
+#include "plugin/declaration.h"
 #include "plugin/maker.h"
-#include "plugin/registration_record.h"
 #include "zt/base/fatal_fault.h"
 #include "zt/base/plugin_name.h"
 #include "zt/contract/permission_table.h"
 #include "zt/contract/plugin_info_builder.h"
+#include "zt/sdk/plugin_record.h"
 
 namespace {
+
+// The record of the plug-in's declaration, with work at each of its entry
+// points; in GBK, so no conversion is asked for.
+std::string Rendered(const zt::EntryAddresses& e) {
+  zt::EntryWork work{[] {}, [] {}, [](const zt::NullableMessage& m) { return m.body; }};
+  const zt::PluginRecord rendered = zt::RenderPluginRecord(zt::TailPlugin(work), e, {});
+  EXPECT_TRUE(rendered.refusals.empty());
+  return rendered.record;
+}
 
 std::string ExpectedRecord(const zt::EntryAddresses& e) {
   std::string r = "{\"sdkv\":\"" + std::string(zt::PluginInfoBuilder::kSdkVersion) +
@@ -42,7 +52,7 @@ TEST(RegistrationRecord, MatchesTheAssembledTextByteForByte) {
   e.appUnload = static_cast<int32_t>(0x80001000u);
   e.controlPanel = -1;
   e.onPluginMessage = 4096;
-  const std::string record = zt::RenderRegistration(e);
+  const std::string record = Rendered(e);
   EXPECT_EQ(record, ExpectedRecord(e));
 
   // 10 + 10 + 11 (with its minus) + 2 + 4 characters of addresses.
@@ -51,7 +61,7 @@ TEST(RegistrationRecord, MatchesTheAssembledTextByteForByte) {
 
   EXPECT_EQ(zt::PluginName, std::optional<std::string>(zt::kPluginName));
   EXPECT_EQ(zt::InstalledFaultHandler(), &zt::RuntimeErrorHandler);
-  EXPECT_EQ(zt::RenderRegistration(e), record);
+  EXPECT_EQ(Rendered(e), record);
 }
 
 TEST(PermissionTable, HoldsEveryNameOnceInTheHostsOrder) {

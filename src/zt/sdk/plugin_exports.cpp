@@ -9,13 +9,14 @@
 #include <exception>
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
+#include <utility>
 
 #include "zt/base/thread_texts.h"
 #include "zt/contract/exports.h"
-#include "zt/contract/nearest_permission.h"
 #include "zt/contract/plugin_info_builder.h"
 #include "zt/sdk/plugin.h"
+#include "zt/sdk/plugin_record.h"
 #include "zt/services/code_page.h"
 #include "zt/services/gbk_utf8.h"
 #include "zt/text/text.h"
@@ -39,19 +40,12 @@ const Plugin& Declared() {
   return plugin;
 }
 
-// A text of the declaration as the host reads it: GBK as written, or
-// converted from UTF-8; nullopt when it does not convert.
-std::optional<std::string> HostText(const std::string& text, LiteralCharset literals) {
-  if (literals == LiteralCharset::kGbk) return text;
-  return Gbk(text);
-}
-
-// A UTF-8 text the host cannot take as it is, for a log line: '?' stands for
-// what GBK lacks.
-std::string Shown(const std::string& text, LiteralCharset literals) {
-  if (literals == LiteralCharset::kGbk) return text;
-  return Narrow(Widen(text, kUtf8CodePage));
-}
+// The platform's conversions of a declaration written in UTF-8.
+const Utf8Conversions kUtf8Conversions = {
+    [](std::string_view utf8) { return Gbk(utf8); },
+    // '?' stands for what GBK lacks.
+    [](std::string_view utf8) { return Narrow(Widen(utf8, kUtf8CodePage)); },
+};
 
 void Log(const std::string& line) { Client().输出日志(line); }
 
@@ -60,7 +54,9 @@ void Log(const std::string& line) { Client().输出日志(line); }
 void ReportEscaped(const char* entry, const char* what) noexcept {
   try {
     std::string shown = what ? what : "（不是 std::exception 的异常）";
-    if (what) shown = HostText(shown, declaredLiterals).value_or(shown);
+    if (what && declaredLiterals == LiteralCharset::kUtf8) {
+      shown = kUtf8Conversions.toGbk(shown).value_or(shown);
+    }
     Log(std::string("插件入口 ") + entry + " 抛出了异常：" + shown);
   } catch (...) {
   }
@@ -91,80 +87,37 @@ int32_t Run(const char* entry, const Plugin::Handler Plugin::Handlers::*which) {
       [] { return 0; });
 }
 
-template <typename Routine>
-int32_t AddressIf(bool given, Routine* routine) {
-  return given ? EntryAddress(routine) : 0;
-}
-
-// Adds the declared permissions; false, with each name the host lacks
-// logged beside the nearest one it has, when a name is not the host's.
-bool AddPermissions(const Plugin& plugin, PluginInfoBuilder& builder) {
-  bool known = true;
-  for (const Plugin::PermissionRequest& request : plugin.Requests()) {
-    std::vector<int32_t> indices;
-    for (Permission permission : request.permissions) {
-      indices.push_back(static_cast<int32_t>(permission));
-    }
-    for (const std::string& name : request.names) {
-      const std::optional<std::string> hostName = HostText(name, plugin.Literals());
-      const std::optional<int32_t> index =
-          hostName ? PluginInfoBuilder::PermissionIndex(*hostName) : std::nullopt;
-      if (index) {
-        indices.push_back(*index);
-        continue;
-      }
-      const std::string shown = Shown(name, plugin.Literals());
-      Log("权限名“" + shown + "”不在框架的权限表中，是不是“" + NearestPermission(shown) +
-          "”？插件没有注册。");
-      known = false;
-    }
-    const std::optional<std::string> reason = HostText(request.reason, plugin.Literals());
-    if (!reason) {
-      Log("权限理由“" + Shown(request.reason, plugin.Literals()) +
-          "”含有 GBK 没有的字符或不是 UTF-8。插件没有注册。");
-      known = false;
-    }
-    if (known) builder.AddPermissions(indices, *reason);
-  }
-  return known;
-}
-
-// The identity set on the builder; false, logged, for a text that does not
-// convert to GBK.
-bool SetIdentity(const Plugin& plugin, PluginInfoBuilder& builder) {
-  const LiteralCharset literals = plugin.Literals();
-  const std::optional<std::string> name = HostText(plugin.Name(), literals);
-  const std::optional<std::string> author = HostText(plugin.Author(), literals);
-  const std::optional<std::string> version = HostText(plugin.Version(), literals);
-  const std::optional<std::string> description = HostText(plugin.Description(), literals);
-  if (!name || !author || !version || !description) {
-    Log("插件的名称、作者、版本或说明含有 GBK 没有的字符或不是 UTF-8。插件没有注册。");
-    return false;
-  }
-  builder.Set_appname(*name);
-  builder.Set_author(*author);
-  builder.Set_appv(*version);
-  builder.Set_describe(*description);
-  return true;
-}
-
+// The record, its refusals logged.
 std::string Registration() {
-  const Plugin& plugin = Declared();
-  PluginInfoBuilder builder;
-  if (!SetIdentity(plugin, builder) || !AddPermissions(plugin, builder)) return std::string();
-  const Plugin::Handlers& handlers = plugin.Entries();
-  builder.Set_useproaddres(EntryAddress(&ZtAppStart));
-  builder.Set_banproaddres(EntryAddress(&ZtAppEnd));
-  builder.Set_unitproaddres(EntryAddress(&ZtAppUnload));
-  builder.Set_setproaddres(AddressIf(bool(handlers.settings), &ZtControlPanel));
-  builder.Set_PmDealFunc(AddressIf(bool(handlers.message), &ZtOnPluginMessage));
-  return builder.Render();
+  EntryAddresses entries;
+  entries.appStart = EntryAddress(&ZtAppStart);
+  entries.appEnd = EntryAddress(&ZtAppEnd);
+  entries.appUnload = EntryAddress(&ZtAppUnload);
+  entries.controlPanel = EntryAddress(&ZtControlPanel);
+  entries.onPluginMessage = EntryAddress(&ZtOnPluginMessage);
+  PluginRecord rendered = RenderPluginRecord(Declared(), entries, kUtf8Conversions);
+  for (const std::string& refusal : rendered.refusals) Log(refusal);
+  return std::move(rendered.record);
 }
 
-Message Copied(const PluginMessage* message) {
+std::optional<std::string> CopiedText(const char* text) {
+  return text ? std::optional<std::string>(text) : std::nullopt;
+}
+
+NullableMessage Copied(const PluginMessage* message) {
   if (!message) return {};
-  return {text::FromC(message->text1), text::FromC(message->text2), text::FromC(message->text3),
-          text::FromC(message->body)};
+  return {CopiedText(message->text1), CopiedText(message->text2), CopiedText(message->text3),
+          CopiedText(message->body)};
+}
+
+// The hook's answer, kept like any result: null for nullopt.
+const char* Answer(const Plugin::Handlers& handlers, const PluginMessage* message) {
+  NullableMessage copy = Copied(message);
+  if (handlers.nullableMessage) return hookResults.Replace(handlers.nullableMessage(copy));
+  return hookResults.Replace(handlers.message({std::move(copy.text1).value_or(std::string()),
+                                               std::move(copy.text2).value_or(std::string()),
+                                               std::move(copy.text3).value_or(std::string()),
+                                               std::move(copy.body).value_or(std::string())}));
 }
 
 // The body as it came, kept like any result; the host's own text when even
@@ -190,6 +143,11 @@ void NTAPI OnThreadEvent(PVOID, DWORD reason, PVOID) {
 __attribute__((section(".CRT$XLF"), used)) const PIMAGE_TLS_CALLBACK threadCallback = OnThreadEvent;
 
 }  // namespace
+
+void ReleaseExportTexts() {
+  hookResults.reset();
+  registrations.reset();
+}
 }  // namespace zt
 
 extern "C" {
@@ -213,9 +171,9 @@ const char* __stdcall ZtOnPluginMessage(const zt::PluginMessage* message) {
   return zt::Guarded(
       "_OnPluginMessage",
       [&] {
-        const zt::Plugin::MessageHandler& handler = zt::Declared().Entries().message;
-        if (!handler) return zt::Unchanged(message);
-        return zt::hookResults.Replace(handler(zt::Copied(message)));
+        const zt::Plugin& plugin = zt::Declared();
+        if (!plugin.HasHook()) return zt::Unchanged(message);
+        return zt::Answer(plugin.Entries(), message);
       },
       [&] { return zt::Unchanged(message); });
 }

@@ -1,13 +1,8 @@
-#include "zt/sdk/plugin.h"
+#include "zt/sdk/plugin_declaration.h"
 
 #include <utility>
 
 namespace zt {
-
-HostApiClient& Client() {
-  static HostApiClient client;
-  return client;
-}
 
 Plugin::Plugin(std::string name, std::string author, std::string version, std::string description,
                LiteralCharset literals)
@@ -27,6 +22,16 @@ Plugin& Plugin::Permissions(std::initializer_list<std::string_view> names,
 Plugin& Plugin::Permissions(std::initializer_list<Permission> permissions,
                             std::string_view reason) {
   requests_.push_back({{}, std::vector<Permission>(permissions), std::string(reason)});
+  return *this;
+}
+
+Plugin& Plugin::AllPermissions(std::string_view reason) {
+  std::vector<Permission> all;
+  all.reserve(kPermissionCount);
+  for (int32_t index = 1; index <= kPermissionCount; ++index) {
+    all.push_back(static_cast<Permission>(index));
+  }
+  requests_.push_back({{}, std::move(all), std::string(reason)});
   return *this;
 }
 
@@ -52,6 +57,13 @@ Plugin& Plugin::OnSettings(Handler handler) {
 
 Plugin& Plugin::OnMessage(MessageHandler handler) {
   handlers_.message = std::move(handler);
+  handlers_.nullableMessage = nullptr;
+  return *this;
+}
+
+Plugin& Plugin::OnNullableMessage(NullableMessageHandler handler) {
+  handlers_.nullableMessage = std::move(handler);
+  handlers_.message = nullptr;
   return *this;
 }
 

@@ -1,0 +1,104 @@
+#include "zt/sdk/plugin_record.h"
+
+#include "zt/contract/nearest_permission.h"
+#include "zt/contract/plugin_info_builder.h"
+
+namespace zt {
+namespace {
+
+class Rendering {
+ public:
+  Rendering(const Plugin& plugin, const Utf8Conversions& utf8) : plugin_(plugin), utf8_(utf8) {}
+
+  // A text of the declaration as the host reads it: GBK as written, or
+  // converted from UTF-8; nullopt when it does not convert.
+  std::optional<std::string> HostText(const std::string& text) const {
+    if (plugin_.Literals() == LiteralCharset::kGbk) return text;
+    return utf8_.toGbk(text);
+  }
+
+  // A text the host cannot take as it is, for a log line.
+  std::string Shown(const std::string& text) const {
+    if (plugin_.Literals() == LiteralCharset::kGbk) return text;
+    return utf8_.shown(text);
+  }
+
+  // The identity set on the builder; false, refused, for a text that does
+  // not convert to GBK.
+  bool SetIdentity(PluginInfoBuilder& builder, std::vector<std::string>& refusals) const {
+    const std::optional<std::string> name = HostText(plugin_.Name());
+    const std::optional<std::string> author = HostText(plugin_.Author());
+    const std::optional<std::string> version = HostText(plugin_.Version());
+    const std::optional<std::string> description = HostText(plugin_.Description());
+    if (!name || !author || !version || !description) {
+      refusals.push_back(
+          "插件的名称、作者、版本或说明含有 GBK 没有的字符或不是 UTF-8。插件没有注册。");
+      return false;
+    }
+    builder.Set_appname(*name);
+    builder.Set_author(*author);
+    builder.Set_appv(*version);
+    builder.Set_describe(*description);
+    return true;
+  }
+
+  // Adds the declared permissions; false, with each name the host lacks
+  // refused beside the nearest one it has, when a name is not the host's.
+  bool AddPermissions(PluginInfoBuilder& builder, std::vector<std::string>& refusals) const {
+    bool known = true;
+    for (const Plugin::PermissionRequest& request : plugin_.Requests()) {
+      std::vector<int32_t> indices;
+      indices.reserve(request.permissions.size() + request.names.size());
+      for (Permission permission : request.permissions) {
+        indices.push_back(static_cast<int32_t>(permission));
+      }
+      for (const std::string& name : request.names) {
+        const std::optional<std::string> hostName = HostText(name);
+        const std::optional<int32_t> index =
+            hostName ? PluginInfoBuilder::PermissionIndex(*hostName) : std::nullopt;
+        if (index) {
+          indices.push_back(*index);
+          continue;
+        }
+        const std::string shown = Shown(name);
+        refusals.push_back("权限名“" + shown + "”不在框架的权限表中，是不是“" +
+                           NearestPermission(shown) + "”？插件没有注册。");
+        known = false;
+      }
+      const std::optional<std::string> reason = HostText(request.reason);
+      if (!reason) {
+        refusals.push_back("权限理由“" + Shown(request.reason) +
+                           "”含有 GBK 没有的字符或不是 UTF-8。插件没有注册。");
+        known = false;
+      }
+      if (known) builder.AddPermissions(indices, *reason);
+    }
+    return known;
+  }
+
+ private:
+  const Plugin& plugin_;
+  const Utf8Conversions& utf8_;
+};
+
+}  // namespace
+
+PluginRecord RenderPluginRecord(const Plugin& plugin, const EntryAddresses& entries,
+                                const Utf8Conversions& utf8) {
+  const Rendering rendering(plugin, utf8);
+  PluginRecord rendered;
+  PluginInfoBuilder builder;
+  if (!rendering.SetIdentity(builder, rendered.refusals) ||
+      !rendering.AddPermissions(builder, rendered.refusals)) {
+    return rendered;
+  }
+  builder.Set_useproaddres(entries.appStart);
+  builder.Set_banproaddres(entries.appEnd);
+  builder.Set_unitproaddres(entries.appUnload);
+  builder.Set_setproaddres(plugin.Entries().settings ? entries.controlPanel : 0);
+  builder.Set_PmDealFunc(plugin.HasHook() ? entries.onPluginMessage : 0);
+  rendered.record = builder.Render();
+  return rendered;
+}
+
+}  // namespace zt

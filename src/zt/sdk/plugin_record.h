@@ -1,0 +1,47 @@
+// The registration record a declaration stands for, free of the platform:
+// the SDK's 初始化 renders it with the exports' addresses and the platform's
+// conversions, and a test can render it natively.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zt/sdk/plugin_declaration.h"
+
+namespace zt {
+
+// Where the entry points are, as the record gives them: 32-bit signed.
+struct EntryAddresses {
+  int32_t appStart = 0;
+  int32_t appEnd = 0;
+  int32_t appUnload = 0;
+  int32_t controlPanel = 0;
+  int32_t onPluginMessage = 0;
+};
+
+// How a declaration written in UTF-8 reaches the host's GBK; not used for a
+// declaration in GBK.
+struct Utf8Conversions {
+  // nullopt for a character GBK lacks or bytes that are not UTF-8.
+  std::optional<std::string> (*toGbk)(std::string_view utf8);
+  // For a log line: '?' stands for what GBK lacks.
+  std::string (*shown)(std::string_view utf8);
+};
+
+// The record, or why there is none.
+struct PluginRecord {
+  std::string record;                 // empty when refused
+  std::vector<std::string> refusals;  // the lines to log, in order
+};
+
+// Renews PluginName and the fault report (Set_appname), then renders the
+// identity, the entry points (the settings and the hook only when declared)
+// and the permissions. A name the host lacks, or a text that does not
+// convert, refuses the record.
+PluginRecord RenderPluginRecord(const Plugin& plugin, const EntryAddresses& entries,
+                                const Utf8Conversions& utf8);
+
+}  // namespace zt
