@@ -76,6 +76,27 @@ TEST(ThreadResults, AnAnswerStaysValidWhileAnotherThreadCalls) {
   owner.join();
 }
 
+// A host may register on a thread of its own and read the record after that
+// thread has ended: the record stays until that thread's next 初始化 or
+// unload, where the hook's answer goes with its thread.
+TEST(ThreadResults, TheRecordOutlivesTheThreadThatRegistered) {
+  EnabledPlugin p;
+  const std::string table = p.TableText();
+  const char* record = nullptr;
+  // Released, its bytes would stay in place a while (see above): the heap
+  // tells whether it is still held.
+  const long long before = HeapBytes();
+  std::thread registering([&] { record = p.Plugin().Initialize(table.c_str(), "load-key"); });
+  registering.join();
+  const long long held = HeapBytes() - before;
+  ASSERT_NE(record, nullptr);
+  const std::string expected = record;
+  EXPECT_GE(held, static_cast<long long>(expected.size()));
+  // Compared, not printed: the record is some 19 KB.
+  EXPECT_TRUE(p.Plugin().Initialize(table.c_str(), "load-key") == expected);
+  EXPECT_TRUE(std::string(record) == expected) << "the first record changed after its thread ended";
+}
+
 // A thread per message: each thread's answer goes when the thread ends.
 TEST(ThreadResults, AThreadPerMessageLeavesNothingBehind) {
   constexpr int kThreads = 2000;

@@ -131,11 +131,12 @@ const char* Unchanged(const PluginMessage* message) noexcept {
   }
 }
 
-// A thread's results go when the thread ends. A TLS callback, not DllMain,
-// so that a plug-in keeps its own DllMain.
+// A thread's hook answers go when the thread ends. Its record stays: a host
+// may register on a thread of its own and read the record once that thread
+// has ended, and it registers once or a few times. A TLS callback, not
+// DllMain, so that a plug-in keeps its own DllMain.
 void NTAPI OnThreadEvent(PVOID, DWORD reason, PVOID) {
   if (reason != DLL_THREAD_DETACH) return;
-  registrations.ReleaseCurrentThread();
   hookResults.ReleaseCurrentThread();
 }
 
