@@ -17,7 +17,11 @@
 // logged through 输出日志 with the export's name and its text, and the export
 // returns what changes nothing: the body as it came for the hook, 0 for the
 // others, and for 初始化 an empty record, as it returns for a permission name
-// the host lacks (logged with the nearest name it has). A fatal fault
+// the host lacks (logged with the nearest name it has). These reports go
+// through 输出日志, so a record whose declaration does not ask for it asks
+// for it after the declared permissions, with a reason of the SDK's
+// (plugin_record.cpp); a declaration that asks for it, or for every
+// permission, is rendered as declared. A fatal fault
 // (zt/base/fatal_fault.h) is no exception: it shows its report and ends the
 // process, from a handler as anywhere.
 //

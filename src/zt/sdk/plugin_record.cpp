@@ -6,6 +6,12 @@
 namespace zt {
 namespace {
 
+// The SDK's own reports (an escaped exception, a misspelt permission, a host
+// function that took other words than it was given) go to the host's log: a
+// host that refuses calls not asked for would drop them.
+constexpr Permission kReportsPermission = Permission::输出日志;
+constexpr char kReportsReason[] = "插件开发包用它把插件的错误报告写进框架日志";
+
 class Rendering {
  public:
   Rendering(const Plugin& plugin, const Utf8Conversions& utf8) : plugin_(plugin), utf8_(utf8) {}
@@ -42,6 +48,23 @@ class Rendering {
     return true;
   }
 
+  // Whether the declaration asks for `permission`, as a name or as itself.
+  bool Asks(Permission permission) const {
+    for (const Plugin::PermissionRequest& request : plugin_.Requests()) {
+      for (Permission asked : request.permissions) {
+        if (asked == permission) return true;
+      }
+      for (const std::string& name : request.names) {
+        const std::optional<std::string> hostName = HostText(name);
+        if (hostName &&
+            PluginInfoBuilder::PermissionIndex(*hostName) == static_cast<int32_t>(permission)) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
   // Adds the declared permissions; false, with each name the host lacks
   // refused beside the nearest one it has, when a name is not the host's.
   bool AddPermissions(PluginInfoBuilder& builder, std::vector<std::string>& refusals) const {
@@ -72,6 +95,9 @@ class Rendering {
         known = false;
       }
       if (known) builder.AddPermissions(indices, *reason);
+    }
+    if (known && !Asks(kReportsPermission)) {
+      builder.AddPermission(static_cast<int32_t>(kReportsPermission), kReportsReason);
     }
     return known;
   }
