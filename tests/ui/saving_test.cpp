@@ -17,7 +17,8 @@ using SavingTest = WindowTest;
 // Host threads sending messages as fast as the hook answers them, each its
 // own body, noting every tail their answers carried and counting answers
 // that are not their own body with a tail once the first keystroke was
-// stored.
+// stored, or whose tail is shorter than the text stored before the send
+// (typing only adds at the end).
 class BusyHost {
  public:
   explicit BusyHost(const zt::testkit::EnabledPlugin& plugin) {
@@ -26,12 +27,12 @@ class BusyHost {
       s.thread = std::thread([this, &plugin, &s] {
         const std::string mine = s.body + "\r\n";
         while (!stop_) {
-          const bool tailStored = tailStored_;
+          const std::size_t stored = stored_;
           const std::string answer = plugin.Send(s.body.c_str()).value_or("<null>");
           ++sent_;
-          if (answer.rfind(mine, 0) == 0) {
+          if (answer.rfind(mine, 0) == 0 && answer.size() >= mine.size() + stored) {
             s.tails.insert(answer.substr(mine.size()));
-          } else if (tailStored || answer != s.body) {
+          } else if (stored > 0 || answer != s.body) {
             ++wrong_;
           }
         }
@@ -39,7 +40,8 @@ class BusyHost {
     }
   }
   ~BusyHost() { Stop(); }
-  void TailStored() { tailStored_ = true; }
+  // The box's text, of `length` bytes, is stored.
+  void Stored(std::size_t length) { stored_ = length; }
   int Stop() {
     stop_ = true;
     for (Sender& s : senders_) {
@@ -47,7 +49,8 @@ class BusyHost {
     }
     return sent_;
   }
-  // Answers not their thread's body with a tail (once one was stored).
+  // Answers not their thread's body with a tail as long as the one stored
+  // before the send (once one was stored).
   int Wrong() const { return wrong_; }
   // The tails answers carried that are no text the box held, given the
   // box's last text (typing only adds at the end); after Stop.
@@ -68,7 +71,7 @@ class BusyHost {
     std::thread thread;
   };
   std::atomic<bool> stop_{false};
-  std::atomic<bool> tailStored_{false};
+  std::atomic<std::size_t> stored_{0};
   std::atomic<int> sent_{0};
   std::atomic<int> wrong_{0};
   Sender senders_[4];
@@ -88,7 +91,7 @@ TEST_F(SavingTest, EveryKeystrokeBesideABusyHookIsStoredAtOnce) {
       Type(box_, keys.substr(static_cast<std::size_t>(i) % keys.size(), 1));
       typed = WindowText(box_);
       if (data_.ReadValue() != typed) ++lost;
-      host.TailStored();
+      host.Stored(typed.size());
     }
   };
   typeKeys(0, 150);
