@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <mutex>
 
 #include "tail/tail_form.h"
@@ -84,7 +85,7 @@ TailSave NotWrittenWhy() {
 // doubled for a file in UTF-16.
 std::size_t RoomFor(const std::string& written) {
   constexpr std::size_t kLineMarks = 7;  // "[", "]", "=" and two line breaks
-  return 2 * (written.size() + sizeof(kSection) + sizeof(kKey) + kLineMarks);
+  return 2 * (written.size() + std::strlen(kSection) + std::strlen(kKey) + kLineMarks);
 }
 
 // A copy in UTF-8 without a mark goes on in UTF-16, which the profile

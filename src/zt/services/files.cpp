@@ -155,9 +155,10 @@ InPlaceWrite OverwriteInPlace(const std::string& path, const Bytes& content) {
   if (!ReadInto(file.Get(), old) || old.size() != static_cast<std::size_t>(size.QuadPart)) {
     return InPlaceWrite::Busy;
   }
-  // Growing the file claims its room through the system, which refuses it on
-  // a full disk (a native truncate would leave a hole and say yes); until
-  // the first write nothing of the old content has changed.
+  // Growing the file first, through the system, is refused on a full disk (a
+  // native truncate would leave a hole and say yes), before any byte of the
+  // old content has changed. Where the grown length still holds holes, a
+  // write may run out later: the old bytes then go back.
   if (content.size() > old.size() && !SetLength(file.Get(), content.size())) {
     SetLength(file.Get(), old.size());
     return InPlaceWrite::Old;
