@@ -30,7 +30,7 @@ bool HasSectionLine(std::wstring_view text, std::wstring_view name) {
     const std::size_t first = line.find_first_not_of(kBlanks);
     if (first == std::wstring_view::npos) continue;
     line = line.substr(first, line.find_last_not_of(kBlanks) - first + 1);
-    if (line.size() == name.size() + 2 && line.front() == L'[' && line.back() == L']' &&
+    if (line.size() == name.size() + 2 && line.front() == '[' && line.back() == ']' &&
         line.substr(1, name.size()) == name) {
       return true;
     }
