@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <mutex>
 
 #include "tail/tail_form.h"
@@ -9,6 +10,7 @@
 #include "zt/services/files.h"
 #include "zt/services/handle.h"
 #include "zt/services/profile.h"
+#include "zt/services/profile_encoding.h"
 #include "zt/text/path_split.h"
 
 namespace zt {
@@ -71,13 +73,71 @@ bool ReplaceByDraft(const std::string& draft, const std::string& path) {
   });
 }
 
+// The cause of a copy or a draft the directory did not take.
+TailSave NotWrittenWhy() {
+  return GetFileAttributesA(TailDirectory().c_str()) == INVALID_FILE_ATTRIBUTES
+             ? TailSave::NoDirectory
+             : TailSave::NotWritten;
+}
+
+// The room a profile write of `written` may take beyond the copy of the file
+// it writes into: the key line, and the section line where it is missing,
+// doubled for a file in UTF-16.
+std::size_t RoomFor(const std::string& written) {
+  constexpr std::size_t kLineMarks = 7;  // "[", "]", "=" and two line breaks
+  return 2 * (written.size() + std::strlen(kSection) + std::strlen(kKey) + kLineMarks);
+}
+
+// A copy in UTF-8 without a mark goes on in UTF-16, which the profile
+// service reads; any other stays as it is.
+bool Utf8DraftReencoded(const std::string& draft) {
+  const std::optional<Bytes> utf16 = Utf16FormOfUtf8Profile(ReadWholeFile(draft), kSection);
+  return !utf16 || WriteWholeFile(draft, {*utf16});
+}
+
 // A reader that lets others write but not replace the file (most do) still
-// takes the profile write in place. Only a value the draft kept intact comes
-// here, so the write cannot garble it.
-bool WrittenInPlace(const std::string& path, const std::string& stored) {
+// lets the draft's bytes be written into it. The profile write would empty
+// the file and leave it cut where the disk ran out; this write leaves the
+// old content or the new.
+TailSave WrittenInPlace(const std::string& path, const std::string& draft) {
+  const Bytes content = ReadWholeFile(draft);
+  // A draft holds at least its section: nothing read is a failed read.
+  if (content.empty()) return TailSave::Held;
+  // The draft's room is the file's to take.
+  RemoveFile(draft);
   std::lock_guard<std::mutex> turn(tailFileTurn);
-  return WriteProfile(path, kSection, std::string(kKey), stored) &&
-         ReadWholeProfile(path, kSection, kKey) == ProfileValueAsRead(stored);
+  switch (OverwriteInPlace(path, content)) {
+    case InPlaceWrite::New:
+      return TailSave::Kept;
+    case InPlaceWrite::Busy:
+      return TailSave::Held;
+    case InPlaceWrite::Old:
+      return TailSave::NotWritten;
+    case InPlaceWrite::Neither:
+      break;
+  }
+  return TailSave::Damaged;
+}
+
+// Puts a draft that read back intact in the file's place: by a rename, or
+// in place while a reader keeps the file from being replaced.
+TailSave Installed(const std::string& draft, const std::string& path) {
+  if (ReplaceByDraft(draft, path)) return TailSave::Kept;
+  return FileExists(path) ? WrittenInPlace(path, draft) : TailSave::Held;
+}
+
+// Re-encodes a tail file in UTF-8 without a mark as UTF-16, as a save would
+// through a draft; true when there was no such file to re-encode. A
+// read-only file stays as it is, and the saves refuse it.
+bool Utf8FileReencoded(const std::string& path) {
+  if (ReadOnly(path)) return true;
+  const std::optional<Bytes> utf16 = Utf16FormOfUtf8Profile(ReadWholeFile(path), kSection);
+  if (!utf16) return true;
+  const std::string draft = path + ".saving";
+  const bool reencoded =
+      WriteWholeFile(draft, {*utf16}) && Installed(draft, path) == TailSave::Kept;
+  RemoveFile(draft);
+  return reencoded;
 }
 
 }  // namespace
@@ -91,12 +151,13 @@ std::string LoadTail() {
 std::optional<std::string> LoadWholeTail() {
   const std::string path = TailPath();
   if (!Retried([&] { return OpenableForReading(ProfileFilePath(path)); })) return std::nullopt;
+  if (!Utf8FileReencoded(ProfileFilePath(path))) return std::nullopt;
   std::lock_guard<std::mutex> turn(tailFileTurn);
   return ToDisplayForm(ReadWholeProfile(path, kSection, kKey));
 }
 
 void SaveTail(const std::string& tail) {
-  WriteProfile(TailPath(), kSection, std::string(kKey), ToStoredForm(tail));
+  WriteProfile(TailPath(), kSection, std::string(kKey), ProfileValueToWrite(ToStoredForm(tail)));
 }
 
 TailSave SaveTailIntact(const std::string& tail) {
@@ -108,24 +169,27 @@ TailSave SaveTailIntact(const std::string& tail) {
   if (ReadOnly(path)) return TailSave::ReadOnly;
   const std::string draft = path + ".saving";
   const std::string stored = ToStoredForm(tail);
+  // Quoted where the read would trim it, so that it reads back as stored.
+  const std::string written = ProfileValueToWrite(stored);
   const TailSave saved = [&] {
     if (FileExists(path)) {
       if (!CopyToDraft(path, draft)) {
         return OpenableForReading(path) ? TailSave::NotWritten : TailSave::Held;
       }
+      if (!Utf8DraftReencoded(draft)) return NotWrittenWhy();
     } else if (!RemoveFile(draft) && FileExists(draft)) {
       return TailSave::NotWritten;
     }
-    if (!WriteProfile(draft, kSection, std::string(kKey), stored)) {
-      return GetFileAttributesA(TailDirectory().c_str()) == INVALID_FILE_ATTRIBUTES
-                 ? TailSave::NoDirectory
-                 : TailSave::NotWritten;
+    // The profile write reports no write the disk refused: without the room
+    // claimed first, a full disk would pass for a value it garbled.
+    if (!RoomToGrow(draft, RoomFor(written)) ||
+        !WriteProfile(draft, kSection, std::string(kKey), written)) {
+      return NotWrittenWhy();
     }
-    if (ReadWholeProfile(draft, kSection, kKey) != ProfileValueAsRead(stored)) {
-      return TailSave::TooLong;
-    }
-    if (ReplaceByDraft(draft, path)) return TailSave::Kept;
-    return FileExists(path) && WrittenInPlace(path, stored) ? TailSave::Kept : TailSave::Held;
+    // The raw value: the stored form of a tail holding backslash n or line
+    // breaks reads back as it was stored.
+    if (ReadWholeProfile(draft, kSection, kKey) != stored) return TailSave::TooLong;
+    return Installed(draft, path);
   }();
   // Gone once it replaced the file; left behind by a failure or a write in place.
   RemoveFile(draft);

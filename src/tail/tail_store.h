@@ -14,9 +14,12 @@ std::string LoadTail();
 
 // The same tail, never cut. The ordinary load stops where the profile read
 // does (10239 bytes); the settings window saves what it shows, so showing a
-// cut tail would cut the file at the first keystroke. nullopt when the file
-// is there but another program keeps it from being read (after a brief
-// wait): an empty box would then replace the unread tail just the same.
+// cut tail would cut the file at the first keystroke. A file in UTF-8
+// without a mark, which the profile read cannot read, is first re-encoded
+// in UTF-16, losing nothing. nullopt when the file is there but another
+// program keeps it from being read (after a brief wait), or when such a
+// file could not be re-encoded: an empty box would then replace the unread
+// tail just the same.
 std::optional<std::string> LoadWholeTail();
 
 // Saves the tail given in display form. A failed write is not reported; the
@@ -31,12 +34,15 @@ enum class TailSave {
   NoDirectory,  // the data directory does not exist
   NotWritten,   // the directory takes no file (not writable, or the disk is full)
   TooLong,      // the profile service did not keep the value intact
+  Damaged,      // a write in place failed and the old content could not be put back
 };
 
 // Saves the tail and reads it back before it counts: into a copy that then
 // replaces the file, or, while a reader keeps the file from being replaced,
-// into the file itself once the copy read back intact. When it is not kept,
-// the file keeps its content and attributes. Wine garbles or drops values of
+// the copy's bytes into the file itself once the copy read back intact.
+// When it is not kept, the file keeps its content and attributes (Damaged
+// aside). A file in UTF-8 without a mark is saved in UTF-16, every other
+// section and key with it. Wine garbles or drops values of
 // 32767 characters or more and still reports success, hence the read-back.
 // The hook's reads never make it fail.
 TailSave SaveTailIntact(const std::string& tail);

@@ -42,6 +42,9 @@ constexpr UnsavedNotice kUnsavedNotices[] = {
      "尾巴内容太长，配置文件无法完整保存：文件仍保留原来的内容，这次的修改没有保存。"
      "请缩短尾巴内容。",
      nullptr},
+    {TailSave::Damaged,
+     "尾巴内容文件写到一半时写入失败，原来的内容也没能写回：文件现在的内容不完整。目录：",
+     "。框里的内容还在；腾出空间或关闭占用它的程序后再修改一次，框里的全部内容会一起保存。"},
 };
 
 std::string UnsavedText(TailSave why) {

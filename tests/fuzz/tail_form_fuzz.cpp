@@ -1,8 +1,9 @@
 // The tail's save and load round trip on arbitrary tails, through the two
-// stored-form conversions.
+// stored-form conversions and the profile value's write and read.
 #include "fuzz_input.h"
 #include "gbk_reference.h"
 #include "tail/tail_form.h"
+#include "zt/services/profile_value.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // A profile value is one line: no CR or LF may start a character of it.
   const std::string stored = zt::ToStoredForm(tail);
   for (const ref::Char& c : ref::Chars(stored)) FUZZ_CHECK(!IsBreakChar(c));
+  // Written as the save writes it, the line reads back as the stored form.
+  FUZZ_CHECK_EQ_TEXT(zt::ProfileValueAsRead(zt::ProfileValueToWrite(stored)), stored);
 
   // A lead byte without its trail byte is no GBK text, and the edit box never
   // holds one: before a line break it pairs with the stored backslash. Only

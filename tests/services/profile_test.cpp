@@ -86,6 +86,24 @@ TEST(ProfileWrite, MissingValueDeletesTheKeyAndMissingKeyTheSection) {
   EXPECT_EQ(zt::ReadProfile(file, "b", "z", std::string("gone")), "gone");
 }
 
+// The value rules are a model of the platform's read: a value written raw
+// reads as the model says, and written by the rule it reads back exactly.
+TEST(ProfileWrite, AValueWrittenByTheRuleReadsBackExactly) {
+  zttest::TempDirectory dir;
+  const std::string file = dir.File("v.ini");
+  for (const std::string value :
+       {" a b ", "\"q\"", "'single'", "\tfirst", "end blank ", "\"天道酬勤\"", "'x", "\"", "a\v",
+        "\x1a"
+        "a",
+        "\f", "  ", "plain", "a\x01"}) {
+    SCOPED_TRACE(value);
+    ASSERT_TRUE(zt::WriteProfile(file, "s", std::string("k"), value));
+    EXPECT_EQ(zt::ReadWholeProfile(file, "s", "k"), zt::ProfileValueAsRead(value));
+    ASSERT_TRUE(zt::WriteProfile(file, "s", std::string("k"), zt::ProfileValueToWrite(value)));
+    EXPECT_EQ(zt::ReadWholeProfile(file, "s", "k"), value);
+  }
+}
+
 TEST(ProfileWrite, IntoAMissingDirectoryFailsAndCreatesNothing) {
   zttest::TempDirectory dir;
   const std::string missing = dir.File("missing");

@@ -91,7 +91,11 @@ const TailCase kSaved[] = {
     {"lone LF", "上\n下", "你好\r\n上\r\n下"},
     {"lone CR", "上\r下", "你好\r\n上\r\n下"},
     {"empty lines only", "\r\n\r\n", "你好\r\n\r\n\r\n"},
-    {"blanks at the ends are lost in the profile", "  尾  ", "你好\r\n尾"},
+    {"blanks at the ends", "  尾  ", "你好\r\n  尾  "},
+    {"a tab first, a blank last", "\t尾 ", "你好\r\n\t尾 "},
+    {"double quotes around", "\"天道酬勤\"", "你好\r\n\"天道酬勤\""},
+    {"single quotes around", "'single'", "你好\r\n'single'"},
+    {"blanks before a line break at the end", "尾 \r\n ", "你好\r\n尾 \r\n "},
     {"a typed backslash n turns into a line break", "a\\nb", "你好\r\na\r\nb"},
 };
 

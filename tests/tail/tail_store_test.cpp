@@ -112,6 +112,77 @@ TEST_F(TailStore, ACheckedSaveThatIsNotKeptSaysWhy) {
   EXPECT_FALSE(zttest::PathExists(dir_.File("missing")));
 }
 
+// The profile read trims blanks and drops a pair of quotes around a value;
+// each save writes such a tail so that it reads back whole.
+TEST_F(TailStore, BlanksAndQuotesAtTheEndsOfATailAreKeptByEverySave) {
+  const std::string kTails[] = {" two blanks before and after ",
+                                "\"quoted\"",
+                                "'single'",
+                                "\ta tab first",
+                                "end blank ",
+                                "\"天道酬勤\"",
+                                "行 \r\n "};
+  for (const std::string& tail : kTails) {
+    SCOPED_TRACE(tail);
+    zt::SaveTail(tail);
+    EXPECT_EQ(zt::LoadTail(), tail);
+    zt::SaveTail("");
+    EXPECT_EQ(zt::SaveTailIntact(tail), zt::TailSave::Kept);
+    EXPECT_EQ(zt::LoadTail(), tail);
+    EXPECT_EQ(zt::LoadWholeTail(), tail);
+    zttest::HeldFile reader(TailFile(), FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_TRUE(reader.Held());
+    EXPECT_EQ(zt::SaveTailIntact(tail + "+"), zt::TailSave::Kept) << "in place";
+    EXPECT_EQ(zt::LoadTail(), tail + "+");
+  }
+  zt::SaveTail(" a ");
+  EXPECT_EQ(zttest::GetFile(TailFile()), "[配置]\r\n内容=\" a \"\r\n");
+}
+
+// UTF-16 bytes (little-endian, with the mark) of a wide text.
+std::string Utf16(const std::wstring& text) {
+  std::string bytes = "\xFF\xFE";
+  for (const wchar_t c : text) bytes.append({char(c & 0xFF), char(c >> 8)});
+  return bytes;
+}
+
+// A file saved by an editor in UTF-8 without a mark: the profile service
+// reads it as GBK and finds no tail; saved, it must not gain a second
+// section in GBK. Re-encoded in UTF-16 it keeps every character, one GBK
+// lacks (U+1F600) among them.
+TEST_F(TailStore, AFileInUtf8WithoutAMarkIsShownAndSavedWholeInUtf16) {
+  const std::string utf8 =
+      "[\xE5\x85\xB6\xE4\xBB\x96]\r\n\xE9\x94\xAE=\xF0\x9F\x98\x80\r\n"  // [其他] 键=😀
+      "[\xE9\x85\x8D\xE7\xBD\xAE]\r\n\xE5\x86\x85\xE5\xAE\xB9=\xE6\x97\xA7\r\n";  // [配置] 内容=旧
+  ASSERT_TRUE(zttest::PutFile(TailFile(), utf8));
+  EXPECT_EQ(zt::LoadTail(), "") << "the profile read cannot read it";
+  EXPECT_EQ(zt::LoadWholeTail(), "旧");
+  EXPECT_EQ(zttest::GetFile(TailFile()),
+            Utf16(L"[其他]\r\n键=\U0001F600\r\n[配置]\r\n内容=旧\r\n"));
+  EXPECT_EQ(zt::LoadTail(), "旧");
+  zt::CreateTailKeyIfMissing();
+  EXPECT_EQ(zt::SaveTailIntact("新 "), zt::TailSave::Kept);
+  EXPECT_EQ(zttest::GetFile(TailFile()),
+            Utf16(L"[其他]\r\n键=\U0001F600\r\n[配置]\r\n内容=\"新 \"\r\n"));
+  EXPECT_EQ(zt::LoadTail(), "新 ");
+
+  // Saved over a UTF-8 file while the window is open, too.
+  ASSERT_TRUE(zttest::PutFile(TailFile(), utf8));
+  EXPECT_EQ(zt::SaveTailIntact("再"), zt::TailSave::Kept);
+  EXPECT_EQ(zttest::GetFile(TailFile()),
+            Utf16(L"[其他]\r\n键=\U0001F600\r\n[配置]\r\n内容=再\r\n"));
+
+  // With a mark the profile service reads and writes the file as it is.
+  const std::string marked = "\xEF\xBB\xBF" + utf8;
+  ASSERT_TRUE(zttest::PutFile(TailFile(), marked));
+  EXPECT_EQ(zt::LoadWholeTail(), "旧");
+  EXPECT_EQ(zt::SaveTailIntact("新"), zt::TailSave::Kept);
+  EXPECT_EQ(zttest::GetFile(TailFile()),
+            "\xEF\xBB\xBF[\xE5\x85\xB6\xE4\xBB\x96]\r\n\xE9\x94\xAE=\xF0\x9F\x98\x80\r\n"
+            "[\xE9\x85\x8D\xE7\xBD\xAE]\r\n\xE5\x86\x85\xE5\xAE\xB9=\xE6\x96\xB0\r\n");
+  EXPECT_EQ(zt::LoadTail(), "新");
+}
+
 TEST_F(TailStore, ADirectoryEndingInASeparatorStillWorks) {
   zt::DataDirectory = dir_.Path() + "\\/";
   zt::SaveTail("尾");

@@ -2,6 +2,8 @@
 // kept and what the user is told of them: once per run of failures, after
 // the keystroke's handling has returned.
 #include <atomic>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "support/dialogs.h"
@@ -12,49 +14,84 @@ namespace {
 
 using SavingTest = WindowTest;
 
-// A host thread sending messages as fast as the hook answers them, checking
-// that none goes out without the tail once the first keystroke was stored.
+// Host threads sending messages as fast as the hook answers them, each its
+// own body, noting every tail their answers carried and counting answers
+// that are not their own body with a tail once the first keystroke was
+// stored, or whose tail is shorter than the text stored before the send
+// (typing only adds at the end).
 class BusyHost {
  public:
-  explicit BusyHost(const zt::testkit::EnabledPlugin& plugin)
-      : thread_([this, &plugin] {
-          while (!stop_) {
-            const bool tailStored = tailStored_;
-            const std::optional<std::string> answer = plugin.Send("m");
-            ++sent_;
-            if (tailStored && answer.value_or("").rfind("m\r\n", 0) != 0) ++withoutTail_;
+  explicit BusyHost(const zt::testkit::EnabledPlugin& plugin) {
+    for (Sender& s : senders_) {
+      s.body = "体" + std::to_string(&s - senders_);
+      s.thread = std::thread([this, &plugin, &s] {
+        const std::string mine = s.body + "\r\n";
+        while (!stop_) {
+          const std::size_t stored = stored_;
+          const std::string answer = plugin.Send(s.body.c_str()).value_or("<null>");
+          ++sent_;
+          if (answer.rfind(mine, 0) == 0 && answer.size() >= mine.size() + stored) {
+            s.tails.insert(answer.substr(mine.size()));
+          } else if (stored > 0 || answer != s.body) {
+            ++wrong_;
           }
-        }) {}
+        }
+      });
+    }
+  }
   ~BusyHost() { Stop(); }
-  void TailStored() { tailStored_ = true; }
+  // The box's text, of `length` bytes, is stored.
+  void Stored(std::size_t length) { stored_ = length; }
   int Stop() {
     stop_ = true;
-    if (thread_.joinable()) thread_.join();
+    for (Sender& s : senders_) {
+      if (s.thread.joinable()) s.thread.join();
+    }
     return sent_;
   }
-  int WithoutTail() const { return withoutTail_; }
+  // Answers not their thread's body with a tail as long as the one stored
+  // before the send (once one was stored).
+  int Wrong() const { return wrong_; }
+  // The tails answers carried that are no text the box held, given the
+  // box's last text (typing only adds at the end); after Stop.
+  int Damaged(const std::string& typed) const {
+    int damaged = 0;
+    for (const Sender& s : senders_) {
+      for (const std::string& tail : s.tails) {
+        if (tail.empty() || typed.rfind(tail, 0) != 0) ++damaged;
+      }
+    }
+    return damaged;
+  }
 
  private:
+  struct Sender {
+    std::string body;
+    std::set<std::string> tails;
+    std::thread thread;
+  };
   std::atomic<bool> stop_{false};
-  std::atomic<bool> tailStored_{false};
+  std::atomic<std::size_t> stored_{0};
   std::atomic<int> sent_{0};
-  std::atomic<int> withoutTail_{0};
-  std::thread thread_;
+  std::atomic<int> wrong_{0};
+  Sender senders_[4];
 };
 
 TEST_F(SavingTest, EveryKeystrokeBesideABusyHookIsStoredAtOnce) {
   ASSERT_NO_FATAL_FAILURE(OpenPanel());
   BoxCloser closer(panel_->ThreadId());
   BusyHost host(enabled_);
-  const std::wstring keys = L"落款a尾巴1";
+  // Blanks and quotes end the box's text after many of the keystrokes, where
+  // the profile read would trim them or drop them.
+  const std::wstring keys = L"落款 a\"尾'巴\t1 \u3000\"";
   std::string typed;
   int lost = 0;
   auto typeKeys = [&](int from, int to) {
     for (int i = from; i < to; ++i) {
       Type(box_, keys.substr(static_cast<std::size_t>(i) % keys.size(), 1));
       typed = WindowText(box_);
-      if (data_.StoredValue() != typed) ++lost;
-      host.TailStored();
+      if (data_.ReadValue() != typed) ++lost;
+      host.Stored(typed.size());
     }
   };
   typeKeys(0, 150);
@@ -64,11 +101,35 @@ TEST_F(SavingTest, EveryKeystrokeBesideABusyHookIsStoredAtOnce) {
   ASSERT_TRUE(reader.Held());
   typeKeys(150, 300);
   const int sent = host.Stop();
-  EXPECT_EQ(lost, 0) << "keystrokes whose text the file did not hold right after";
-  EXPECT_EQ(data_.StoredValue(), typed);
+  EXPECT_EQ(lost, 0) << "keystrokes whose text the profile read did not give right after";
+  EXPECT_EQ(data_.ReadValue(), typed);
   EXPECT_GT(sent, 0);
-  EXPECT_EQ(host.WithoutTail(), 0) << "of " << sent << " messages";
+  EXPECT_EQ(host.Wrong(), 0) << "of " << sent << " messages";
+  EXPECT_EQ(host.Damaged(typed), 0) << "tails that the box never held";
   EXPECT_EQ(SettledNotices(closer), 0) << "no save failed";
+}
+
+// What the profile read would trim or unquote goes out whole, and shows
+// whole when the window opens again.
+TEST_F(SavingTest, BlanksAndQuotesAtTheEndsGoOutAndShowWhole) {
+  const std::wstring kTails[] = {L" two blanks before and after ",
+                                 L"\"quoted\"",
+                                 L"'single'",
+                                 L"\ta tab first",
+                                 L"end blank ",
+                                 L"\"天道酬勤\""};
+  for (const std::wstring& tail : kTails) {
+    ASSERT_NO_FATAL_FAILURE(OpenPanel());
+    SendMessageA(box_, EM_SETSEL, 0, -1);
+    SendMessageA(box_, WM_CLEAR, 0, 0);
+    Type(box_, tail);
+    const std::string shown = WindowText(box_);
+    SCOPED_TRACE(shown);
+    EXPECT_EQ(Send("你好"), "你好\r\n" + shown);
+    ASSERT_NO_FATAL_FAILURE(OpenPanel());
+    EXPECT_EQ(WindowText(box_), shown) << "reopened";
+    EXPECT_EQ(Send("你好"), "你好\r\n" + shown);
+  }
 }
 
 // The keystroke returns before the box is up (a box inside its handling would

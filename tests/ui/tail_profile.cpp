@@ -1,5 +1,9 @@
 #include "tail_profile.h"
 
+#include <windows.h>
+
+#include <vector>
+
 namespace uitest {
 
 namespace {
@@ -29,5 +33,12 @@ void DataDirectory::WriteStoredValue(const std::string& stored) const {
 }
 
 std::optional<std::string> DataDirectory::StoredValue() const { return StoredValueIn(FileBytes()); }
+
+std::string DataDirectory::ReadValue() const {
+  std::vector<char> value(1 << 16, '\0');
+  GetPrivateProfileStringA("配置", "内容", "", value.data(), DWORD(value.size()),
+                           ProfilePath().c_str());
+  return value.data();
+}
 
 }  // namespace uitest

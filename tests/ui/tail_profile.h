@@ -19,6 +19,9 @@ class DataDirectory {
   // The value of 内容 in section 配置 as the file on disk holds it; nothing
   // when there is no file or no such key.
   std::optional<std::string> StoredValue() const;
+  // The same value as the platform's profile read gives it, which trims
+  // blanks and drops a pair of quotes around it.
+  std::string ReadValue() const;
   std::string FileBytes() const { return zttest::GetFile(ProfilePath()); }
 
  private:

@@ -23,6 +23,19 @@ bool WriteAll(HANDLE file, const uint8_t* data, std::size_t size) {
   return true;
 }
 
+bool SetLength(HANDLE file, std::size_t length) {
+  LARGE_INTEGER at;
+  at.QuadPart = static_cast<LONGLONG>(length);
+  return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+}
+
+bool WriteFrom(HANDLE file, std::size_t offset, const Bytes& content) {
+  LARGE_INTEGER at;
+  at.QuadPart = static_cast<LONGLONG>(offset);
+  return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) &&
+         WriteAll(file, content.data(), content.size());
+}
+
 Handle OpenForReading(const std::string& path) {
   return Handle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -42,6 +55,18 @@ bool ReadInto(HANDLE file, Bytes& content) {
   }
   content.resize(done);
   return true;
+}
+
+// Whether the whole file, read from its start, is `content`.
+bool Holds(HANDLE file, const Bytes& content) {
+  LARGE_INTEGER size;
+  const LARGE_INTEGER start{};
+  if (!GetFileSizeEx(file, &size) || static_cast<ULONGLONG>(size.QuadPart) != content.size() ||
+      !SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) {
+    return false;
+  }
+  Bytes read(content.size());
+  return ReadInto(file, read) && read == content;
 }
 
 }  // namespace
@@ -102,6 +127,50 @@ bool WriteWholeFile(const std::string& path, std::initializer_list<ByteView> par
     if (part.size > 0 && !WriteAll(file.Get(), part.data, part.size)) return false;
   }
   return true;
+}
+
+bool RoomToGrow(const std::string& path, std::size_t count) {
+  Handle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER size;
+  if (!file.Valid() || !GetFileSizeEx(file.Get(), &size)) return false;
+  const std::size_t length = static_cast<std::size_t>(size.QuadPart);
+  const LARGE_INTEGER none{};
+  if (!SetFilePointerEx(file.Get(), none, nullptr, FILE_END)) return false;
+  const Bytes zeros(std::min<std::size_t>(count, 1 << 16));
+  bool room = true;
+  for (std::size_t done = 0; room && done < count; done += zeros.size()) {
+    room = WriteAll(file.Get(), zeros.data(), std::min(zeros.size(), count - done));
+  }
+  return SetLength(file.Get(), length) && room;
+}
+
+InPlaceWrite OverwriteInPlace(const std::string& path, const Bytes& content) {
+  Handle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER size;
+  if (!file.Valid() || !GetFileSizeEx(file.Get(), &size)) return InPlaceWrite::Busy;
+  Bytes old(static_cast<std::size_t>(size.QuadPart));
+  if (!ReadInto(file.Get(), old) || old.size() != static_cast<std::size_t>(size.QuadPart)) {
+    return InPlaceWrite::Busy;
+  }
+  // Growing the file first, through the system, is refused on a full disk (a
+  // native truncate would leave a hole and say yes), before any byte of the
+  // old content has changed. Where the grown length still holds holes, a
+  // write may run out later: the old bytes then go back.
+  if (content.size() > old.size() && !SetLength(file.Get(), content.size())) {
+    SetLength(file.Get(), old.size());
+    return InPlaceWrite::Old;
+  }
+  if (WriteFrom(file.Get(), 0, content) && FlushFileBuffers(file.Get()) &&
+      SetLength(file.Get(), content.size()) && Holds(file.Get(), content)) {
+    return InPlaceWrite::New;
+  }
+  // The old bytes lie where the file already had room, so they fit again.
+  const bool restored = WriteFrom(file.Get(), 0, old) && SetLength(file.Get(), old.size()) &&
+                        FlushFileBuffers(file.Get()) && Holds(file.Get(), old);
+  return restored ? InPlaceWrite::Old : InPlaceWrite::Neither;
 }
 
 }  // namespace zt

@@ -38,4 +38,24 @@ Bytes ReadFileStart(const std::string& path, std::size_t count);
 // non-empty parts in order. False for an empty path or any failed write.
 bool WriteWholeFile(const std::string& path, std::initializer_list<ByteView> parts);
 
+// Whether the disk takes `count` bytes more of the file: they are written at
+// its end, each write's reported count checked, and cut off again, so the
+// file ends as it began. A missing file is created (its directory is not).
+// Growing the length alone proves nothing where files may have holes.
+bool RoomToGrow(const std::string& path, std::size_t count);
+
+// What an in-place write left in the file.
+enum class InPlaceWrite {
+  New,      // the new content, read back
+  Busy,     // the file could not be opened for writing and reading: unchanged
+  Old,      // not written (no room, a failed write): the old content, read back
+  Neither,  // a write failed and the old content could not be put back
+};
+
+// Replaces the file's content where it stands, for a file another program
+// keeps from being replaced but lets others write. The old content is read
+// first; the room for a longer one is claimed before any byte changes; once
+// a byte has changed, any failure puts the old content back.
+InPlaceWrite OverwriteInPlace(const std::string& path, const Bytes& content);
+
 }  // namespace zt

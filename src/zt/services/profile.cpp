@@ -81,18 +81,6 @@ bool HasProfileKey(const std::string& file, const std::string& section, const st
   return false;
 }
 
-std::string ProfileValueAsRead(std::string_view value) {
-  constexpr std::string_view kBlanks = " \t";
-  const std::size_t first = value.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  value = value.substr(first, value.find_last_not_of(kBlanks) - first + 1);
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-      value.back() == value.front()) {
-    value = value.substr(1, value.size() - 2);
-  }
-  return std::string(value);
-}
-
 bool WriteProfile(const std::string& file, const std::string& section,
                   const std::optional<std::string>& key, const std::optional<std::string>& value) {
   return WritePrivateProfileStringA(section.c_str(), OrNull(key), OrNull(value), file.c_str()) !=

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "zt/services/profile_value.h"
+
 namespace zt {
 
 // Largest value a read returns; longer values are cut to this many bytes.
@@ -31,10 +33,6 @@ std::string ProfileFilePath(const std::string& file);
 // Whether `section` of `file` holds `key` at all, with any value, the empty
 // one included; false when the file cannot be read.
 bool HasProfileKey(const std::string& file, const std::string& section, const std::string& key);
-
-// What a read gives for a value written as `value`: the platform drops the
-// blanks around it and one pair of quotes enclosing all of it.
-std::string ProfileValueAsRead(std::string_view value);
 
 // Writes `value` as `key` in `section` of `file`, nothing trimmed, in the
 // ANSI code page. The file and the section are created when missing (the
