@@ -34,10 +34,14 @@
 //    first call made within it, and finds its frame in the head whenever
 //    nothing is recorded.
 //  - Afterwards esp, ebx, esi, edi and ebp are compared with what they must
-//    be. All equal: the fast way out. Otherwise the routine fills `check`
-//    (faulty, the bytes the callee removed, the registers it changed: bit 0
-//    ebx, 1 esi, 2 edi, 3 ebp), restores all of them and returns; edx:eax
-//    then mean nothing. The check is written only then.
+//    be, the frame being the head. All equal: the fast way out. Otherwise
+//    the routine takes its frame from its record (the head when nothing is
+//    recorded) and compares again: equal now, only a call within it was
+//    left by a jump, and the result stands. Else the call was faulty: the
+//    routine fills `check` (faulty, the bytes the callee removed, the
+//    registers it changed: bit 0 ebx, 1 esi, 2 edi, 3 ebp), restores all of
+//    them and returns; edx:eax then mean nothing. The check is written only
+//    then.
 //
 // The host function is called with the caller's own callee-saved registers,
 // so that on the fast way out they are only compared, never reloaded.
@@ -58,7 +62,7 @@
 #define MARGIN (4 * MARGIN_WORDS)
 
 // The frame, from F, the address the slot holds during the call.
-#define F_PREVIOUS 0  // what the slot held before: the enclosing call's frame
+#define F_PREVIOUS 0  // the enclosing call's frame, the head again afterwards
 #define F_EDI 4       // the caller's callee-saved registers
 #define F_ESI 8
 #define F_EBX 12
