@@ -3,10 +3,10 @@
 // entry first and last in a table of every host API. The client's calls are
 // guarded (host_call.h); the guarded call alone is measured too, and so is
 // the least any guard out of line can cost: one out-of-line function that
-// only passes the words on. Not a test: it prints the ratios and the
-// targets (client at most 1.5 times the direct call, last entry within 20%
-// of the first) and fails only when an answer differs from what a fresh
-// search of the table gives.
+// only passes the words on. Not a test: it prints the figures and the
+// ratios against their targets (kTargets and the placement's bounds below),
+// says whether the targets are met, and exits with 1 when one is missed or
+// an answer differs from what a fresh search of the table gives.
 //
 //   cmake --build build --target hostapi_bench
 //   ZT_WINEPREFIX=$PWD/build/wineprefix cmake/wine-run.sh build/bin/hostapi_bench.exe
@@ -104,7 +104,20 @@ struct Measurement {
   double (*round)(Placement&);
 };
 
-const Measurement kMeasurements[] = {
+// The rows, by their place in kMeasurements.
+enum Row : std::size_t {
+  kIntDirect,
+  kIntClient,
+  kIntSearch,
+  kTextDirect,
+  kTextDirectCopy,
+  kTextClient,
+  kIntGuarded,
+  kIntOutOfLine,
+  kRows
+};
+
+const Measurement kMeasurements[kRows] = {
     {"int32 op, direct pointer",
      [](Placement& p) {
        return TimeLoop(kCalls, [&](int i) { g_sink = g_sink + p.sso(kKey, i); });
@@ -151,44 +164,66 @@ const Measurement kMeasurements[] = {
        return TimeLoop(kCalls, [&](int i) { g_sink = g_sink + Relay(p.sso, kKey, i); });
      }},
 };
-constexpr std::size_t kCount = sizeof kMeasurements / sizeof kMeasurements[0];
+
+// One ratio against its bounds, for the entry first and last.
+struct Target {
+  const char* what;
+  Row measured;
+  Row against;
+  double most;
+};
+
+const Target kTargets[] = {
+    {"int32 op, guarded call / out-of-line layer", kIntGuarded, kIntOutOfLine, 1.4},
+    {"int32 op, client / guarded call", kIntClient, kIntGuarded, 1.1},
+    {u8"text op (取插件数据目录), client / direct + copy", kTextClient, kTextDirectCopy, 1.1},
+};
+
+// The client with its entry last against first.
+constexpr double kPlacementLeast = 0.8;
+constexpr double kPlacementMost = 1.2;
 
 }  // namespace
 
 int main() {
   Placement first(true), last(false);
   int mismatches = first.Mismatches() + last.Mismatches();
-  double atFirst[kCount], atLast[kCount];
-  std::fill(atFirst, atFirst + kCount, 1e30);
-  std::fill(atLast, atLast + kCount, 1e30);
+  double atFirst[kRows], atLast[kRows];
+  std::fill(atFirst, atFirst + kRows, 1e30);
+  std::fill(atLast, atLast + kRows, 1e30);
   // Rounds interleave every measurement, so a slow start or a busy moment of
   // the machine falls on all of them alike; each keeps its best round.
   for (int round = 0; round < kRounds; ++round) {
-    for (std::size_t k = 0; k < kCount; ++k) {
+    for (std::size_t k = 0; k < kRows; ++k) {
       atFirst[k] = std::min(atFirst[k], kMeasurements[k].round(first));
       atLast[k] = std::min(atLast[k], kMeasurements[k].round(last));
     }
   }
   std::printf("%-38s %12s %12s\n", "ns per call", "entry first", "entry last");
-  for (std::size_t k = 0; k < kCount; ++k) {
+  for (std::size_t k = 0; k < kRows; ++k) {
     std::printf("%-38s %12.2f %12.2f\n", kMeasurements[k].what, atFirst[k], atLast[k]);
   }
-  double firstRatio = atFirst[1] / atFirst[0];
-  double lastRatio = atLast[1] / atLast[0];
-  double placement = atLast[1] / atFirst[1];
+  std::printf("\nwhat the guard adds, guarded call - direct: first %.2f ns, last %.2f ns\n",
+              atFirst[kIntGuarded] - atFirst[kIntDirect], atLast[kIntGuarded] - atLast[kIntDirect]);
+  std::printf("of which any call out of line adds: first %.2f ns, last %.2f ns\n\n",
+              atFirst[kIntOutOfLine] - atFirst[kIntDirect],
+              atLast[kIntOutOfLine] - atLast[kIntDirect]);
   // The operations' names as UTF-8, which the terminal reads.
-  std::printf(
-      u8"\nint32 op (请求ssoseq), client / direct: first %.2f, last %.2f (target: at most 1.5)\n",
-      firstRatio, lastRatio);
-  std::printf("int32 op, client last / client first: %.2f (target: 0.80 to 1.20)\n", placement);
-  std::printf("int32 op, guarded call / direct: first %.2f, last %.2f\n", atFirst[6] / atFirst[0],
-              atLast[6] / atLast[0]);
-  std::printf("int32 op, out-of-line layer without guard / direct: first %.2f, last %.2f\n",
-              atFirst[7] / atFirst[0], atLast[7] / atLast[0]);
-  std::printf(u8"text op (取插件数据目录), client / direct + copy: first %.2f, last %.2f\n",
-              atFirst[5] / atFirst[4], atLast[5] / atLast[4]);
+  std::printf(u8"int32 op (请求ssoseq), client / direct: first %.2f, last %.2f\n",
+              atFirst[kIntClient] / atFirst[kIntDirect], atLast[kIntClient] / atLast[kIntDirect]);
+  bool met = true;
+  for (const Target& t : kTargets) {
+    double ratioFirst = atFirst[t.measured] / atFirst[t.against];
+    double ratioLast = atLast[t.measured] / atLast[t.against];
+    met = met && ratioFirst <= t.most && ratioLast <= t.most;
+    std::printf("%s: first %.2f, last %.2f (target: at most %.1f)\n", t.what, ratioFirst, ratioLast,
+                t.most);
+  }
+  double placement = atLast[kIntClient] / atFirst[kIntClient];
+  met = met && placement >= kPlacementLeast && placement <= kPlacementMost;
+  std::printf("int32 op, client last / client first: %.2f (target: %.2f to %.2f)\n", placement,
+              kPlacementLeast, kPlacementMost);
   std::printf("answers differing from a fresh search: %d\n", mismatches);
-  bool met = firstRatio <= 1.5 && lastRatio <= 1.5 && placement >= 0.8 && placement <= 1.2;
   std::printf("targets %s\n", met ? "met" : "missed");
-  return mismatches == 0 ? 0 : 1;
+  return mismatches == 0 && met ? 0 : 1;
 }
