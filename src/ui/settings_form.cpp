@@ -5,52 +5,12 @@
 
 #include "tail/tail_store.h"
 #include "ui/settings_layout.h"
+#include "ui/tail_notices.h"
 #include "ui/unkept_characters.h"
 
 namespace zt {
 
 namespace {
-
-constexpr char kUnreadText[] =
-    "尾巴内容文件正被其他程序占用，无法读取：为了不覆盖已保存的尾巴内容，这次不能在窗口里修改。"
-    "请关闭占用它的程序，再重新打开设置窗口。";
-
-// What the user is told of a change that was not saved: what went wrong and
-// what to do. The data directory, where named, comes between `text` and
-// `afterDirectory`.
-struct UnsavedNotice {
-  TailSave why;
-  const char* text;
-  const char* afterDirectory;
-};
-
-constexpr UnsavedNotice kUnsavedNotices[] = {
-    {TailSave::ReadOnly,
-     "尾巴内容文件是只读的：文件仍保留原来的内容和属性，这次的修改没有保存。"
-     "去掉它的只读属性后再修改一次，框里的全部内容会一起保存。",
-     nullptr},
-    {TailSave::Held,
-     "尾巴内容文件正被其他程序占用：文件仍保留原来的内容，这次的修改没有保存。"
-     "关闭占用它的程序后再修改一次，框里的全部内容会一起保存。",
-     nullptr},
-    {TailSave::NoDirectory, "插件的数据目录不存在：",
-     "。这次的修改没有保存；建立这个目录后再修改一次，框里的全部内容会一起保存。"},
-    {TailSave::NotWritten, "无法在插件的数据目录里写入文件（目录不可写，或磁盘已满）：",
-     "。文件仍保留原来的内容，这次的修改没有保存；允许写入或腾出空间后再修改一次，"
-     "框里的全部内容会一起保存。"},
-    {TailSave::TooLong,
-     "尾巴内容太长，配置文件无法完整保存：文件仍保留原来的内容，这次的修改没有保存。"
-     "请缩短尾巴内容。",
-     nullptr},
-};
-
-std::string UnsavedText(TailSave why) {
-  for (const UnsavedNotice& n : kUnsavedNotices) {
-    if (n.why != why) continue;
-    return n.afterDirectory ? n.text + TailDirectory() + n.afterDirectory : n.text;
-  }
-  return {};
-}
 
 constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
@@ -117,7 +77,7 @@ void SettingsForm::FillFromStore() {
   if (!tail) {
     // Whatever is typed into the empty box would replace the unread tail.
     SendMessageA(editBox_, EM_SETREADONLY, TRUE, 0);
-    notices_.Post(kUnreadText);
+    notices_.Post(UnreadNotice());
     return;
   }
   filling_ = true;
@@ -164,7 +124,7 @@ void SettingsForm::SaveBoxText() {
   // way, but a failure after a kept save is news.
   if (inUnsavedRun_) return;
   inUnsavedRun_ = true;
-  notices_.Post(UnsavedText(saved));
+  notices_.Post(UnsavedNotice(saved));
 }
 
 LRESULT CALLBACK SettingsForm::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
