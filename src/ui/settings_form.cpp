@@ -7,6 +7,7 @@
 #include "ui/settings_layout.h"
 #include "ui/tail_notices.h"
 #include "ui/unkept_characters.h"
+#include "zt/services/code_page.h"
 
 namespace zt {
 
@@ -38,7 +39,7 @@ ChildStyle StyleOf(const ControlDesign& design) {
 
 }  // namespace
 
-SettingsForm::SettingsForm(HINSTANCE module, const MakerNames& maker) : notices_(maker.pluginName) {
+SettingsForm::SettingsForm(HINSTANCE module, const MakerNames& maker) : notices_(module) {
   fonts_.reserve(kSettingsControls.size());
   const int left = (GetSystemMetrics(SM_CXSCREEN) - kSettingsWindow.width) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - kSettingsWindow.height) / 2;
@@ -77,7 +78,7 @@ void SettingsForm::FillFromStore() {
   if (!tail) {
     // Whatever is typed into the empty box would replace the unread tail.
     SendMessageA(editBox_, EM_SETREADONLY, TRUE, 0);
-    notices_.Post(UnreadNotice());
+    notices_.Post(Widen(UnreadNotice()));
     return;
   }
   filling_ = true;
@@ -108,7 +109,7 @@ void SettingsForm::TellOfUnkeptCharacters() {
   std::wstring wide(static_cast<std::size_t>(GetWindowTextLengthW(editBox_)) + 1, L'\0');
   const int got = GetWindowTextW(editBox_, wide.data(), static_cast<int>(wide.size()));
   wide.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-  if (std::optional<std::string> notice = UnkeptCharacterNotice(wide)) {
+  if (std::optional<std::wstring> notice = UnkeptCharacterNotice(wide)) {
     toldUnkept_ = true;
     notices_.Post(std::move(*notice));
   }
@@ -124,7 +125,7 @@ void SettingsForm::SaveBoxText() {
   // way, but a failure after a kept save is news.
   if (inUnsavedRun_) return;
   inUnsavedRun_ = true;
-  notices_.Post(UnsavedNotice(saved));
+  notices_.Post(Widen(UnsavedNotice(saved)));
 }
 
 LRESULT CALLBACK SettingsForm::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -159,6 +160,9 @@ LRESULT SettingsForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
     case WindowNotices::kShowQueued:
       notices_.ShowQueued();
+      return 0;
+    case WM_MOVE:
+      notices_.Arrange();
       return 0;
     case WM_SETFOCUS:
       // Keyboard input belongs in the box, the window's only input.

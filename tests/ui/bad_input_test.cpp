@@ -12,9 +12,9 @@ using BadInputTest = WindowTest;
 const std::string kTrailBackslash = "禱俓乗";
 
 // The one notice the window showed, which has to say what went wrong.
-std::string OnlyNotice(const BoxCloser& closer) {
-  const std::vector<std::string> texts = closer.Texts();
-  return texts.size() == 1 ? texts[0] : std::to_string(texts.size()) + " notices";
+std::wstring OnlyNotice(const NoticeCloser& closer) {
+  const std::vector<std::wstring> texts = closer.Texts();
+  return texts.size() == 1 ? texts[0] : std::to_wstring(texts.size()) + L" notices";
 }
 
 struct StoredAndShown {
@@ -60,7 +60,7 @@ TEST_F(BadInputTest, ATailTooLongForTheProfileServiceIsNeverDestroyed) {
   const std::string before = data_.FileBytes();
 
   ASSERT_NO_FATAL_FAILURE(OpenPanel());
-  BoxCloser closer(panel_->ThreadId());
+  NoticeCloser closer(panel_->ThreadId());
   EXPECT_EQ(data_.FileBytes(), before) << "opening wrote the stored tail";
   // Each stored backslash n shows as CR LF, two bytes for two.
   EXPECT_EQ(WindowText(box_).size(), stored.size()) << "the box shows the whole tail";
@@ -68,7 +68,7 @@ TEST_F(BadInputTest, ATailTooLongForTheProfileServiceIsNeverDestroyed) {
   Type(box_, L"!?");
   EXPECT_TRUE(data_.FileBytes() == before) << "a change the profile service cannot keep";
   EXPECT_EQ(SettledNotices(closer), 1);
-  EXPECT_NE(OnlyNotice(closer).find("太长"), std::string::npos) << OnlyNotice(closer);
+  EXPECT_NE(OnlyNotice(closer).find(L"太长"), std::wstring::npos) << OnlyNotice(closer);
   const std::string sent = Send("m");
   EXPECT_EQ(sent.substr(0, 13), "m\r\n落款助手\r\n") << "the next message still has the tail";
   EXPECT_LE(sent.size(), 3 + 10239u) << "the hook reads at most 10,239 bytes";
@@ -95,14 +95,14 @@ TEST_F(BadInputTest, UnwritableFileStillShowsTheTailAndKeepsWhatIsTyped) {
   ASSERT_TRUE(held.Held());
 
   ASSERT_NO_FATAL_FAILURE(OpenPanel());
-  BoxCloser closer(panel_->ThreadId());
+  NoticeCloser closer(panel_->ThreadId());
   EXPECT_EQ(WindowText(box_), "谢谢");
   MoveCaretToEnd(box_);
   Type(box_, L"再");
   EXPECT_EQ(WindowText(box_), "谢谢再") << "the box keeps what the store could not take";
   EXPECT_EQ(data_.FileBytes(), before);
   EXPECT_EQ(SettledNotices(closer), 1) << "the user is told the change was not saved";
-  EXPECT_NE(OnlyNotice(closer).find("其他程序"), std::string::npos) << OnlyNotice(closer);
+  EXPECT_NE(OnlyNotice(closer).find(L"其他程序"), std::wstring::npos) << OnlyNotice(closer);
 
   held.Release();
   Type(box_, L"见");
@@ -116,7 +116,7 @@ TEST_F(BadInputTest, AChangeTheHeldFileDidNotTakeIsSavedAsTheWindowCloses) {
   HeldFile held(data_.ProfilePath());
   ASSERT_TRUE(held.Held());
   ASSERT_NO_FATAL_FAILURE(OpenPanel());
-  BoxCloser closer(panel_->ThreadId());
+  NoticeCloser closer(panel_->ThreadId());
   MoveCaretToEnd(box_);
   Type(box_, L"再见");
   EXPECT_EQ(SettledNotices(closer), 1);
@@ -138,12 +138,12 @@ TEST_F(BadInputTest, AFileNoOneMayReadAtOpeningIsNotOverwrittenByWhatIsTypedNext
   ASSERT_TRUE(held.Held());
 
   ASSERT_NO_FATAL_FAILURE(OpenPanel());
-  BoxCloser closer(panel_->ThreadId());
+  NoticeCloser closer(panel_->ThreadId());
   held.Release();
   Type(box_, L"再");
   EXPECT_EQ(data_.FileBytes(), before) << "the unread tail was replaced";
   EXPECT_EQ(SettledNotices(closer), 1);
-  EXPECT_NE(OnlyNotice(closer).find("其他程序"), std::string::npos) << OnlyNotice(closer);
+  EXPECT_NE(OnlyNotice(closer).find(L"其他程序"), std::wstring::npos) << OnlyNotice(closer);
   EXPECT_EQ(Send("m"), "m\r\n谢谢\r\n再见");
 
   ASSERT_NO_FATAL_FAILURE(OpenPanel());
@@ -156,13 +156,13 @@ TEST_F(BadInputTest, AFileNoOneMayReadAtOpeningIsNotOverwrittenByWhatIsTypedNext
 TEST_F(BadInputTest, MissingDataDirectoryGivesAnEmptyBoxThatStillTakesInput) {
   RemoveDirectoryA(data_.Path().c_str());
   ASSERT_NO_FATAL_FAILURE(OpenPanel());
-  BoxCloser closer(panel_->ThreadId());
+  NoticeCloser closer(panel_->ThreadId());
   EXPECT_EQ(WindowText(box_), "");
   Type(box_, L"尾巴");
   EXPECT_EQ(WindowText(box_), "尾巴");
   EXPECT_EQ(SettledNotices(closer), 1) << "told once, not at every keystroke";
-  EXPECT_NE(OnlyNotice(closer).find(data_.Path()), std::string::npos) << OnlyNotice(closer);
-  EXPECT_NE(OnlyNotice(closer).find("目录不存在"), std::string::npos) << OnlyNotice(closer);
+  EXPECT_NE(OnlyNotice(closer).find(Wide(data_.Path())), std::wstring::npos) << OnlyNotice(closer);
+  EXPECT_NE(OnlyNotice(closer).find(L"目录不存在"), std::wstring::npos) << OnlyNotice(closer);
   EXPECT_EQ(GetFileAttributesA(data_.Path().c_str()), INVALID_FILE_ATTRIBUTES)
       << "a save creates no directory";
 }
