@@ -1,10 +1,15 @@
 #include "plugin/app_start.h"
 
+#include <string>
+
 #include "tail/tail_slots.h"
 #include "zt/hostapi/host_api_client.h"
 
 namespace zt {
 
-void StartPlugin() { DataDirectory = ApiClient().取插件数据目录() + "/"; }
+void StartPlugin() {
+  const std::string directory = ApiClient().取插件数据目录();
+  DataDirectory = directory.empty() ? std::string() : directory + "/";
+}
 
 }  // namespace zt

@@ -31,8 +31,12 @@ std::mutex tailFileTurn;
 
 // Built at every access: the data directory may change with each _AppStart.
 // Before the first one it is absent and the bare name resolves in the
-// Windows directory.
-std::string TailPath() { return DataDirectory.Value().value_or(std::string()) + kTailFile; }
+// Windows directory; nullopt once the host gave none.
+std::optional<std::string> TailPath() {
+  const std::optional<std::string> directory = DataDirectory.Value();
+  if (directory && directory->empty()) return std::nullopt;
+  return directory.value_or(std::string()) + kTailFile;
+}
 
 bool ReadOnly(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
@@ -82,21 +86,27 @@ bool WrittenInPlace(const std::string& path, const std::string& stored) {
 
 }  // namespace
 
+bool HasTailPlace() { return TailPath().has_value(); }
+
 std::string LoadTail() {
-  const std::string path = TailPath();
+  const std::optional<std::string> path = TailPath();
+  if (!path) return {};
   std::lock_guard<std::mutex> turn(tailFileTurn);
-  return ToDisplayForm(ReadProfile(path, kSection, kKey));
+  return ToDisplayForm(ReadProfile(*path, kSection, kKey));
 }
 
 std::optional<std::string> LoadWholeTail() {
-  const std::string path = TailPath();
-  if (!Retried([&] { return OpenableForReading(ProfileFilePath(path)); })) return std::nullopt;
+  const std::optional<std::string> path = TailPath();
+  if (!path) return std::nullopt;
+  if (!Retried([&] { return OpenableForReading(ProfileFilePath(*path)); })) return std::nullopt;
   std::lock_guard<std::mutex> turn(tailFileTurn);
-  return ToDisplayForm(ReadWholeProfile(path, kSection, kKey));
+  return ToDisplayForm(ReadWholeProfile(*path, kSection, kKey));
 }
 
 void SaveTail(const std::string& tail) {
-  WriteProfile(TailPath(), kSection, std::string(kKey), ToStoredForm(tail));
+  if (const std::optional<std::string> path = TailPath()) {
+    WriteProfile(*path, kSection, std::string(kKey), ToStoredForm(tail));
+  }
 }
 
 TailSave SaveTailIntact(const std::string& tail) {
@@ -104,7 +114,9 @@ TailSave SaveTailIntact(const std::string& tail) {
   // once it reads back right: the hook never sees a damaged value, and a
   // failed save leaves the file untouched. A read-only file is the user's
   // word that it stays as it is (a rename would replace it all the same).
-  const std::string path = ProfileFilePath(TailPath());
+  const std::optional<std::string> file = TailPath();
+  if (!file) return TailSave::NoPlace;
+  const std::string path = ProfileFilePath(*file);
   if (ReadOnly(path)) return TailSave::ReadOnly;
   const std::string draft = path + ".saving";
   const std::string stored = ToStoredForm(tail);
@@ -132,11 +144,14 @@ TailSave SaveTailIntact(const std::string& tail) {
   return saved;
 }
 
-std::string TailDirectory() { return text::Folder(ProfileFilePath(TailPath())); }
+std::string TailDirectory() {
+  const std::optional<std::string> path = TailPath();
+  return path ? text::Folder(ProfileFilePath(*path)) : std::string();
+}
 
 void CreateTailKeyIfMissing() {
-  const std::string path = TailPath();
-  if (!HasProfileKey(path, kSection, kKey)) SaveTail(std::string());
+  const std::optional<std::string> path = TailPath();
+  if (path && !HasProfileKey(*path, kSection, kKey)) SaveTail(std::string());
 }
 
 }  // namespace zt

@@ -8,15 +8,22 @@
 
 namespace zt {
 
+// Whether there is a place for the tail file at all. Before the first
+// _AppStart the bare file name is used; once the host answered no data
+// directory (empty, or the API missing) there is none, and nothing is read
+// or written: the path would name the root of the current drive.
+bool HasTailPlace();
+
 // The tail in display form (line breaks as CR LF); empty when nothing is
-// stored or the file cannot be read.
+// stored, the file cannot be read or there is no place for it.
 std::string LoadTail();
 
 // The same tail, never cut. The ordinary load stops where the profile read
 // does (10239 bytes); the settings window saves what it shows, so showing a
 // cut tail would cut the file at the first keystroke. nullopt when the file
 // is there but another program keeps it from being read (after a brief
-// wait): an empty box would then replace the unread tail just the same.
+// wait): an empty box would then replace the unread tail just the same;
+// nullopt too when there is no place for it.
 std::optional<std::string> LoadWholeTail();
 
 // Saves the tail given in display form. A failed write is not reported; the
@@ -31,6 +38,7 @@ enum class TailSave {
   NoDirectory,  // the data directory does not exist
   NotWritten,   // the directory takes no file (not writable, or the disk is full)
   TooLong,      // the profile service did not keep the value intact
+  NoPlace,      // the host gave no data directory
 };
 
 // Saves the tail and reads it back before it counts: into a copy that then

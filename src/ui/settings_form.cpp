@@ -71,14 +71,16 @@ void SettingsForm::CreateControls(HINSTANCE module, const MakerNames& maker) {
 
 void SettingsForm::FillFromStore() {
   if (!editBox_) return;
+  if (!HasTailPlace()) {
+    MakeReadOnly(NoPlaceNotice());
+    return;
+  }
   // A multi-line edit box raises no change of its own for a text set by the
   // program, and another platform might: hold back whatever comes and raise
   // exactly one change after the text is in place.
   const std::optional<std::string> tail = LoadWholeTail();
   if (!tail) {
-    // Whatever is typed into the empty box would replace the unread tail.
-    SendMessageA(editBox_, EM_SETREADONLY, TRUE, 0);
-    notices_.Post(Widen(UnreadNotice()));
+    MakeReadOnly(UnreadNotice());
     return;
   }
   filling_ = true;
@@ -87,6 +89,12 @@ void SettingsForm::FillFromStore() {
   // Opening writes nothing but the empty key of a first use: writing the
   // stored value back could only lose it.
   CreateTailKeyIfMissing();
+}
+
+void SettingsForm::MakeReadOnly(const std::string& why) {
+  // Whatever is typed into the empty box would replace a tail it never showed.
+  SendMessageA(editBox_, EM_SETREADONLY, TRUE, 0);
+  notices_.Post(Widen(why));
 }
 
 void SettingsForm::Show() {

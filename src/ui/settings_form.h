@@ -30,8 +30,8 @@ class SettingsForm {
   const bool& Open() const { return open_; }
 
   // The created event: shows the stored tail, whole, and writes only the
-  // empty key of a first use. A file that cannot be read leaves the box
-  // empty and read-only, and the user is told.
+  // empty key of a first use. A file that cannot be read, or no data
+  // directory, leaves the box empty and read-only, and the user is told.
   void FillFromStore();
   void Show();
 
@@ -40,6 +40,7 @@ class SettingsForm {
   void CreateControls(HINSTANCE module, const MakerNames& maker);
   std::string BoxText() const;
   void SaveBoxText();
+  void MakeReadOnly(const std::string& why);
   void TellOfUnkeptCharacters();
 
   HWND window_ = nullptr;

@@ -7,6 +7,11 @@ constexpr char kUnreadText[] =
     "尾巴内容文件正被其他程序占用，无法读取：为了不覆盖已保存的尾巴内容，这次不能在窗口里修改。"
     "请关闭占用它的程序，再重新打开设置窗口。";
 
+constexpr char kNoPlaceText[] =
+    "框架没有给本插件数据目录（取插件数据目录的回答为空，或框架没有这个接口），尾巴内容无处读取"
+    "和保存：这次不能在窗口里修改，发出的消息也不带尾巴。请在框架里停用再启用本插件，然后重新打开"
+    "设置窗口；若仍是这样，请换用能提供插件数据目录的框架。";
+
 // What the user is told of a change that was not saved: what went wrong and
 // what to do. The data directory, where named, comes between `text` and
 // `afterDirectory`.
@@ -34,11 +39,13 @@ constexpr UnsavedWording kUnsavedWordings[] = {
      "尾巴内容太长，配置文件无法完整保存：文件仍保留原来的内容，这次的修改没有保存。"
      "请缩短尾巴内容。",
      nullptr},
+    {TailSave::NoPlace, kNoPlaceText, nullptr},
 };
 
 }  // namespace
 
 std::string UnreadNotice() { return kUnreadText; }
+std::string NoPlaceNotice() { return kNoPlaceText; }
 
 std::string UnsavedNotice(TailSave why) {
   for (const UnsavedWording& n : kUnsavedWordings) {

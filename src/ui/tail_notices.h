@@ -10,6 +10,8 @@ namespace zt {
 
 // Another program keeps the file from being read at opening.
 std::string UnreadNotice();
+// The host gave no data directory.
+std::string NoPlaceNotice();
 
 // A save came back `why` (not Kept): the cause, the directory where it
 // matters, and what to do.

@@ -167,5 +167,30 @@ TEST_F(BadInputTest, MissingDataDirectoryGivesAnEmptyBoxThatStillTakesInput) {
       << "a save creates no directory";
 }
 
+// A host that gives no data directory: nowhere to read the tail from or
+// save it to (the tail store's tests show that neither the bare name nor
+// the drive's root is touched).
+TEST_F(BadInputTest, NoDataDirectoryFromTheHostGivesAReadOnlyBoxThatSaysWhy) {
+  data_.WriteStoredValue("谢谢");
+  enabled_.SetDataDirectory("");
+  ASSERT_EQ(plugin_.AppStart(), 0);
+  EXPECT_EQ(Send("m"), "m") << "the message goes out unchanged";
+
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  NoticeCloser closer(panel_->ThreadId());
+  EXPECT_EQ(WindowText(box_), "");
+  EXPECT_TRUE(GetWindowLongA(box_, GWL_STYLE) & ES_READONLY);
+  Type(box_, L"尾");
+  EXPECT_EQ(WindowText(box_), "");
+  EXPECT_EQ(SettledNotices(closer), 1);
+  EXPECT_NE(OnlyNotice(closer).find(L"没有给本插件数据目录"), std::wstring::npos)
+      << OnlyNotice(closer);
+  EXPECT_NE(OnlyNotice(closer).find(L"停用再启用"), std::wstring::npos) << "what to do";
+
+  PostMessageA(window_, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(panel_->WaitForReturn()) << "nothing unsaved to ask about";
+  EXPECT_EQ(data_.StoredValue(), "谢谢");
+}
+
 }  // namespace
 }  // namespace uitest
