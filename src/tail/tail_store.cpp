@@ -75,6 +75,17 @@ bool ReplaceByDraft(const std::string& draft, const std::string& path) {
   });
 }
 
+// Whether the file was changed since the window last read or wrote it: a
+// save replaces only what the window showed. No file at all holds nothing
+// to lose. Held when another program keeps it from being read.
+std::optional<TailSave> ChangedSinceSeen(const std::string& path, const SeenTail& seen) {
+  if (!FileExists(path)) return std::nullopt;
+  if (!Retried([&] { return OpenableForReading(path); })) return TailSave::Held;
+  std::lock_guard<std::mutex> turn(tailFileTurn);
+  if (ReadWholeProfile(path, kSection, kKey) != seen.value) return TailSave::Changed;
+  return std::nullopt;
+}
+
 // A reader that lets others write but not replace the file (most do) still
 // takes the profile write in place. Only a value the draft kept intact comes
 // here, so the write cannot garble it.
@@ -95,12 +106,13 @@ std::string LoadTail() {
   return ToDisplayForm(ReadProfile(*path, kSection, kKey));
 }
 
-std::optional<std::string> LoadWholeTail() {
+std::optional<std::string> LoadWholeTail(SeenTail& seen) {
   const std::optional<std::string> path = TailPath();
   if (!path) return std::nullopt;
   if (!Retried([&] { return OpenableForReading(ProfileFilePath(*path)); })) return std::nullopt;
   std::lock_guard<std::mutex> turn(tailFileTurn);
-  return ToDisplayForm(ReadWholeProfile(*path, kSection, kKey));
+  seen.value = ReadWholeProfile(*path, kSection, kKey);
+  return ToDisplayForm(seen.value);
 }
 
 void SaveTail(const std::string& tail) {
@@ -109,7 +121,7 @@ void SaveTail(const std::string& tail) {
   }
 }
 
-TailSave SaveTailIntact(const std::string& tail) {
+TailSave SaveTailIntact(const std::string& tail, SeenTail& seen) {
   // The write goes to a copy beside the file, which replaces the file only
   // once it reads back right: the hook never sees a damaged value, and a
   // failed save leaves the file untouched. A read-only file is the user's
@@ -118,6 +130,7 @@ TailSave SaveTailIntact(const std::string& tail) {
   if (!file) return TailSave::NoPlace;
   const std::string path = ProfileFilePath(*file);
   if (ReadOnly(path)) return TailSave::ReadOnly;
+  if (const std::optional<TailSave> changed = ChangedSinceSeen(path, seen)) return *changed;
   const std::string draft = path + ".saving";
   const std::string stored = ToStoredForm(tail);
   const TailSave saved = [&] {
@@ -141,6 +154,8 @@ TailSave SaveTailIntact(const std::string& tail) {
   }();
   // Gone once it replaced the file; left behind by a failure or a write in place.
   RemoveFile(draft);
+  // What the read-back above found in the file.
+  if (saved == TailSave::Kept) seen.value = ProfileValueAsRead(stored);
   return saved;
 }
 
@@ -149,9 +164,12 @@ std::string TailDirectory() {
   return path ? text::Folder(ProfileFilePath(*path)) : std::string();
 }
 
-void CreateTailKeyIfMissing() {
+void CreateTailKeyIfMissing(const SeenTail& seen) {
   const std::optional<std::string> path = TailPath();
-  if (path && !HasProfileKey(*path, kSection, kKey)) SaveTail(std::string());
+  // A key missing now reads as empty: anything else seen means the file was
+  // changed since.
+  if (!path || !seen.value.empty() || HasProfileKey(*path, kSection, kKey)) return;
+  SaveTail(std::string());
 }
 
 }  // namespace zt

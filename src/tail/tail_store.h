@@ -14,6 +14,15 @@ namespace zt {
 // or written: the path would name the root of the current drive.
 bool HasTailPlace();
 
+// The tail file's value as the settings window last read or wrote it. The
+// store keeps no copy, so the window keeps this one: a save replaces the
+// file only while it still holds this value (or no file is there), so what
+// another program wrote meanwhile, or a file that appeared, is never
+// overwritten by a text the window did not show.
+struct SeenTail {
+  std::string value;  // as the profile read gives it; empty for no file or key
+};
+
 // The tail in display form (line breaks as CR LF); empty when nothing is
 // stored, the file cannot be read or there is no place for it.
 std::string LoadTail();
@@ -23,8 +32,9 @@ std::string LoadTail();
 // cut tail would cut the file at the first keystroke. nullopt when the file
 // is there but another program keeps it from being read (after a brief
 // wait): an empty box would then replace the unread tail just the same;
-// nullopt too when there is no place for it.
-std::optional<std::string> LoadWholeTail();
+// nullopt too when there is no place for it. What was read is noted in
+// `seen`.
+std::optional<std::string> LoadWholeTail(SeenTail& seen);
 
 // Saves the tail given in display form. A failed write is not reported; the
 // file then keeps what it held.
@@ -39,6 +49,7 @@ enum class TailSave {
   NotWritten,   // the directory takes no file (not writable, or the disk is full)
   TooLong,      // the profile service did not keep the value intact
   NoPlace,      // the host gave no data directory
+  Changed,      // the file no longer holds what the window last read or wrote
 };
 
 // Saves the tail and reads it back before it counts: into a copy that then
@@ -46,15 +57,16 @@ enum class TailSave {
 // into the file itself once the copy read back intact. When it is not kept,
 // the file keeps its content and attributes. Wine garbles or drops values of
 // 32767 characters or more and still reports success, hence the read-back.
-// The hook's reads never make it fail.
-TailSave SaveTailIntact(const std::string& tail);
+// The hook's reads never make it fail. Only while the file holds `seen`, or
+// is missing; once kept, `seen` is what the file now holds.
+TailSave SaveTailIntact(const std::string& tail, SeenTail& seen);
 
 // The directory the tail file lies in, as the store names it, without a
 // separator at the end.
 std::string TailDirectory();
 
 // Writes the empty tail when the file holds no tail key yet, as on first
-// use; a stored value, however long, is left alone.
-void CreateTailKeyIfMissing();
+// use, and still holds `seen`; a stored value, however long, is left alone.
+void CreateTailKeyIfMissing(const SeenTail& seen);
 
 }  // namespace zt

@@ -75,26 +75,44 @@ void SettingsForm::FillFromStore() {
     MakeReadOnly(NoPlaceNotice());
     return;
   }
-  // A multi-line edit box raises no change of its own for a text set by the
-  // program, and another platform might: hold back whatever comes and raise
-  // exactly one change after the text is in place.
-  const std::optional<std::string> tail = LoadWholeTail();
+  const std::optional<std::string> tail = LoadWholeTail(seen_);
   if (!tail) {
     MakeReadOnly(UnreadNotice());
     return;
   }
-  filling_ = true;
-  SetWindowTextA(editBox_, tail->c_str());
-  filling_ = false;
+  PutIntoBox(*tail);
   // Opening writes nothing but the empty key of a first use: writing the
   // stored value back could only lose it.
-  CreateTailKeyIfMissing();
+  CreateTailKeyIfMissing(seen_);
 }
 
 void SettingsForm::MakeReadOnly(const std::string& why) {
   // Whatever is typed into the empty box would replace a tail it never showed.
   SendMessageA(editBox_, EM_SETREADONLY, TRUE, 0);
   notices_.Post(Widen(why));
+}
+
+void SettingsForm::PutIntoBox(const std::string& tail) {
+  // A multi-line edit box raises no change of its own for a text set by the
+  // program, and another platform might: hold back whatever comes.
+  filling_ = true;
+  SetWindowTextA(editBox_, tail.c_str());
+  filling_ = false;
+}
+
+void SettingsForm::ShowChangedFile() {
+  // The box's text was typed on a view of the file that is gone; from now
+  // on it edits what is stored.
+  inUnsavedRun_ = false;
+  const std::optional<std::string> tail = LoadWholeTail(seen_);
+  if (!tail) {
+    MakeReadOnly(UnreadNotice());
+    return;
+  }
+  PutIntoBox(*tail);
+  const LPARAM end = GetWindowTextLengthW(editBox_);
+  SendMessageW(editBox_, EM_SETSEL, end, end);
+  notices_.Post(Widen(ChangedNotice()));
 }
 
 void SettingsForm::Show() {
@@ -124,9 +142,14 @@ void SettingsForm::TellOfUnkeptCharacters() {
 }
 
 void SettingsForm::SaveBoxText() {
-  const TailSave saved = SaveTailIntact(BoxText());
+  const std::string text = BoxText();
+  const TailSave saved = SaveTailIntact(text, seen_);
   if (saved == TailSave::Kept) {
     inUnsavedRun_ = false;
+    return;
+  }
+  if (saved == TailSave::Changed) {
+    ShowChangedFile();
     return;
   }
   // Once per run of failures: the keystrokes after the first fail the same
@@ -180,7 +203,7 @@ LRESULT SettingsForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // A change the store could not take gets one more try, unseen: the
       // program that held the file may have let go since, and the box's text
       // is gone with the window. The user was told when it failed.
-      if (inUnsavedRun_) SaveTailIntact(BoxText());
+      if (inUnsavedRun_) SaveTailIntact(BoxText(), seen_);
       return 0;
     case WM_NCDESTROY: {
       LRESULT r = DefWindowProcA(window_, message, wParam, lParam);

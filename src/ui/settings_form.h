@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tail/tail_store.h"
 #include "ui/gdi_font.h"
 #include "ui/settings_layout.h"
 #include "ui/window_notices.h"
@@ -41,6 +42,8 @@ class SettingsForm {
   std::string BoxText() const;
   void SaveBoxText();
   void MakeReadOnly(const std::string& why);
+  void PutIntoBox(const std::string& tail);
+  void ShowChangedFile();
   void TellOfUnkeptCharacters();
 
   HWND window_ = nullptr;
@@ -49,6 +52,8 @@ class SettingsForm {
   bool open_ = false;
   bool filling_ = false;
   WindowNotices notices_;
+  // What the file held when the window last read or wrote it.
+  SeenTail seen_;
   bool inUnsavedRun_ = false;  // the last save failed, and the user was told
   bool toldUnkept_ = false;    // of a character the file cannot keep, once per window
 };

@@ -12,6 +12,10 @@ constexpr char kNoPlaceText[] =
     "和保存：这次不能在窗口里修改，发出的消息也不带尾巴。请在框架里停用再启用本插件，然后重新打开"
     "设置窗口；若仍是这样，请换用能提供插件数据目录的框架。";
 
+constexpr char kChangedText[] =
+    "尾巴内容文件在这个窗口之外被修改了（别的程序，或者手动编辑）：刚才在旧内容上输入的修改没有"
+    "保存，以免覆盖文件里的新内容。框里现在是文件当前的内容，请在这里重新修改。";
+
 // What the user is told of a change that was not saved: what went wrong and
 // what to do. The data directory, where named, comes between `text` and
 // `afterDirectory`.
@@ -40,12 +44,14 @@ constexpr UnsavedWording kUnsavedWordings[] = {
      "请缩短尾巴内容。",
      nullptr},
     {TailSave::NoPlace, kNoPlaceText, nullptr},
+    {TailSave::Changed, kChangedText, nullptr},
 };
 
 }  // namespace
 
 std::string UnreadNotice() { return kUnreadText; }
 std::string NoPlaceNotice() { return kNoPlaceText; }
+std::string ChangedNotice() { return kChangedText; }
 
 std::string UnsavedNotice(TailSave why) {
   for (const UnsavedWording& n : kUnsavedWordings) {

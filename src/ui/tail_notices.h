@@ -12,6 +12,9 @@ namespace zt {
 std::string UnreadNotice();
 // The host gave no data directory.
 std::string NoPlaceNotice();
+// The file was changed outside the window: the key typed on the old view
+// was not kept, and the box now shows the file.
+std::string ChangedNotice();
 
 // A save came back `why` (not Kept): the cause, the directory where it
 // matters, and what to do.

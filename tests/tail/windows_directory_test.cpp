@@ -51,9 +51,10 @@ TEST_F(WindowsDirectoryTail, TheStoreSavesAndLoadsIt) {
 // The window's checked save replaces the file through the file system, which
 // knows nothing of the profile service's Windows directory.
 TEST_F(WindowsDirectoryTail, TheCheckedSaveWritesItThere) {
-  EXPECT_EQ(zt::SaveTailIntact("丙"), zt::TailSave::Kept);
+  zt::SeenTail seen;
+  EXPECT_EQ(zt::SaveTailIntact("丙", seen), zt::TailSave::Kept);
   EXPECT_EQ(zttest::GetFile(file_), "[配置]\r\n内容=丙\r\n");
-  EXPECT_EQ(zt::SaveTailIntact("丁"), zt::TailSave::Kept);
+  EXPECT_EQ(zt::SaveTailIntact("丁", seen), zt::TailSave::Kept);
   EXPECT_EQ(zt::LoadTail(), "丁");
   EXPECT_EQ(GetFileAttributesA((file_ + ".saving").c_str()), INVALID_FILE_ATTRIBUTES);
 }
@@ -75,10 +76,11 @@ TEST_F(WindowsDirectoryTail, NoDirectoryFromTheHostMeansNoTailFileAtAll) {
   zt::DataDirectory = std::string();
   EXPECT_FALSE(zt::HasTailPlace());
   EXPECT_EQ(zt::LoadTail(), "");
-  EXPECT_FALSE(zt::LoadWholeTail());
-  EXPECT_EQ(zt::SaveTailIntact("新"), zt::TailSave::NoPlace);
+  zt::SeenTail seen;
+  EXPECT_FALSE(zt::LoadWholeTail(seen));
+  EXPECT_EQ(zt::SaveTailIntact("新", seen), zt::TailSave::NoPlace);
   zt::SaveTail("新");
-  zt::CreateTailKeyIfMissing();
+  zt::CreateTailKeyIfMissing(seen);
   EXPECT_EQ(root.Bytes(), atRoot);
   EXPECT_EQ(zttest::GetFile(file_), inWindows);
 }
