@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <mutex>
+#include <vector>
 
 #include "tail/tail_form.h"
 #include "tail/tail_slots.h"
@@ -10,6 +11,7 @@
 #include "zt/services/handle.h"
 #include "zt/services/profile.h"
 #include "zt/text/path_split.h"
+#include "zt/text/text.h"
 
 namespace zt {
 namespace {
@@ -157,6 +159,31 @@ TailSave SaveTailIntact(const std::string& tail, SeenTail& seen) {
   // What the read-back above found in the file.
   if (saved == TailSave::Kept) seen.value = ProfileValueAsRead(stored);
   return saved;
+}
+
+std::size_t MeasureKeptBytes(const std::string& tail) {
+  const std::optional<std::string> file = TailPath();
+  if (!file) return 0;
+  const std::string probe = ProfileFilePath(*file) + ".measuring";
+  const std::string stored = ToStoredForm(tail);
+  std::vector<std::size_t> ends;  // where each character ends
+  for (std::size_t i = 0; i < stored.size();) ends.push_back(i += text::CharWidth(stored, i));
+  auto keeps = [&](std::size_t characters) {
+    if (characters == 0) return true;
+    const std::string start = stored.substr(0, ends[characters - 1]);
+    return WriteProfile(probe, kSection, std::string(kKey), start) &&
+           ReadWholeProfile(probe, kSection, kKey) == ProfileValueAsRead(start);
+  };
+  // What the service keeps shrinks from some length on, never grows again:
+  // halving finds that length in a few writes of the probe.
+  std::size_t kept = 0;
+  std::size_t dropped = ends.size() + 1;
+  while (dropped - kept > 1) {
+    const std::size_t middle = kept + (dropped - kept) / 2;
+    (keeps(middle) ? kept : dropped) = middle;
+  }
+  RemoveFile(probe);
+  return kept == 0 ? 0 : ends[kept - 1];
 }
 
 std::string TailDirectory() {

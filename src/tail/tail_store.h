@@ -3,10 +3,16 @@
 // and every save writes it, so a change is seen by the next message at once.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
+#include "zt/services/profile.h"
+
 namespace zt {
+
+// The most of the stored form a message carries: the hook's read stops there.
+constexpr std::size_t kTailCarriedBytes = kProfileValueLimit;
 
 // Whether there is a place for the tail file at all. Before the first
 // _AppStart the bare file name is used; once the host answered no data
@@ -60,6 +66,11 @@ enum class TailSave {
 // The hook's reads never make it fail. Only while the file holds `seen`, or
 // is missing; once kept, `seen` is what the file now holds.
 TailSave SaveTailIntact(const std::string& tail, SeenTail& seen);
+
+// The longest start of the tail's stored form, in bytes, that the profile
+// service keeps intact, measured on a copy beside the file after a save came
+// back TooLong. Each character is kept or dropped whole.
+std::size_t MeasureKeptBytes(const std::string& tail);
 
 // The directory the tail file lies in, as the store names it, without a
 // separator at the end.

@@ -84,6 +84,7 @@ void SettingsForm::FillFromStore() {
   // Opening writes nothing but the empty key of a first use: writing the
   // stored value back could only lose it.
   CreateTailKeyIfMissing(seen_);
+  TellIfLongerThanCarried(*tail);
 }
 
 void SettingsForm::MakeReadOnly(const std::string& why) {
@@ -113,6 +114,15 @@ void SettingsForm::ShowChangedFile() {
   const LPARAM end = GetWindowTextLengthW(editBox_);
   SendMessageW(editBox_, EM_SETSEL, end, end);
   notices_.Post(Widen(ChangedNotice()));
+  TellIfLongerThanCarried(*tail);
+}
+
+void SettingsForm::TellIfLongerThanCarried(const std::string& tail) {
+  if (toldLong_) return;
+  if (std::optional<std::string> notice = LongTailNotice(tail)) {
+    toldLong_ = true;
+    notices_.Post(Widen(*notice));
+  }
 }
 
 void SettingsForm::Show() {
@@ -146,17 +156,44 @@ void SettingsForm::SaveBoxText() {
   const TailSave saved = SaveTailIntact(text, seen_);
   if (saved == TailSave::Kept) {
     inUnsavedRun_ = false;
+    TellIfLongerThanCarried(text);
     return;
   }
   if (saved == TailSave::Changed) {
     ShowChangedFile();
     return;
   }
+  unsavedWhy_ = saved;
   // Once per run of failures: the keystrokes after the first fail the same
   // way, but a failure after a kept save is news.
   if (inUnsavedRun_) return;
   inUnsavedRun_ = true;
-  notices_.Post(Widen(UnsavedNotice(saved)));
+  notices_.Post(Widen(UnsavedNotice(saved, text)));
+}
+
+bool SettingsForm::MayClose() {
+  if (!inUnsavedRun_) return true;
+  if (closing_) return false;
+  // The program that held the file may have let go since.
+  unsavedWhy_ = SaveTailIntact(BoxText(), seen_);
+  if (unsavedWhy_ == TailSave::Kept) {
+    inUnsavedRun_ = false;
+    return true;
+  }
+  // The user chose to close, and typing is over: a box owned by the window
+  // holds nothing but the window, and the user may still go back and copy
+  // the text.
+  closing_ = true;
+  std::wstring title(static_cast<std::size_t>(GetWindowTextLengthW(window_)) + 1, L'\0');
+  title.resize(static_cast<std::size_t>(
+      GetWindowTextW(window_, title.data(), static_cast<int>(title.size()))));
+  const int pressed = MessageBoxW(window_, Widen(ClosingQuestion(unsavedWhy_)).c_str(),
+                                  title.c_str(), MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2);
+  closing_ = false;
+  if (pressed == IDCANCEL) return false;
+  // Let go by the user: not tried again as the window goes.
+  inUnsavedRun_ = false;
+  return true;
 }
 
 LRESULT CALLBACK SettingsForm::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -194,6 +231,11 @@ LRESULT SettingsForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_MOVE:
       notices_.Arrange();
+      return 0;
+    case WM_CLOSE:
+      // Only the user's close asks: a box as the window is destroyed, or at
+      // a quit or the host's shutdown, would hold up the host's exit.
+      if (MayClose()) DestroyWindow(window_);
       return 0;
     case WM_SETFOCUS:
       // Keyboard input belongs in the box, the window's only input.

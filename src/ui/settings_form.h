@@ -45,6 +45,10 @@ class SettingsForm {
   void PutIntoBox(const std::string& tail);
   void ShowChangedFile();
   void TellOfUnkeptCharacters();
+  void TellIfLongerThanCarried(const std::string& tail);
+  // Whether the window may go at the user's close: a change not kept yet is
+  // tried once more, and when it still fails the user is asked.
+  bool MayClose();
 
   HWND window_ = nullptr;
   HWND editBox_ = nullptr;
@@ -54,8 +58,12 @@ class SettingsForm {
   WindowNotices notices_;
   // What the file held when the window last read or wrote it.
   SeenTail seen_;
-  bool inUnsavedRun_ = false;  // the last save failed, and the user was told
-  bool toldUnkept_ = false;    // of a character the file cannot keep, once per window
+  // The last save failed, for `unsavedWhy_`, and the user was told.
+  bool inUnsavedRun_ = false;
+  TailSave unsavedWhy_ = TailSave::Kept;
+  bool closing_ = false;     // the user is being asked as the window closes
+  bool toldUnkept_ = false;  // of a character the file cannot keep, once per window
+  bool toldLong_ = false;    // of a tail longer than a message carries, once per window
 };
 
 }  // namespace zt

@@ -182,4 +182,19 @@ TEST_F(TailStore, TheKeyOfAFirstUseIsWrittenOnlyIntoWhatWasRead) {
   EXPECT_EQ(zttest::GetFile(TailFile()), "[别的]\r\n键=值\r\n") << "changed since it was read";
 }
 
+// What the profile service keeps of a long tail, measured: the tail cut
+// there is kept whole, a character more is not.
+TEST_F(TailStore, TheMeasuredLengthIsWhatTheServiceKeeps) {
+  std::string tail;
+  while (tail.size() < 80000) tail += "落款w";
+  ASSERT_EQ(zt::SaveTailIntact(tail, seen_), zt::TailSave::TooLong);
+  const std::size_t kept = zt::MeasureKeptBytes(tail);
+  ASSERT_GT(kept, 0u);
+  ASSERT_LT(kept, tail.size());
+  EXPECT_EQ(zt::SaveTailIntact(tail.substr(0, kept), seen_), zt::TailSave::Kept);
+  const std::size_t next = kept + (static_cast<unsigned char>(tail[kept]) < 0x80 ? 1 : 2);
+  EXPECT_EQ(zt::SaveTailIntact(tail.substr(0, next), seen_), zt::TailSave::TooLong);
+  EXPECT_FALSE(zttest::PathExists(TailFile() + ".measuring"));
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // Stored tails the window must survive: over-long, full of 0x5C trail bytes,
 // or in a file that cannot be written. The window opens, shows what can be
 // read, and loses nothing the user typed without need.
+#include <algorithm>
+
 #include "window_fixture.h"
 
 namespace uitest {
@@ -50,9 +52,34 @@ TEST_F(BadInputTest, OverlongTailIsShownWholeAndOpeningKeepsIt) {
   }
 }
 
+// What the box shows for a stored value of the tests' tails, which hold no
+// character whose second byte is a backslash.
+std::string WindowTextOfStored(const std::string& stored) {
+  std::string shown;
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    if (stored.compare(i, 2, "\\n") == 0) {
+      shown += "\r\n";
+      ++i;
+    } else {
+      shown += stored[i];
+    }
+  }
+  return shown;
+}
+
+// The last number a notice names.
+std::size_t LastNumberIn(const std::wstring& notice) {
+  const std::size_t end = notice.find_last_of(L"0123456789");
+  if (end == std::wstring::npos) return 0;
+  const std::size_t start = notice.find_last_not_of(L"0123456789", end) + 1;
+  return std::stoul(notice.substr(start, end + 1 - start));
+}
+
 // Under Wine a profile write of 32,767 characters or more reports success
 // and garbles or drops the value. Opening must not write it back, and a
-// change the service cannot keep leaves the file as it was.
+// change the service cannot keep leaves the file as it was. The notice
+// names the tail's length and what the service keeps, as measured: a tail
+// cut there is kept, a little more is not.
 TEST_F(BadInputTest, ATailTooLongForTheProfileServiceIsNeverDestroyed) {
   std::string stored;
   while (stored.size() < 80000) stored += "落款助手\\nw" + std::to_string(stored.size());
@@ -67,11 +94,30 @@ TEST_F(BadInputTest, ATailTooLongForTheProfileServiceIsNeverDestroyed) {
   MoveCaretToEnd(box_);
   Type(box_, L"!?");
   EXPECT_TRUE(data_.FileBytes() == before) << "a change the profile service cannot keep";
-  EXPECT_EQ(SettledNotices(closer), 1);
-  EXPECT_NE(OnlyNotice(closer).find(L"太长"), std::wstring::npos) << OnlyNotice(closer);
+  EXPECT_EQ(SettledNotices(closer), 2) << "the tail's length at opening, then the failed save";
+  std::vector<std::wstring> texts = closer.Texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NE(texts[0].find(L"10239"), std::wstring::npos) << texts[0];
+  EXPECT_NE(texts[1].find(L"太长"), std::wstring::npos) << texts[1];
+  EXPECT_NE(texts[1].find(std::to_wstring(stored.size() + 1)), std::wstring::npos)
+      << "the length of the tail typed: " << texts[1];
   const std::string sent = Send("m");
   EXPECT_EQ(sent.substr(0, 13), "m\r\n落款助手\r\n") << "the next message still has the tail";
   EXPECT_LE(sent.size(), 3 + 10239u) << "the hook reads at most 10,239 bytes";
+
+  const std::size_t kept = LastNumberIn(texts[1]);
+  ASSERT_GT(kept, 10239u) << texts[1];
+  ASSERT_LT(kept, stored.size()) << texts[1];
+  auto replaceAll = [&](const std::string& value) {
+    SendMessageA(box_, EM_SETSEL, 0, -1);
+    const std::string shown = WindowTextOfStored(value);
+    SendMessageA(box_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(shown.c_str()));
+  };
+  replaceAll(stored.substr(0, kept));
+  EXPECT_TRUE(data_.StoredValue() == stored.substr(0, kept)) << "the measured length is kept";
+  replaceAll(stored.substr(0, stored.find("\\nw", kept + 200)));
+  EXPECT_TRUE(data_.StoredValue() == stored.substr(0, kept)) << "a longer tail is not";
+  EXPECT_EQ(SettledNotices(closer), 3);
 }
 
 TEST_F(BadInputTest, TrailByteBackslashesAreNeitherEscapesNorLineBreaks) {
@@ -190,6 +236,34 @@ TEST_F(BadInputTest, NoDataDirectoryFromTheHostGivesAReadOnlyBoxThatSaysWhy) {
   PostMessageA(window_, WM_CLOSE, 0, 0);
   ASSERT_TRUE(panel_->WaitForReturn()) << "nothing unsaved to ask about";
   EXPECT_EQ(data_.StoredValue(), "谢谢");
+}
+
+// A paste longer than a message carries is saved whole, and the user is
+// told once how much of it a message carries.
+TEST_F(BadInputTest, ATailLongerThanAMessageCarriesIsSavedAndTheLimitIsTold) {
+  std::wstring lines;
+  for (int i = 1; i <= 600; ++i) {
+    lines += L"第" + std::to_wstring(i) + L"行：落款助手的尾巴内容，一行一行地写下去。\r\n";
+  }
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  NoticeCloser closer(panel_->ThreadId());
+  SendMessageW(box_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(lines.c_str()));
+  const std::optional<std::string> stored = data_.StoredValue();
+  ASSERT_TRUE(stored);
+  EXPECT_TRUE(WindowTextOfStored(*stored) == WindowText(box_)) << "saved whole";
+  ASSERT_GT(stored->size(), 10239u);
+  Type(box_, L"末");
+  EXPECT_EQ(SettledNotices(closer), 1) << "told once";
+  const std::wstring notice = OnlyNotice(closer);
+  EXPECT_NE(notice.find(std::to_wstring(stored->size())), std::wstring::npos) << notice;
+  EXPECT_NE(notice.find(L"10239"), std::wstring::npos) << notice;
+  // The line the cut falls in, counted as a message shows it.
+  // A character the cut would split is left out whole.
+  const std::string sent = Send("m");
+  EXPECT_GE(sent.size(), 3 + 10238u);
+  EXPECT_LE(sent.size(), 3 + 10239u);
+  const auto lastLine = std::count(sent.begin(), sent.end(), '\n');
+  EXPECT_NE(notice.find(L"第 " + std::to_wstring(lastLine) + L" 行"), std::wstring::npos) << notice;
 }
 
 }  // namespace

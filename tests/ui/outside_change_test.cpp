@@ -2,6 +2,7 @@
 // window is open: a keystroke on the old view never replaces it. The window
 // says so once and shows what the file holds now, which is edited from then
 // on.
+#include "support/dialogs.h"
 #include "window_fixture.h"
 
 namespace uitest {
@@ -59,14 +60,42 @@ TEST_F(OutsideChangeTest, ATailFileThatAppearsIsNotReplacedByTheNextKeystroke) {
   EXPECT_TRUE(data_.FileBytes() == appeared)
       << "the file holds " << data_.FileBytes().size() << " bytes of " << appeared.size();
   EXPECT_EQ(WindowText(box_).size(), stored.size()) << "the box shows the tail that appeared";
-  EXPECT_EQ(SettledNotices(closer), 2) << "the file changed";
+  // That the file changed, then that a message carries only a part of it.
+  EXPECT_EQ(SettledNotices(closer), 3);
   const std::vector<std::wstring> texts = closer.Texts();
-  ASSERT_EQ(texts.size(), 2u);
+  ASSERT_EQ(texts.size(), 3u);
   EXPECT_TRUE(Names(texts[1], kChanged) && Names(texts[1], kNotKept)) << texts[1];
 
   MoveCaretToEnd(box_);
   Type(box_, L"!");
   EXPECT_TRUE(data_.StoredValue() == stored + "!");
+}
+
+// The try at closing for a change a held file did not take follows the
+// same rule: the file changed meanwhile stays as it is, and the user is
+// told before the window goes.
+TEST_F(OutsideChangeTest, TheTryAtClosingLeavesAFileChangedMeanwhile) {
+  data_.WriteStoredValue("谢谢");
+  std::optional<HeldFile> held(std::in_place, data_.ProfilePath());
+  ASSERT_TRUE(held->Held());
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  NoticeCloser closer(panel_->ThreadId());
+  MoveCaretToEnd(box_);
+  Type(box_, L"再见");
+  EXPECT_EQ(SettledNotices(closer), 1);
+  held.reset();
+  data_.WriteStoredValue("别处");
+  const std::string changed = data_.FileBytes();
+
+  PostMessageA(window_, WM_CLOSE, 0, 0);
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    return (box = zttest::FindVisibleDialogOfThread(panel_->ThreadId())) != nullptr;
+  })) << "the user is asked before the window goes";
+  EXPECT_NE(MessageBoxText(box).find("窗口之外被修改"), std::string::npos) << MessageBoxText(box);
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(panel_->WaitForReturn());
+  EXPECT_EQ(data_.FileBytes(), changed);
 }
 
 }  // namespace
