@@ -95,19 +95,18 @@ TEST_F(BadInputTest, ATailTooLongForTheProfileServiceIsNeverDestroyed) {
   Type(box_, L"!?");
   EXPECT_TRUE(data_.FileBytes() == before) << "a change the profile service cannot keep";
   EXPECT_EQ(SettledNotices(closer), 2) << "the tail's length at opening, then the failed save";
-  std::vector<std::wstring> texts = closer.Texts();
-  ASSERT_EQ(texts.size(), 2u);
-  EXPECT_NE(texts[0].find(L"10239"), std::wstring::npos) << texts[0];
-  EXPECT_NE(texts[1].find(L"太长"), std::wstring::npos) << texts[1];
-  EXPECT_NE(texts[1].find(std::to_wstring(stored.size() + 1)), std::wstring::npos)
-      << "the length of the tail typed: " << texts[1];
+  const std::vector<std::wstring> texts = closer.Texts();
+  const std::wstring tooLong = NoticeNaming(texts, L"太长");
+  EXPECT_FALSE(NoticeNaming(texts, L"每条消息只能带上它的前 10239 字节").empty());
+  EXPECT_NE(tooLong.find(std::to_wstring(stored.size() + 1)), std::wstring::npos)
+      << "the length of the tail typed: " << tooLong;
   const std::string sent = Send("m");
   EXPECT_EQ(sent.substr(0, 13), "m\r\n落款助手\r\n") << "the next message still has the tail";
   EXPECT_LE(sent.size(), 3 + 10239u) << "the hook reads at most 10,239 bytes";
 
-  const std::size_t kept = LastNumberIn(texts[1]);
-  ASSERT_GT(kept, 10239u) << texts[1];
-  ASSERT_LT(kept, stored.size()) << texts[1];
+  const std::size_t kept = LastNumberIn(tooLong);
+  ASSERT_GT(kept, 10239u) << tooLong;
+  ASSERT_LT(kept, stored.size()) << tooLong;
   auto replaceAll = [&](const std::string& value) {
     SendMessageA(box_, EM_SETSEL, 0, -1);
     const std::string shown = WindowTextOfStored(value);

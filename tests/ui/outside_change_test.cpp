@@ -60,11 +60,9 @@ TEST_F(OutsideChangeTest, ATailFileThatAppearsIsNotReplacedByTheNextKeystroke) {
   EXPECT_TRUE(data_.FileBytes() == appeared)
       << "the file holds " << data_.FileBytes().size() << " bytes of " << appeared.size();
   EXPECT_EQ(WindowText(box_).size(), stored.size()) << "the box shows the tail that appeared";
-  // That the file changed, then that a message carries only a part of it.
+  // Then that the file changed, and that a message carries only a part of it.
   EXPECT_EQ(SettledNotices(closer), 3);
-  const std::vector<std::wstring> texts = closer.Texts();
-  ASSERT_EQ(texts.size(), 3u);
-  EXPECT_TRUE(Names(texts[1], kChanged) && Names(texts[1], kNotKept)) << texts[1];
+  EXPECT_TRUE(Names(NoticeNaming(closer.Texts(), kChanged), kNotKept));
 
   MoveCaretToEnd(box_);
   Type(box_, L"!");

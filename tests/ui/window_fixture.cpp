@@ -65,6 +65,17 @@ std::wstring NoticeText(HWND notice) {
   return text;
 }
 
+std::wstring NoticeNaming(const std::vector<std::wstring>& texts, const std::wstring& part) {
+  std::wstring found;
+  int naming = 0;
+  for (const std::wstring& text : texts) {
+    if (text.find(part) == std::wstring::npos) continue;
+    found = text;
+    ++naming;
+  }
+  return naming == 1 ? found : std::wstring();
+}
+
 std::string MessageBoxText(HWND box) { return WindowText(GetDlgItem(box, kMessageBoxTextId)); }
 
 std::wstring Wide(const std::string& gbk) {

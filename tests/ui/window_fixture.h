@@ -77,6 +77,9 @@ HWND EditBoxOf(HWND window);
 HWND NoticeOfThread(DWORD thread, bool visible = false);
 // The text a notice shows.
 std::wstring NoticeText(HWND notice);
+// The one notice among `texts` that names `part`, empty when none or more
+// than one does: notices shown at once are closed in any order.
+std::wstring NoticeNaming(const std::vector<std::wstring>& texts, const std::wstring& part);
 // The text a message box shows.
 std::string MessageBoxText(HWND box);
 // A GBK text as UTF-16, to look for it in a notice.
