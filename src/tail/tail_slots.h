@@ -8,7 +8,9 @@
 
 namespace zt {
 
-extern SharedText DataDirectory;             // set by _AppStart, read by the tail store
+// Set by _AppStart, read by the tail store: absent before the first one,
+// empty when the host gave no data directory, else the directory and "/".
+extern SharedText DataDirectory;
 extern std::optional<std::string> LastTail;  // set by each hook call
 
 // Releases the two in the order above.

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "tail/tail_form.h"
 #include "tail/tail_slots.h"
@@ -12,6 +13,7 @@
 #include "zt/services/profile.h"
 #include "zt/services/profile_encoding.h"
 #include "zt/text/path_split.h"
+#include "zt/text/text.h"
 
 namespace zt {
 namespace {
@@ -33,8 +35,12 @@ std::mutex tailFileTurn;
 
 // Built at every access: the data directory may change with each _AppStart.
 // Before the first one it is absent and the bare name resolves in the
-// Windows directory.
-std::string TailPath() { return DataDirectory.Value().value_or(std::string()) + kTailFile; }
+// Windows directory; nullopt once the host gave none.
+std::optional<std::string> TailPath() {
+  const std::optional<std::string> directory = DataDirectory.Value();
+  if (directory && directory->empty()) return std::nullopt;
+  return directory.value_or(std::string()) + kTailFile;
+}
 
 bool ReadOnly(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
@@ -95,6 +101,17 @@ bool Utf8DraftReencoded(const std::string& draft) {
   return !utf16 || WriteWholeFile(draft, {*utf16});
 }
 
+// Whether the file was changed since the window last read or wrote it: a
+// save replaces only what the window showed. No file at all holds nothing
+// to lose. Held when another program keeps it from being read.
+std::optional<TailSave> ChangedSinceSeen(const std::string& path, const SeenTail& seen) {
+  if (!FileExists(path)) return std::nullopt;
+  if (!Retried([&] { return OpenableForReading(path); })) return TailSave::Held;
+  std::lock_guard<std::mutex> turn(tailFileTurn);
+  if (ReadWholeProfile(path, kSection, kKey) != seen.value) return TailSave::Changed;
+  return std::nullopt;
+}
+
 // A reader that lets others write but not replace the file (most do) still
 // lets the draft's bytes be written into it. The profile write would empty
 // the file and leave it cut where the disk ran out; this write leaves the
@@ -142,31 +159,41 @@ bool Utf8FileReencoded(const std::string& path) {
 
 }  // namespace
 
+bool HasTailPlace() { return TailPath().has_value(); }
+
 std::string LoadTail() {
-  const std::string path = TailPath();
+  const std::optional<std::string> path = TailPath();
+  if (!path) return {};
   std::lock_guard<std::mutex> turn(tailFileTurn);
-  return ToDisplayForm(ReadProfile(path, kSection, kKey));
+  return ToDisplayForm(ReadProfile(*path, kSection, kKey));
 }
 
-std::optional<std::string> LoadWholeTail() {
-  const std::string path = TailPath();
-  if (!Retried([&] { return OpenableForReading(ProfileFilePath(path)); })) return std::nullopt;
-  if (!Utf8FileReencoded(ProfileFilePath(path))) return std::nullopt;
+std::optional<std::string> LoadWholeTail(SeenTail& seen) {
+  const std::optional<std::string> path = TailPath();
+  if (!path) return std::nullopt;
+  if (!Retried([&] { return OpenableForReading(ProfileFilePath(*path)); })) return std::nullopt;
+  if (!Utf8FileReencoded(ProfileFilePath(*path))) return std::nullopt;
   std::lock_guard<std::mutex> turn(tailFileTurn);
-  return ToDisplayForm(ReadWholeProfile(path, kSection, kKey));
+  seen.value = ReadWholeProfile(*path, kSection, kKey);
+  return ToDisplayForm(seen.value);
 }
 
 void SaveTail(const std::string& tail) {
-  WriteProfile(TailPath(), kSection, std::string(kKey), ProfileValueToWrite(ToStoredForm(tail)));
+  if (const std::optional<std::string> path = TailPath()) {
+    WriteProfile(*path, kSection, std::string(kKey), ProfileValueToWrite(ToStoredForm(tail)));
+  }
 }
 
-TailSave SaveTailIntact(const std::string& tail) {
+TailSave SaveTailIntact(const std::string& tail, SeenTail& seen) {
   // The write goes to a copy beside the file, which replaces the file only
   // once it reads back right: the hook never sees a damaged value, and a
   // failed save leaves the file untouched. A read-only file is the user's
   // word that it stays as it is (a rename would replace it all the same).
-  const std::string path = ProfileFilePath(TailPath());
+  const std::optional<std::string> file = TailPath();
+  if (!file) return TailSave::NoPlace;
+  const std::string path = ProfileFilePath(*file);
   if (ReadOnly(path)) return TailSave::ReadOnly;
+  if (const std::optional<TailSave> changed = ChangedSinceSeen(path, seen)) return *changed;
   const std::string draft = path + ".saving";
   const std::string stored = ToStoredForm(tail);
   // Quoted where the read would trim it, so that it reads back as stored.
@@ -193,14 +220,47 @@ TailSave SaveTailIntact(const std::string& tail) {
   }();
   // Gone once it replaced the file; left behind by a failure or a write in place.
   RemoveFile(draft);
+  // What the read-back above found in the file.
+  if (saved == TailSave::Kept) seen.value = stored;
   return saved;
 }
 
-std::string TailDirectory() { return text::Folder(ProfileFilePath(TailPath())); }
+std::size_t MeasureKeptBytes(const std::string& tail) {
+  const std::optional<std::string> file = TailPath();
+  if (!file) return 0;
+  const std::string probe = ProfileFilePath(*file) + ".measuring";
+  const std::string stored = ToStoredForm(tail);
+  std::vector<std::size_t> ends;  // where each character ends
+  for (std::size_t i = 0; i < stored.size();) ends.push_back(i += text::CharWidth(stored, i));
+  auto keeps = [&](std::size_t characters) {
+    if (characters == 0) return true;
+    const std::string start = stored.substr(0, ends[characters - 1]);
+    return WriteProfile(probe, kSection, std::string(kKey), ProfileValueToWrite(start)) &&
+           ReadWholeProfile(probe, kSection, kKey) == start;
+  };
+  // What the service keeps shrinks from some length on, never grows again:
+  // halving finds that length in a few writes of the probe.
+  std::size_t kept = 0;
+  std::size_t dropped = ends.size() + 1;
+  while (dropped - kept > 1) {
+    const std::size_t middle = kept + (dropped - kept) / 2;
+    (keeps(middle) ? kept : dropped) = middle;
+  }
+  RemoveFile(probe);
+  return kept == 0 ? 0 : ends[kept - 1];
+}
 
-void CreateTailKeyIfMissing() {
-  const std::string path = TailPath();
-  if (!HasProfileKey(path, kSection, kKey)) SaveTail(std::string());
+std::string TailDirectory() {
+  const std::optional<std::string> path = TailPath();
+  return path ? text::Folder(ProfileFilePath(*path)) : std::string();
+}
+
+void CreateTailKeyIfMissing(const SeenTail& seen) {
+  const std::optional<std::string> path = TailPath();
+  // A key missing now reads as empty: anything else seen means the file was
+  // changed since.
+  if (!path || !seen.value.empty() || HasProfileKey(*path, kSection, kKey)) return;
+  SaveTail(std::string());
 }
 
 }  // namespace zt

@@ -5,55 +5,13 @@
 
 #include "tail/tail_store.h"
 #include "ui/settings_layout.h"
+#include "ui/tail_notices.h"
 #include "ui/unkept_characters.h"
+#include "zt/services/code_page.h"
 
 namespace zt {
 
 namespace {
-
-constexpr char kUnreadText[] =
-    "尾巴内容文件正被其他程序占用，无法读取：为了不覆盖已保存的尾巴内容，这次不能在窗口里修改。"
-    "请关闭占用它的程序，再重新打开设置窗口。";
-
-// What the user is told of a change that was not saved: what went wrong and
-// what to do. The data directory, where named, comes between `text` and
-// `afterDirectory`.
-struct UnsavedNotice {
-  TailSave why;
-  const char* text;
-  const char* afterDirectory;
-};
-
-constexpr UnsavedNotice kUnsavedNotices[] = {
-    {TailSave::ReadOnly,
-     "尾巴内容文件是只读的：文件仍保留原来的内容和属性，这次的修改没有保存。"
-     "去掉它的只读属性后再修改一次，框里的全部内容会一起保存。",
-     nullptr},
-    {TailSave::Held,
-     "尾巴内容文件正被其他程序占用：文件仍保留原来的内容，这次的修改没有保存。"
-     "关闭占用它的程序后再修改一次，框里的全部内容会一起保存。",
-     nullptr},
-    {TailSave::NoDirectory, "插件的数据目录不存在：",
-     "。这次的修改没有保存；建立这个目录后再修改一次，框里的全部内容会一起保存。"},
-    {TailSave::NotWritten, "无法在插件的数据目录里写入文件（目录不可写，或磁盘已满）：",
-     "。文件仍保留原来的内容，这次的修改没有保存；允许写入或腾出空间后再修改一次，"
-     "框里的全部内容会一起保存。"},
-    {TailSave::TooLong,
-     "尾巴内容太长，配置文件无法完整保存：文件仍保留原来的内容，这次的修改没有保存。"
-     "请缩短尾巴内容。",
-     nullptr},
-    {TailSave::Damaged,
-     "尾巴内容文件写到一半时写入失败，原来的内容也没能写回：文件现在的内容不完整。目录：",
-     "。框里的内容还在；腾出空间或关闭占用它的程序后再修改一次，框里的全部内容会一起保存。"},
-};
-
-std::string UnsavedText(TailSave why) {
-  for (const UnsavedNotice& n : kUnsavedNotices) {
-    if (n.why != why) continue;
-    return n.afterDirectory ? n.text + TailDirectory() + n.afterDirectory : n.text;
-  }
-  return {};
-}
 
 constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
@@ -81,7 +39,7 @@ ChildStyle StyleOf(const ControlDesign& design) {
 
 }  // namespace
 
-SettingsForm::SettingsForm(HINSTANCE module, const MakerNames& maker) : notices_(maker.pluginName) {
+SettingsForm::SettingsForm(HINSTANCE module, const MakerNames& maker) : notices_(module) {
   fonts_.reserve(kSettingsControls.size());
   const int left = (GetSystemMetrics(SM_CXSCREEN) - kSettingsWindow.width) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - kSettingsWindow.height) / 2;
@@ -113,22 +71,58 @@ void SettingsForm::CreateControls(HINSTANCE module, const MakerNames& maker) {
 
 void SettingsForm::FillFromStore() {
   if (!editBox_) return;
-  // A multi-line edit box raises no change of its own for a text set by the
-  // program, and another platform might: hold back whatever comes and raise
-  // exactly one change after the text is in place.
-  const std::optional<std::string> tail = LoadWholeTail();
-  if (!tail) {
-    // Whatever is typed into the empty box would replace the unread tail.
-    SendMessageA(editBox_, EM_SETREADONLY, TRUE, 0);
-    notices_.Post(kUnreadText);
+  if (!HasTailPlace()) {
+    MakeReadOnly(NoPlaceNotice());
     return;
   }
-  filling_ = true;
-  SetWindowTextA(editBox_, tail->c_str());
-  filling_ = false;
+  const std::optional<std::string> tail = LoadWholeTail(seen_);
+  if (!tail) {
+    MakeReadOnly(UnreadNotice());
+    return;
+  }
+  PutIntoBox(*tail);
   // Opening writes nothing but the empty key of a first use: writing the
   // stored value back could only lose it.
-  CreateTailKeyIfMissing();
+  CreateTailKeyIfMissing(seen_);
+  TellIfLongerThanCarried(*tail);
+}
+
+void SettingsForm::MakeReadOnly(const std::string& why) {
+  // Whatever is typed into the empty box would replace a tail it never showed.
+  SendMessageA(editBox_, EM_SETREADONLY, TRUE, 0);
+  notices_.Post(Widen(why));
+}
+
+void SettingsForm::PutIntoBox(const std::string& tail) {
+  // A multi-line edit box raises no change of its own for a text set by the
+  // program, and another platform might: hold back whatever comes.
+  filling_ = true;
+  SetWindowTextA(editBox_, tail.c_str());
+  filling_ = false;
+}
+
+void SettingsForm::ShowChangedFile() {
+  // The box's text was typed on a view of the file that is gone; from now
+  // on it edits what is stored.
+  inUnsavedRun_ = false;
+  const std::optional<std::string> tail = LoadWholeTail(seen_);
+  if (!tail) {
+    MakeReadOnly(UnreadNotice());
+    return;
+  }
+  PutIntoBox(*tail);
+  const LPARAM end = GetWindowTextLengthW(editBox_);
+  SendMessageW(editBox_, EM_SETSEL, end, end);
+  notices_.Post(Widen(ChangedNotice()));
+  TellIfLongerThanCarried(*tail);
+}
+
+void SettingsForm::TellIfLongerThanCarried(const std::string& tail) {
+  if (toldLong_) return;
+  if (std::optional<std::string> notice = LongTailNotice(tail)) {
+    toldLong_ = true;
+    notices_.Post(Widen(*notice));
+  }
 }
 
 void SettingsForm::Show() {
@@ -151,23 +145,55 @@ void SettingsForm::TellOfUnkeptCharacters() {
   std::wstring wide(static_cast<std::size_t>(GetWindowTextLengthW(editBox_)) + 1, L'\0');
   const int got = GetWindowTextW(editBox_, wide.data(), static_cast<int>(wide.size()));
   wide.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-  if (std::optional<std::string> notice = UnkeptCharacterNotice(wide)) {
+  if (std::optional<std::wstring> notice = UnkeptCharacterNotice(wide)) {
     toldUnkept_ = true;
     notices_.Post(std::move(*notice));
   }
 }
 
 void SettingsForm::SaveBoxText() {
-  const TailSave saved = SaveTailIntact(BoxText());
+  const std::string text = BoxText();
+  const TailSave saved = SaveTailIntact(text, seen_);
   if (saved == TailSave::Kept) {
     inUnsavedRun_ = false;
+    TellIfLongerThanCarried(text);
     return;
   }
+  if (saved == TailSave::Changed) {
+    ShowChangedFile();
+    return;
+  }
+  unsavedWhy_ = saved;
   // Once per run of failures: the keystrokes after the first fail the same
   // way, but a failure after a kept save is news.
   if (inUnsavedRun_) return;
   inUnsavedRun_ = true;
-  notices_.Post(UnsavedText(saved));
+  notices_.Post(Widen(UnsavedNotice(saved, text)));
+}
+
+bool SettingsForm::MayClose() {
+  if (!inUnsavedRun_) return true;
+  if (closing_) return false;
+  // The program that held the file may have let go since.
+  unsavedWhy_ = SaveTailIntact(BoxText(), seen_);
+  if (unsavedWhy_ == TailSave::Kept) {
+    inUnsavedRun_ = false;
+    return true;
+  }
+  // The user chose to close, and typing is over: a box owned by the window
+  // holds nothing but the window, and the user may still go back and copy
+  // the text.
+  closing_ = true;
+  std::wstring title(static_cast<std::size_t>(GetWindowTextLengthW(window_)) + 1, L'\0');
+  title.resize(static_cast<std::size_t>(
+      GetWindowTextW(window_, title.data(), static_cast<int>(title.size()))));
+  const int pressed = MessageBoxW(window_, Widen(ClosingQuestion(unsavedWhy_)).c_str(),
+                                  title.c_str(), MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2);
+  closing_ = false;
+  if (pressed == IDCANCEL) return false;
+  // Let go by the user: not tried again as the window goes.
+  inUnsavedRun_ = false;
+  return true;
 }
 
 LRESULT CALLBACK SettingsForm::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -203,6 +229,14 @@ LRESULT SettingsForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WindowNotices::kShowQueued:
       notices_.ShowQueued();
       return 0;
+    case WM_MOVE:
+      notices_.Arrange();
+      return 0;
+    case WM_CLOSE:
+      // Only the user's close asks: a box as the window is destroyed, or at
+      // a quit or the host's shutdown, would hold up the host's exit.
+      if (MayClose()) DestroyWindow(window_);
+      return 0;
     case WM_SETFOCUS:
       // Keyboard input belongs in the box, the window's only input.
       if (editBox_) SetFocus(editBox_);
@@ -211,7 +245,7 @@ LRESULT SettingsForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // A change the store could not take gets one more try, unseen: the
       // program that held the file may have let go since, and the box's text
       // is gone with the window. The user was told when it failed.
-      if (inUnsavedRun_) SaveTailIntact(BoxText());
+      if (inUnsavedRun_) SaveTailIntact(BoxText(), seen_);
       return 0;
     case WM_NCDESTROY: {
       LRESULT r = DefWindowProcA(window_, message, wParam, lParam);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tail/tail_store.h"
 #include "ui/gdi_font.h"
 #include "ui/settings_layout.h"
 #include "ui/window_notices.h"
@@ -30,8 +31,8 @@ class SettingsForm {
   const bool& Open() const { return open_; }
 
   // The created event: shows the stored tail, whole, and writes only the
-  // empty key of a first use. A file that cannot be read leaves the box
-  // empty and read-only, and the user is told.
+  // empty key of a first use. A file that cannot be read, or no data
+  // directory, leaves the box empty and read-only, and the user is told.
   void FillFromStore();
   void Show();
 
@@ -40,7 +41,14 @@ class SettingsForm {
   void CreateControls(HINSTANCE module, const MakerNames& maker);
   std::string BoxText() const;
   void SaveBoxText();
+  void MakeReadOnly(const std::string& why);
+  void PutIntoBox(const std::string& tail);
+  void ShowChangedFile();
   void TellOfUnkeptCharacters();
+  void TellIfLongerThanCarried(const std::string& tail);
+  // Whether the window may go at the user's close: a change not kept yet is
+  // tried once more, and when it still fails the user is asked.
+  bool MayClose();
 
   HWND window_ = nullptr;
   HWND editBox_ = nullptr;
@@ -48,8 +56,14 @@ class SettingsForm {
   bool open_ = false;
   bool filling_ = false;
   WindowNotices notices_;
-  bool inUnsavedRun_ = false;  // the last save failed, and the user was told
-  bool toldUnkept_ = false;    // of a character the file cannot keep, once per window
+  // What the file held when the window last read or wrote it.
+  SeenTail seen_;
+  // The last save failed, for `unsavedWhy_`, and the user was told.
+  bool inUnsavedRun_ = false;
+  TailSave unsavedWhy_ = TailSave::Kept;
+  bool closing_ = false;     // the user is being asked as the window closes
+  bool toldUnkept_ = false;  // of a character the file cannot keep, once per window
+  bool toldLong_ = false;    // of a tail longer than a message carries, once per window
 };
 
 }  // namespace zt

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "zt/services/code_page.h"
-#include "zt/text/text.h"
 
 namespace zt {
 namespace {
@@ -24,23 +23,24 @@ unsigned long CodePoint(std::wstring_view character) {
   return character[0];
 }
 
-// Around the character's code point and what is stored instead; the box is
-// GBK too, so it cannot show the character itself.
-constexpr char kNoticeStart[] = "尾巴内容里的字符 ";
-constexpr char kNoticeMiddle[] = " 无法用 GBK 保存，将保存为“";
+// Around the character itself, its code point (for a font that lacks it) and
+// what is stored instead.
+constexpr char kNoticeStart[] = "尾巴内容里的字符“";
+constexpr char kNoticeMiddle[] = "无法用 GBK 保存，将保存为“";
 constexpr char kNoticeEnd[] = "”。GBK 没有的其他字符（如表情符号、韩文）也会这样被替换。";
 
-std::string Notice(std::wstring_view character) {
-  char codePoint[16] = {};
-  std::snprintf(codePoint, sizeof codePoint, "U+%04lX", CodePoint(character));
-  text::TextBuilder notice;
-  notice.Append(kNoticeStart, codePoint, kNoticeMiddle, Narrow(character), kNoticeEnd);
-  return notice.Take();
+std::wstring Notice(std::wstring_view character) {
+  char codePoint[32] = {};
+  std::snprintf(codePoint, sizeof codePoint, "”（U+%04lX）", CodePoint(character));
+  std::wstring notice = Widen(kNoticeStart);
+  notice.append(character).append(Widen(codePoint)).append(Widen(kNoticeMiddle));
+  notice.append(Widen(Narrow(character))).append(Widen(kNoticeEnd));
+  return notice;
 }
 
 }  // namespace
 
-std::optional<std::string> UnkeptCharacterNotice(std::wstring_view text) {
+std::optional<std::wstring> UnkeptCharacterNotice(std::wstring_view text) {
   if (NarrowStrictly(text)) return std::nullopt;
   for (std::size_t i = 0; i < text.size();) {
     const std::wstring_view character = text.substr(i, CharacterWidth(text, i));

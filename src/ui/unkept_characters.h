@@ -9,10 +9,10 @@
 
 namespace zt {
 
-// The notice for a text holding such a character: the first of them by its
-// code point and what is stored in its place; nullopt when GBK keeps every
+// The notice for a text holding such a character: the first of them, itself
+// and by its code point, and what is stored in its place; nullopt when GBK keeps every
 // character. A high surrogate without its other half waits for it: a typed
 // emoji sends each half in a message of its own.
-std::optional<std::string> UnkeptCharacterNotice(std::wstring_view text);
+std::optional<std::wstring> UnkeptCharacterNotice(std::wstring_view text);
 
 }  // namespace zt

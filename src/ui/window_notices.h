@@ -1,14 +1,20 @@
-// What the settings window tells the user, in message boxes shown from the
-// window's own message loop. A notice raised while the window handles a
-// keystroke waits until that handling has returned: a box inside it would
-// keep the typing thread's SendMessage waiting as long as the box is up.
+// What the settings window tells the user: each notice in a small window of
+// its own along the settings window, until the user clicks it away. A notice
+// never takes the keyboard: it is shown without being activated and a click
+// does not activate it either, so every key the user types goes on reaching
+// the box (a message box would take the keys typed after it appeared).
+// Notices are UTF-16, so one can show a character GBK lacks. They are shown
+// from the window's own message loop, after the handling that raised them.
 #pragma once
 
 #include <windows.h>
 
 #include <deque>
 #include <string>
-#include <utility>
+#include <vector>
+
+#include "ui/gdi_font.h"
+#include "ui/window_class.h"
 
 namespace zt {
 
@@ -16,22 +22,33 @@ class WindowNotices {
  public:
   // The message that tells the window to show what is queued.
   static constexpr UINT kShowQueued = WM_APP + 1;
+  // The class of a notice's window; its window text is the notice.
+  static constexpr const wchar_t* kClassName = L"ZtSettingsNotice";
 
-  explicit WindowNotices(std::string title) : title_(std::move(title)) {}
+  explicit WindowNotices(HINSTANCE module);
+  WindowNotices(const WindowNotices&) = delete;
+  WindowNotices& operator=(const WindowNotices&) = delete;
+
   void Attach(HWND window) { window_ = window; }
 
   // Queues the text and posts the window kShowQueued.
-  void Post(std::string text);
-  // Shows every queued notice in turn, each box owned by the window, until
-  // the queue is empty or the window is gone. A notice queued while a box is
-  // up comes after it, not in a box over it.
+  void Post(std::wstring text);
+  // Shows every queued notice, after those already shown.
   void ShowQueued();
+  // Places the shown notices along the window again, as after it moved.
+  void Arrange();
 
  private:
+  static LRESULT CALLBACK Procedure(HWND notice, UINT message, WPARAM wParam, LPARAM lParam);
+  void Show(const std::wstring& text);
+  void Paint(HWND notice);
+
+  HINSTANCE module_;
+  WindowClass class_;  // registered while notices may be shown, with the font they use
+  GdiFont font_;
   HWND window_ = nullptr;
-  std::string title_;  // the boxes bear the window's title
-  std::deque<std::string> queued_;
-  bool showing_ = false;
+  std::deque<std::wstring> queued_;
+  std::vector<HWND> shown_;  // top to bottom
 };
 
 }  // namespace zt

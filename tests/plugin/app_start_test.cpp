@@ -1,6 +1,7 @@
 // _AppStart asks the host for the plug-in's data directory and keeps it
-// with "/" appended: through the real DLL and the test host (what the host
-// is asked), and in this process (what is kept).
+// with "/" appended, or no directory at all when the host gives none:
+// through the real DLL and the test host (what the host is asked), and in
+// this process (what is kept).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,15 +77,17 @@ struct DirectoryRow {
   const char* kept;
 };
 
+// No answer is kept as the empty text, no directory: "/" alone would put
+// the tail file at the root of the current drive.
 TEST(AppStart, KeepsTheAnswerWithASlashAppended) {
   const DirectoryRow rows[] = {
-      {"before any registration", false, true, "C:\\数据", "/"},
+      {"before any registration", false, true, "C:\\数据", ""},
       {"the host answers", true, true, "C:\\数据", "C:\\数据/"},
       {"an answer ending in a backslash", true, true, "C:\\数据\\", "C:\\数据\\/"},
       {"an answer ending in a slash", true, true, "C:/数据/", "C:/数据//"},
-      {"an empty answer", true, true, "", "/"},
-      {"a null answer", true, true, nullptr, "/"},
-      {"the API missing", true, false, "C:\\数据", "/"},
+      {"an empty answer", true, true, "", ""},
+      {"a null answer", true, true, nullptr, ""},
+      {"the API missing", true, false, "C:\\数据", ""},
   };
   for (const DirectoryRow& row : rows) {
     SCOPED_TRACE(row.what);

@@ -13,6 +13,9 @@
 
 namespace {
 
+const std::string kOld = "[配置]\r\n内容=旧\r\n";
+const std::string kLong(6000, 'w');
+
 class FullDisk : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -27,24 +30,27 @@ class FullDisk : public ::testing::Test {
     if (disk_) zttest::RemoveTree(dir_);
   }
   std::string TailFile() const { return dir_ + "\\尾巴内容.ini"; }
+  // A file put there by the test, read as the window reads it at opening.
+  void PutOld() {
+    ASSERT_TRUE(zttest::PutFile(TailFile(), kOld));
+    ASSERT_TRUE(zt::LoadWholeTail(seen_));
+  }
 
   std::optional<std::string> disk_;
   std::string dir_;
+  zt::SeenTail seen_;
 };
-
-const std::string kOld = "[配置]\r\n内容=旧\r\n";
-const std::string kLong(6000, 'w');
 
 TEST_F(FullDisk, ADraftTheDiskDoesNotTakeIsToldAsNotWritten) {
   zttest::Filler filler(*disk_);
-  EXPECT_EQ(zt::SaveTailIntact("尾"), zt::TailSave::NotWritten) << "no file yet";
+  EXPECT_EQ(zt::SaveTailIntact("尾", seen_), zt::TailSave::NotWritten) << "no file yet";
   EXPECT_FALSE(zttest::PathExists(TailFile()));
   EXPECT_FALSE(zttest::PathExists(TailFile() + ".saving"));
 
   filler.LeaveFree(2 * 4096);
-  ASSERT_TRUE(zttest::PutFile(TailFile(), kOld));
+  ASSERT_NO_FATAL_FAILURE(PutOld());
   // The copy fits in the one page left, the longer tail does not.
-  EXPECT_EQ(zt::SaveTailIntact(kLong), zt::TailSave::NotWritten);
+  EXPECT_EQ(zt::SaveTailIntact(kLong, seen_), zt::TailSave::NotWritten);
   EXPECT_EQ(zttest::GetFile(TailFile()), kOld);
   EXPECT_FALSE(zttest::PathExists(TailFile() + ".saving"));
   EXPECT_EQ(zt::LoadTail(), "旧");
@@ -53,16 +59,16 @@ TEST_F(FullDisk, ADraftTheDiskDoesNotTakeIsToldAsNotWritten) {
 // The reader keeps the file from being replaced, so the save writes it in
 // place once the draft read back intact.
 TEST_F(FullDisk, TheInPlaceSaveBesideAReaderLeavesTheOldContentOrTheNew) {
-  ASSERT_TRUE(zttest::PutFile(TailFile(), kOld));
+  ASSERT_NO_FATAL_FAILURE(PutOld());
   zttest::HeldFile reader(TailFile(), FILE_SHARE_READ | FILE_SHARE_WRITE);
   ASSERT_TRUE(reader.Held());
   zttest::Filler filler(*disk_);
-  EXPECT_EQ(zt::SaveTailIntact(kLong), zt::TailSave::NotWritten);
+  EXPECT_EQ(zt::SaveTailIntact(kLong, seen_), zt::TailSave::NotWritten);
   EXPECT_EQ(zttest::GetFile(TailFile()), kOld);
 
   // Room for the draft: once it read back, its room is the file's.
   filler.LeaveFree(6 * 4096);
-  EXPECT_EQ(zt::SaveTailIntact(kLong + " "), zt::TailSave::Kept);
+  EXPECT_EQ(zt::SaveTailIntact(kLong + " ", seen_), zt::TailSave::Kept);
   EXPECT_EQ(zttest::GetFile(TailFile()), "[配置]\r\n内容=\"" + kLong + " \"\r\n");
   EXPECT_EQ(zt::LoadTail(), kLong + " ");
   EXPECT_FALSE(zttest::PathExists(TailFile() + ".saving"));

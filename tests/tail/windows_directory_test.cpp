@@ -5,9 +5,11 @@
 
 #include <string>
 
+#include "support/drive_root_file.h"
 #include "support/temp_directory.h"
 #include "tail/tail_slots.h"
 #include "tail/tail_store.h"
+#include "zt/testhost/enabled_plugin.h"
 #include "zt/testhost/plugin_library.h"
 
 namespace {
@@ -49,11 +51,38 @@ TEST_F(WindowsDirectoryTail, TheStoreSavesAndLoadsIt) {
 // The window's checked save replaces the file through the file system, which
 // knows nothing of the profile service's Windows directory.
 TEST_F(WindowsDirectoryTail, TheCheckedSaveWritesItThere) {
-  EXPECT_EQ(zt::SaveTailIntact("丙"), zt::TailSave::Kept);
+  zt::SeenTail seen;
+  EXPECT_EQ(zt::SaveTailIntact("丙", seen), zt::TailSave::Kept);
   EXPECT_EQ(zttest::GetFile(file_), "[配置]\r\n内容=丙\r\n");
-  EXPECT_EQ(zt::SaveTailIntact("丁"), zt::TailSave::Kept);
+  EXPECT_EQ(zt::SaveTailIntact("丁", seen), zt::TailSave::Kept);
   EXPECT_EQ(zt::LoadTail(), "丁");
   EXPECT_EQ(GetFileAttributesA((file_ + ".saving").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// Once _AppStart got no data directory from the host there is no tail file:
+// neither the bare name nor the root of the current drive, where the
+// directory's "/" alone would put it, is read or written.
+TEST_F(WindowsDirectoryTail, NoDirectoryFromTheHostMeansNoTailFileAtAll) {
+  const std::string inWindows = "[配置]\r\n内容=窗口目录\r\n";
+  const std::string atRoot = "[配置]\r\n内容=根目录\r\n";
+  ASSERT_TRUE(zttest::PutFile(file_, inWindows));
+  zt::testkit::EnabledPlugin plugin("", "插件密钥");
+  ASSERT_TRUE(plugin.Registered());
+  // After the load, which sets the current directory of its own.
+  zttest::DriveRootFile root("尾巴内容.ini", atRoot);
+  ASSERT_TRUE(root.Written());
+  EXPECT_EQ(plugin.Send("你好"), "你好") << "the message goes out unchanged";
+
+  zt::DataDirectory = std::string();
+  EXPECT_FALSE(zt::HasTailPlace());
+  EXPECT_EQ(zt::LoadTail(), "");
+  zt::SeenTail seen;
+  EXPECT_FALSE(zt::LoadWholeTail(seen));
+  EXPECT_EQ(zt::SaveTailIntact("新", seen), zt::TailSave::NoPlace);
+  zt::SaveTail("新");
+  zt::CreateTailKeyIfMissing(seen);
+  EXPECT_EQ(root.Bytes(), atRoot);
+  EXPECT_EQ(zttest::GetFile(file_), inWindows);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // _ControlPanel's modal life: one window at most, the call returns only when
 // the window is gone, and every opening starts from the store.
+#include "support/dialogs.h"
 #include "window_fixture.h"
 
 namespace uitest {
@@ -88,6 +89,70 @@ TEST_F(LifecycleTest, QuitMessageEndsTheCallClosesTheWindowAndIsPostedAgain) {
 
   PanelThread again(plugin_);
   EXPECT_NE(again.WaitForWindow(), nullptr) << "a later call opens a new window";
+}
+
+// The box of the user's close, once it is up.
+HWND ClosingBox(DWORD thread) {
+  HWND box = nullptr;
+  WaitUntil([&] { return (box = zttest::FindVisibleDialogOfThread(thread)) != nullptr; });
+  return box;
+}
+
+struct Unkept {
+  const char* name;
+  bool readOnly;  // else another program holds the file
+  const char* cause;
+};
+
+// A change the store did not take, still not kept by the try at closing,
+// is told as the user closes: Cancel goes back to the text, OK lets it go.
+// A quit closes the window without a box, which would hold the host's exit.
+TEST_F(LifecycleTest, AChangeStillNotKeptIsToldAtTheUsersCloseAndNeverAtAQuit) {
+  const Unkept cases[] = {{"read-only", true, "只读"}, {"held", false, "其他程序"}};
+  for (const Unkept& c : cases) {
+    SCOPED_TRACE(c.name);
+    data_.WriteStoredValue("尾");
+    const std::string before = data_.FileBytes();
+    const std::string path = data_.ProfilePath();
+    std::optional<HeldFile> held;
+    if (c.readOnly) {
+      ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    } else {
+      held.emplace(path);
+    }
+    for (bool quit : {false, true}) {
+      SCOPED_TRACE(quit ? "quit" : "the user's close");
+      ASSERT_NO_FATAL_FAILURE(OpenPanel());
+      {
+        NoticeCloser closer(panel_->ThreadId());
+        MoveCaretToEnd(box_);
+        Type(box_, L"巴");
+        EXPECT_EQ(SettledNotices(closer), 1);
+      }
+      if (quit) {
+        PostThreadMessageA(panel_->ThreadId(), WM_QUIT, 0, 0);
+        EXPECT_TRUE(panel_->WaitForReturn());
+        continue;
+      }
+      PostMessageA(window_, WM_CLOSE, 0, 0);
+      HWND box = ClosingBox(panel_->ThreadId());
+      ASSERT_NE(box, nullptr);
+      EXPECT_NE(MessageBoxText(box).find(c.cause), std::string::npos) << MessageBoxText(box);
+      PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+      EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+      EXPECT_TRUE(IsWindow(window_)) << "Cancel keeps the window";
+      EXPECT_EQ(WindowText(box_), "尾巴");
+
+      PostMessageA(window_, WM_CLOSE, 0, 0);
+      box = ClosingBox(panel_->ThreadId());
+      ASSERT_NE(box, nullptr);
+      PostMessageA(box, WM_COMMAND, IDOK, 0);
+      EXPECT_TRUE(panel_->WaitForReturn());
+    }
+    held.reset();
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(data_.FileBytes(), before);
+  }
 }
 
 }  // namespace

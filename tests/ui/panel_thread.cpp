@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plugin/maker.h"
+#include "support/dialogs.h"
 #include "support/window_text.h"
 
 namespace uitest {
@@ -73,6 +74,13 @@ PanelThread::PanelThread(const zt::testkit::PluginLibrary& plugin) : plugin_(plu
 
 PanelThread::~PanelThread() {
   if (HWND window = SettingsWindowOnThread(threadId_)) PostMessageA(window, WM_CLOSE, 0, 0);
+  // A change a test left unsaved is asked about at closing: the answer lets
+  // the window go.
+  while (returnedFuture_.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+    if (HWND box = zttest::FindVisibleDialogOfThread(threadId_)) {
+      PostMessageA(box, WM_COMMAND, IDOK, 0);
+    }
+  }
   thread_.join();
 }
 

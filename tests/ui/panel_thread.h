@@ -30,7 +30,8 @@ class PanelThread {
  public:
   // Starts the thread; it calls _ControlPanel once and blocks in it.
   explicit PanelThread(const zt::testkit::PluginLibrary& plugin);
-  // Closes the window if it is still open and joins the thread.
+  // Closes the window if it is still open, as the user does (letting a change
+  // not saved go when asked), and joins the thread.
   ~PanelThread();
   PanelThread(const PanelThread&) = delete;
   PanelThread& operator=(const PanelThread&) = delete;

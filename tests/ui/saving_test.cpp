@@ -6,7 +6,6 @@
 #include <string>
 #include <thread>
 
-#include "support/dialogs.h"
 #include "window_fixture.h"
 
 namespace uitest {
@@ -79,7 +78,7 @@ class BusyHost {
 
 TEST_F(SavingTest, EveryKeystrokeBesideABusyHookIsStoredAtOnce) {
   ASSERT_NO_FATAL_FAILURE(OpenPanel());
-  BoxCloser closer(panel_->ThreadId());
+  NoticeCloser closer(panel_->ThreadId());
   BusyHost host(enabled_);
   // Blanks and quotes end the box's text after many of the keystrokes, where
   // the profile read would trim them or drop them.
@@ -132,8 +131,8 @@ TEST_F(SavingTest, BlanksAndQuotesAtTheEndsGoOutAndShowWhole) {
   }
 }
 
-// The keystroke returns before the box is up (a box inside its handling would
-// keep this SendMessage waiting until someone closes the box).
+// The keystroke returns before the notice is up (a message box inside its
+// handling would keep this SendMessage waiting until someone closed it).
 TEST_F(SavingTest, AReadOnlyFileKeepsContentAndAttributeAndTheNoticeSaysSo) {
   data_.WriteStoredValue("旧尾巴");
   const std::string before = data_.FileBytes();
@@ -148,11 +147,11 @@ TEST_F(SavingTest, AReadOnlyFileKeepsContentAndAttributeAndTheNoticeSaysSo) {
   EXPECT_NE(SendMessageTimeoutW(box_, WM_CHAR, L'X', 1, SMTO_NORMAL, 20000, &ignored), 0)
       << "the keystroke waited for the notice";
   HWND notice = nullptr;
-  EXPECT_TRUE(WaitUntil(
-      [&] { return (notice = zttest::FindVisibleDialogOfThread(panel_->ThreadId())) != nullptr; }));
+  EXPECT_TRUE(
+      WaitUntil([&] { return (notice = NoticeOfThread(panel_->ThreadId(), true)) != nullptr; }));
   ASSERT_NE(notice, nullptr);
-  EXPECT_NE(MessageBoxText(notice).find("只读"), std::string::npos) << MessageBoxText(notice);
-  PostMessageA(notice, WM_COMMAND, IDOK, 0);
+  EXPECT_NE(NoticeText(notice).find(L"只读"), std::wstring::npos) << NoticeText(notice);
+  PostMessageW(notice, WM_LBUTTONUP, 0, 0);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(notice); }));
 
   EXPECT_EQ(WindowText(box_), "旧尾巴X");
@@ -165,7 +164,7 @@ TEST_F(SavingTest, TheNoticeComesOncePerRunOfFailures) {
   data_.WriteStoredValue("尾");
   const std::string path = data_.ProfilePath();
   ASSERT_NO_FATAL_FAILURE(OpenPanel());
-  BoxCloser closer(panel_->ThreadId());
+  NoticeCloser closer(panel_->ThreadId());
   MoveCaretToEnd(box_);
   auto readOnly = [&](bool on) {
     SetFileAttributesA(path.c_str(), on ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);

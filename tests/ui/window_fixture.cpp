@@ -1,6 +1,6 @@
 #include "window_fixture.h"
 
-#include "support/dialogs.h"
+#include "ui/window_notices.h"
 
 namespace uitest {
 
@@ -20,13 +20,13 @@ void WindowTest::OpenPanel() {
   box_ = EditBoxOf(window_);
 }
 
-int WindowTest::SettledNotices(const BoxCloser& closer) {
+int WindowTest::SettledNotices(const NoticeCloser& closer) {
   for (;;) {
     // Posted after the notices: once the panel thread has dispatched it, each
-    // of them has been shown, or its box is up, or it waits behind the box.
+    // of them has been shown.
     if (panel_->CharacterThroughHostWindow(L'.') != L'.') return -1;
-    if (!DialogOfThread(panel_->ThreadId())) return closer.Closed();
-    if (!WaitUntil([this] { return !DialogOfThread(panel_->ThreadId()); })) return -1;
+    if (!NoticeOfThread(panel_->ThreadId())) return closer.Closed();
+    if (!WaitUntil([this] { return !NoticeOfThread(panel_->ThreadId()); })) return -1;
   }
 }
 
@@ -35,47 +35,79 @@ namespace {
 // The static control that holds a message box's text.
 constexpr int kMessageBoxTextId = 0xFFFF;
 
-BOOL CALLBACK NoteDialog(HWND window, LPARAM found) {
-  char cls[16] = {};
-  GetClassNameA(window, cls, sizeof cls);
-  if (std::string(cls) != "#32770") return TRUE;
-  *reinterpret_cast<HWND*>(found) = window;
+struct NoticeSearch {
+  bool visible;
+  HWND found;
+};
+
+BOOL CALLBACK NoteNotice(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<NoticeSearch*>(param);
+  wchar_t cls[64] = {};
+  GetClassNameW(window, cls, 64);
+  if (std::wstring(cls) != zt::WindowNotices::kClassName) return TRUE;
+  if (search->visible && !IsWindowVisible(window)) return TRUE;
+  search->found = window;
   return FALSE;
 }
 
 }  // namespace
 
-HWND DialogOfThread(DWORD thread) {
-  HWND found = nullptr;
-  EnumThreadWindows(thread, &NoteDialog, reinterpret_cast<LPARAM>(&found));
-  return found;
+HWND NoticeOfThread(DWORD thread, bool visible) {
+  NoticeSearch search{visible, nullptr};
+  EnumThreadWindows(thread, &NoteNotice, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::wstring NoticeText(HWND notice) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(notice)) + 1, L'\0');
+  const int got = GetWindowTextW(notice, text.data(), static_cast<int>(text.size()));
+  text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return text;
+}
+
+std::wstring NoticeNaming(const std::vector<std::wstring>& texts, const std::wstring& part) {
+  std::wstring found;
+  int naming = 0;
+  for (const std::wstring& text : texts) {
+    if (text.find(part) == std::wstring::npos) continue;
+    found = text;
+    ++naming;
+  }
+  return naming == 1 ? found : std::wstring();
 }
 
 std::string MessageBoxText(HWND box) { return WindowText(GetDlgItem(box, kMessageBoxTextId)); }
 
-BoxCloser::BoxCloser(DWORD panelThread)
+std::wstring Wide(const std::string& gbk) {
+  const int n = MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), wide.data(), n);
+  return wide;
+}
+
+NoticeCloser::NoticeCloser(DWORD panelThread)
     : thread_([this, panelThread] {
         while (!stop_) {
-          HWND box = zttest::FindVisibleDialogOfThread(panelThread);
-          if (box) {
+          HWND notice = NoticeOfThread(panelThread, true);
+          if (notice) {
             {
               std::lock_guard<std::mutex> lock(textsMutex_);
-              texts_.push_back(MessageBoxText(box));
+              texts_.push_back(NoticeText(notice));
             }
             ++closed_;
-            PostMessageA(box, WM_COMMAND, IDOK, 0);
-            WaitUntil([box] { return !IsWindow(box) || !IsWindowVisible(box); });
+            PostMessageW(notice, WM_LBUTTONUP, 0, 0);
+            WaitUntil([notice] { return !IsWindow(notice); });
           }
           Sleep(5);
         }
       }) {}
 
-BoxCloser::~BoxCloser() {
+NoticeCloser::~NoticeCloser() {
   stop_ = true;
   thread_.join();
 }
 
-std::vector<std::string> BoxCloser::Texts() const {
+std::vector<std::wstring> NoticeCloser::Texts() const {
   std::lock_guard<std::mutex> lock(textsMutex_);
   return texts_;
 }

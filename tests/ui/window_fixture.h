@@ -23,7 +23,7 @@ namespace uitest {
 using zttest::HeldFile;
 using zttest::WindowText;
 
-class BoxCloser;
+class NoticeCloser;
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -36,11 +36,11 @@ class WindowTest : public ::testing::Test {
   // test opened before; call under ASSERT_NO_FATAL_FAILURE.
   void OpenPanel();
 
-  // How many boxes the closer has closed once every notice the window was
+  // How many notices the closer has closed once every notice the window was
   // asked to show so far has been shown and closed (the window shows them
-  // from its loop, after the keystroke that raised them); -1 when a box
-  // stays up.
-  int SettledNotices(const BoxCloser& closer);
+  // from its loop, after the keystroke that raised them); -1 when one stays
+  // up.
+  int SettledNotices(const NoticeCloser& closer);
 
   DataDirectory data_;
   zt::testkit::EnabledPlugin enabled_{data_.Path(), "ui-test"};
@@ -51,31 +51,39 @@ class WindowTest : public ::testing::Test {
   HWND box_ = nullptr;
 };
 
-// Presses OK on every message box the panel thread shows while it lives,
-// and counts them and notes their texts.
-class BoxCloser {
+// Clicks away every notice the panel thread shows while it lives, as a user
+// would, and counts them and notes their texts.
+class NoticeCloser {
  public:
-  explicit BoxCloser(DWORD panelThread);
-  ~BoxCloser();
-  BoxCloser(const BoxCloser&) = delete;
-  BoxCloser& operator=(const BoxCloser&) = delete;
+  explicit NoticeCloser(DWORD panelThread);
+  ~NoticeCloser();
+  NoticeCloser(const NoticeCloser&) = delete;
+  NoticeCloser& operator=(const NoticeCloser&) = delete;
   int Closed() const { return closed_; }
-  std::vector<std::string> Texts() const;
+  std::vector<std::wstring> Texts() const;
 
  private:
   std::atomic<bool> stop_{false};
   std::atomic<int> closed_{0};
   mutable std::mutex textsMutex_;
-  std::vector<std::string> texts_;
+  std::vector<std::wstring> texts_;
   std::thread thread_;
 };
 
 // The window's edit box, the one child of class Edit.
 HWND EditBoxOf(HWND window);
-// A message box of the thread, shown yet or not, or null.
-HWND DialogOfThread(DWORD thread);
+// A notice window of the thread, shown yet or not, or null; with `visible`
+// only one that is shown.
+HWND NoticeOfThread(DWORD thread, bool visible = false);
+// The text a notice shows.
+std::wstring NoticeText(HWND notice);
+// The one notice among `texts` that names `part`, empty when none or more
+// than one does: notices shown at once are closed in any order.
+std::wstring NoticeNaming(const std::vector<std::wstring>& texts, const std::wstring& part);
 // The text a message box shows.
 std::string MessageBoxText(HWND box);
+// A GBK text as UTF-16, to look for it in a notice.
+std::wstring Wide(const std::string& gbk);
 // Types the text into the box as keystrokes would arrive: one character
 // message each, CR for the Enter key.
 void Type(HWND editBox, const std::wstring& keys);
