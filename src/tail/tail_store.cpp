@@ -198,6 +198,7 @@ TailSave SaveTailIntact(const std::string& tail, SeenTail& seen) {
   const std::string stored = ToStoredForm(tail);
   // Quoted where the read would trim it, so that it reads back as stored.
   const std::string written = ProfileValueToWrite(stored);
+  if (!ProfileTakes(written)) return TailSave::TooLong;
   const TailSave saved = [&] {
     if (FileExists(path)) {
       if (!CopyToDraft(path, draft)) {

@@ -112,4 +112,24 @@ TEST(ProfileWrite, IntoAMissingDirectoryFailsAndCreatesNothing) {
   EXPECT_EQ(zt::ReadProfile(missing + "\\w.ini", "s", "k"), "");
 }
 
+// Past 32,767 UTF-16 units the service's own conversion overflows: under
+// Wine the write of such a value faulted inside the service, so none is
+// handed to it and the file stays as it was.
+TEST(ProfileWrite, AValueTooLongForTheServiceIsNotWrittenAtAll) {
+  zttest::TempDirectory dir;
+  const std::string file = dir.File("w.ini");
+  ASSERT_TRUE(zt::WriteProfile(file, "s", std::string("k"), std::string("v")));
+  std::string faulted;  // the length that faulted: Chinese and digits, 44,149 bytes
+  while (faulted.size() < 44149) faulted += "落款助手\\nw" + std::to_string(faulted.size());
+  faulted.resize(44149);
+  const std::string units(zt::kProfileValueUnits, 'a');
+  const std::string chinese(2 * (zt::kProfileValueUnits + 1), '\xC2');  // 落 in halves
+  for (const std::string& tooLong : {units + "a", chinese, faulted}) {
+    EXPECT_FALSE(zt::ProfileTakes(tooLong));
+    EXPECT_FALSE(zt::WriteProfile(file, "s", std::string("k"), tooLong));
+    EXPECT_EQ(zt::ReadWholeProfile(file, "s", "k"), "v");
+  }
+  EXPECT_TRUE(zt::ProfileTakes(units));
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "zt/services/code_page.h"
 #include "zt/text/text.h"
 
 namespace zt {
@@ -81,8 +82,11 @@ bool HasProfileKey(const std::string& file, const std::string& section, const st
   return false;
 }
 
+bool ProfileTakes(std::string_view value) { return Widen(value).size() <= kProfileValueUnits; }
+
 bool WriteProfile(const std::string& file, const std::string& section,
                   const std::optional<std::string>& key, const std::optional<std::string>& value) {
+  if (value && !ProfileTakes(*value)) return false;
   return WritePrivateProfileStringA(section.c_str(), OrNull(key), OrNull(value), file.c_str()) !=
          FALSE;
 }

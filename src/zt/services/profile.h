@@ -34,11 +34,21 @@ std::string ProfileFilePath(const std::string& file);
 // one included; false when the file cannot be read.
 bool HasProfileKey(const std::string& file, const std::string& section, const std::string& key);
 
+// The most UTF-16 units a value may hold for the profile service to take
+// it: the service converts it into a string whose length is 16 bits of
+// bytes. Under Wine a longer value is garbled, dropped, or makes the write
+// fault inside the service (measured: 44,149 GBK bytes of Chinese and
+// digits), which in a window's handler leaves the write half done.
+constexpr std::size_t kProfileValueUnits = 32767;
+
+// Whether the profile service can take `value` (GBK) at all.
+bool ProfileTakes(std::string_view value);
+
 // Writes `value` as `key` in `section` of `file`, nothing trimmed, in the
 // ANSI code page. The file and the section are created when missing (the
 // directory is not); an empty value keeps the key with nothing after "=".
 // A missing value deletes the key, a missing key the whole section.
-// Returns success.
+// Returns success; a value the service cannot take is not written (false).
 bool WriteProfile(const std::string& file, const std::string& section,
                   const std::optional<std::string>& key, const std::optional<std::string>& value);
 
