@@ -15,6 +15,7 @@
 #include "zt/contract/exports.h"
 #include "zt/contract/nearest_permission.h"
 #include "zt/contract/plugin_info_builder.h"
+#include "zt/sdk/escaped_exception.h"
 #include "zt/sdk/plugin.h"
 #include "zt/services/code_page.h"
 #include "zt/services/gbk_utf8.h"
@@ -59,9 +60,9 @@ void Log(const std::string& line) { Client().输出日志(line); }
 // a fault report, which would end the host with every account.
 void ReportEscaped(const char* entry, const char* what) noexcept {
   try {
-    std::string shown = what ? what : "（不是 std::exception 的异常）";
+    std::string shown = what ? what : kEscapedExceptionUnknown;
     if (what) shown = HostText(shown, declaredLiterals).value_or(shown);
-    Log(std::string("插件入口 ") + entry + " 抛出了异常：" + shown);
+    Log(kEscapedExceptionLead + std::string(entry) + kEscapedExceptionThrew + shown);
   } catch (...) {
   }
 }

@@ -1,0 +1,21 @@
+#include "hostcore/call_origin.h"
+
+#include <windows.h>
+
+#include "hostcore/crash_guard.h"
+
+namespace zt::hostcore {
+
+bool InsideEntryPoint() { return OnHostThread() && !CurrentStep().empty(); }
+
+std::string CallOrigin() {
+  const std::string step = CurrentStep();
+  if (OnHostThread()) {
+    return step.empty() ? " on the host's thread, outside any entry point" : " while " + step;
+  }
+  return " on thread " + std::to_string(GetCurrentThreadId()) + ", which the plug-in started, " +
+         (step.empty() ? std::string("outside any entry point")
+                       : "while the host's thread was " + step);
+}
+
+}  // namespace zt::hostcore

@@ -1,0 +1,17 @@
+// Where a host API call comes from, for what a host says of it: the host's
+// own thread inside one of the plug-in's entry points, or a thread of the
+// plug-in's, maybe long after any entry point returned. Windows.
+#pragma once
+
+#include <string>
+
+namespace zt::hostcore {
+
+// The calling thread is the host's and inside a step of the plug-in.
+bool InsideEntryPoint();
+// The calling thread's place in the words of a finding: " while running
+// _AppStart", or " on thread 300, which the plug-in started, outside any
+// entry point" (or "while the host's thread was running _AppStart").
+std::string CallOrigin();
+
+}  // namespace zt::hostcore
