@@ -34,23 +34,33 @@ inline std::string PrintedAsHostText(const char* text) {
 }  // namespace zt::testkit
 
 // GoogleTest prints a literal compared with a HostText as an address, and a
-// std::string as \x escapes; these print it as the HostText is printed.
+// std::string as \x escapes; these print it as the HostText is printed (a
+// literal array is compared as its const char*).
 namespace testing::internal {
 
-#define ZT_TESTKIT_PRINT_AS_HOST_TEXT(Operand, Other) \
-  template <>                                         \
-  class FormatForComparison<Operand, Other> {         \
-   public:                                            \
-    static std::string Format(Operand const& value) { \
-      return zt::testkit::PrintedAsHostText(value);   \
-    }                                                 \
+template <>
+class FormatForComparison<const char*, zt::testkit::HostText> {
+ public:
+  static std::string Format(const char* value) { return zt::testkit::PrintedAsHostText(value); }
+};
+template <>
+class FormatForComparison<std::string, zt::testkit::HostText> {
+ public:
+  static std::string Format(const std::string& value) {
+    return zt::testkit::PrintedAsHostText(value);
   }
-ZT_TESTKIT_PRINT_AS_HOST_TEXT(const char*, zt::testkit::HostText);
-ZT_TESTKIT_PRINT_AS_HOST_TEXT(char*, zt::testkit::HostText);
-ZT_TESTKIT_PRINT_AS_HOST_TEXT(std::string, zt::testkit::HostText);
-ZT_TESTKIT_PRINT_AS_HOST_TEXT(const char*, std::optional<zt::testkit::HostText>);
-ZT_TESTKIT_PRINT_AS_HOST_TEXT(char*, std::optional<zt::testkit::HostText>);
-ZT_TESTKIT_PRINT_AS_HOST_TEXT(std::string, std::optional<zt::testkit::HostText>);
-#undef ZT_TESTKIT_PRINT_AS_HOST_TEXT
+};
+template <>
+class FormatForComparison<const char*, std::optional<zt::testkit::HostText>> {
+ public:
+  static std::string Format(const char* value) { return zt::testkit::PrintedAsHostText(value); }
+};
+template <>
+class FormatForComparison<std::string, std::optional<zt::testkit::HostText>> {
+ public:
+  static std::string Format(const std::string& value) {
+    return zt::testkit::PrintedAsHostText(value);
+  }
+};
 
 }  // namespace testing::internal
