@@ -18,4 +18,8 @@ std::string CallOrigin() {
                        : "while the host's thread was " + step);
 }
 
+std::string ArgumentOfCall(const std::string& api, std::size_t argument) {
+  return api + "'s argument " + std::to_string(argument) + CallOrigin();
+}
+
 }  // namespace zt::hostcore

@@ -3,6 +3,7 @@
 // plug-in's, maybe long after any entry point returned. Windows.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace zt::hostcore {
@@ -13,5 +14,8 @@ bool InsideEntryPoint();
 // _AppStart", or " on thread 300, which the plug-in started, outside any
 // entry point" (or "while the host's thread was running _AppStart").
 std::string CallOrigin();
+// An argument of a call made now, in those words: "输出日志's argument 0
+// while running _AppStart".
+std::string ArgumentOfCall(const std::string& api, std::size_t argument);
 
 }  // namespace zt::hostcore

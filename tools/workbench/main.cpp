@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hostcore/crash_guard.h"
@@ -40,7 +41,7 @@ struct Options {
   bool help = false;
   bool interactive = false;
   bool strictPermissions = false;
-  bool strict = false;  // also an exception a handler let out fails the session
+  bool strict = false;  // also what a host takes but is a slip of the plug-in fails
   unsigned timeLimit = kDefaultTimeLimit;
 };
 
@@ -59,7 +60,8 @@ void ShowUsage() {
   Say("does, calls of host APIs the registration record did not request, and calls of the");
   Say("plug-in once _AppEnd has disabled it; they answer empty, and the session fails.");
   Say("--strict: as --strict-permissions, and an exception a handler let out (which the SDK");
-  Say("contains and writes to the host's log) fails the session too.");
+  Say("contains and writes to the host's log) or a text handed over that looks like UTF-8");
+  Say("fails the session too.");
   Say("--time-limit: seconds a call of the plug-in may take (default " +
       std::to_string(kDefaultTimeLimit) + ", 0 for none; its settings window has none).");
   Say("--host-words: API's host function takes WORDS 32-bit words off the stack (the key");
@@ -208,16 +210,22 @@ int Run() {
              " host API calls were refused: the plug-in made them once _AppEnd had disabled it");
     code = kExitFailed;
   }
-  if (std::size_t thrown = host.HandlerExceptions()) {
-    const std::string summary = std::to_string(thrown) +
-                                " exceptions escaped the plug-in's handlers, contained by the SDK "
-                                "and written to the host's log";
+  // What a host takes, although the plug-in does not work as meant.
+  const std::pair<std::size_t, const char*> slips[] = {
+      {host.HandlerExceptions(),
+       " exceptions escaped the plug-in's handlers, contained by the SDK and written to the "
+       "host's log"},
+      {host.Utf8Texts(),
+       " texts the plug-in handed over looked like UTF-8, where the host reads GBK"},
+  };
+  for (const auto& [count, what] : slips) {
+    if (count == 0) continue;
     if (!options.strict) {
-      Say("warning: " + summary + " (--strict fails the session for them)");
-    } else {
-      Complain(summary);
-      if (code == kExitDone) code = kExitFailed;
+      Say("warning: " + std::to_string(count) + what + " (--strict fails the session for them)");
+      continue;
     }
+    Complain(std::to_string(count) + what);
+    if (code == kExitDone) code = kExitFailed;
   }
   return code;
 }

@@ -129,7 +129,10 @@ bool Session::Register() {
   }
   report_ = std::move(registration.report);
   ShowReport();
-  for (const std::string& suspect : registration.utf8) Say("warning: " + suspect);
+  for (const std::string& suspect : registration.utf8) {
+    host_.NoteUtf8Text();
+    Say("warning: " + suspect);
+  }
   SuggestPermissions();
   host_.SetRequested(report_.permissions);
   if (!report_.Ok()) {
@@ -238,7 +241,10 @@ bool Session::Send(const std::string& body) {
     return false;
   }
   Say(name + " -> " + Quoted(sent, kReturnedTextLimit));
-  if (!hook.utf8.empty()) Say("warning: " + hook.utf8);
+  if (!hook.utf8.empty()) {
+    host_.NoteUtf8Text();
+    Say("warning: " + hook.utf8);
+  }
   std::string lines = zt::text::ReplaceAll(sent, "\r\n", "\n");
   for (std::size_t at = 0; at <= lines.size();) {
     std::size_t end = lines.find('\n', at);

@@ -374,6 +374,16 @@ std::size_t StandIns::RefusedDisabledCalls() const {
   return refusedDisabledCalls_;
 }
 
+void StandIns::NoteUtf8Text() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ++utf8Texts_;
+}
+
+std::size_t StandIns::Utf8Texts() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return utf8Texts_;
+}
+
 std::size_t StandIns::HandlerExceptions() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return handlerExceptions_;
@@ -410,9 +420,9 @@ void StandIns::CheckTexts(const ServedApi& api, const zt::testkit::Call& call) {
           ++handlerExceptions_;
         }
         Say("[host] warning: " + HandlerExceptionFinding(*thrown));
-      } else if (std::string suspect =
-                     Utf8Suspect(api.name + "'s argument " + std::to_string(i), text);
+      } else if (std::string suspect = Utf8Suspect(ArgumentOfCall(api.name, i), text);
                  !suspect.empty()) {
+        NoteUtf8Text();
         Say("[host] warning: " + suspect);
       }
     }

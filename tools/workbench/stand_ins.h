@@ -66,6 +66,10 @@ class StandIns {
   void SetDisabledCheck(std::function<std::string(const std::string& api)> check);
   // Exceptions a handler let out, which the SDK contained and logged.
   std::size_t HandlerExceptions() const;
+  // Texts the plug-in handed over that look like UTF-8 (Utf8Suspect): the
+  // arguments, counted here, and those the session finds.
+  void NoteUtf8Text();
+  std::size_t Utf8Texts() const;
   // What 取插件数据目录 last answered the plug-in, if it asked.
   std::optional<std::string> DirectoryServed() const;
 
@@ -98,6 +102,7 @@ class StandIns {
   std::size_t refusedCalls_ = 0;
   std::size_t refusedDisabledCalls_ = 0;
   std::size_t handlerExceptions_ = 0;
+  std::size_t utf8Texts_ = 0;
   std::function<std::string(const std::string&)> disabledCheck_;
   std::optional<std::string> directoryServed_;
   uint32_t emptyText_ = 0;

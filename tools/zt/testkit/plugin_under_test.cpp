@@ -209,8 +209,8 @@ void PluginUnderTest::CheckTexts(const ApiCall& call, const std::vector<zt::Host
       }
     }
     if (allowUtf8Texts_) continue;
-    std::string suspect = zt::hostcore::Utf8Suspect(
-        call.api + "'s argument " + std::to_string(i) + call.origin, call.texts[i]);
+    std::string suspect =
+        zt::hostcore::Utf8Suspect(zt::hostcore::ArgumentOfCall(call.api, i), call.texts[i]);
     if (!suspect.empty()) failures_.push_back(suspect + " (AllowUtf8Texts() lets it pass)");
   }
 }
