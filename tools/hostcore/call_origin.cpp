@@ -6,11 +6,15 @@
 
 namespace zt::hostcore {
 
-bool InsideEntryPoint() { return OnHostThread() && !CurrentStep().empty(); }
+bool InsideEntryPoint() {
+  const CallerPlace place = PlaceOfCaller();
+  return place.hostThread && !place.step.empty();
+}
 
 std::string CallOrigin() {
-  const std::string step = CurrentStep();
-  if (OnHostThread()) {
+  const CallerPlace place = PlaceOfCaller();
+  const std::string& step = place.step;
+  if (place.hostThread) {
     return step.empty() ? " on the host's thread, outside any entry point" : " while " + step;
   }
   return " on thread " + std::to_string(GetCurrentThreadId()) + ", which the plug-in started, " +
