@@ -25,6 +25,7 @@
 // a call made once _AppEnd has disabled the plug-in.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -206,10 +207,11 @@ class PluginUnderTest {
   mutable std::mutex mutex_;
   std::condition_variable called_;  // a call was recorded
   std::vector<ApiCall> calls_;
-  bool allowUnrequested_ = false;
-  bool acceptAnyRecord_ = false;
-  bool expectHandlerException_ = false;
-  bool allowUtf8Texts_ = false;
+  // Set by the test while the plug-in's threads may be calling.
+  std::atomic<bool> allowUnrequested_{false};
+  std::atomic<bool> acceptAnyRecord_{false};
+  std::atomic<bool> expectHandlerException_{false};
+  std::atomic<bool> allowUtf8Texts_{false};
   std::optional<std::string> key_;                  // given to 初始化, once registered
   std::optional<std::set<std::string>> requested_;  // from the record, once registered
   std::vector<std::string> failures_;               // found during calls of the plug-in
