@@ -49,13 +49,16 @@ TEST(TestEnd, AWorkersLateCall) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
 }
 
-// The plug-in logs 已启动 as it starts.
+// The plug-in logs 已启动 as it starts, and sends a message on as it came.
 TEST(Texts, ComparedAsChinese) {
   zt::testkit::PluginUnderTest plugin{"fixture_slips_throw.dll"};
+  plugin.ExpectHandlerException();
   plugin.Register();
   plugin.Start();
   EXPECT_EQ(plugin.CallsTo("输出日志").at(0).Text(0), "启动");
   EXPECT_EQ(plugin.CallsTo("输出日志").at(0).Text(0), std::string("启动"));
+  EXPECT_EQ(plugin.Send("你好"), std::string("您好"));
+  EXPECT_EQ(plugin.Send("你好"), "您好");
 }
 
 }  // namespace

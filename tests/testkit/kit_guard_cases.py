@@ -34,6 +34,9 @@ CASES = {
     "Texts.ComparedAsChinese": (1, ['  plugin.CallsTo("输出日志").at(0).Text(0)\n'
                                     '    Which is: "已启动"\n  "启动"\n    Which is: "启动"\n',
                                     '  std::string("启动")\n    Which is: "启动"\n',
+                                    '  plugin.Send("你好")\n    Which is: ("你好")\n'
+                                    '  std::string("您好")\n    Which is: "您好"\n',
+                                    '  "您好"\n    Which is: "您好"\n',
                                     "[  FAILED  ] Texts.ComparedAsChinese"]),
 }
 
