@@ -71,6 +71,7 @@ TEST_P(DeclaredPlugin, InitialisesTheClientAndRunsEachHandler) {
 }
 
 TEST_P(DeclaredPlugin, AnEscapedExceptionIsLoggedAndTheExportChangesNothing) {
+  plugin.ExpectHandlerException();
   plugin.Register();
   const struct {
     const char* answer;
@@ -167,6 +168,7 @@ TEST(DeclaredPluginRefusals, APermissionTheHostLacksIsLoggedWithTheNearestAndNot
 
 TEST(DeclaredPluginRefusals, ADeclarationThatThrowsRegistersNothingAndIsLogged) {
   PluginUnderTest plugin{"fixture_declared_throws.dll"};
+  plugin.ExpectHandlerException();
   EXPECT_EQ(plugin.Register(), "");
   EXPECT_EQ(plugin.Start(), 0);
   EXPECT_EQ(plugin.Send("原样"), std::string("原样"));

@@ -2,7 +2,8 @@
 """Installs the SDK and its test kit and checks that what an author includes
 keeps to the SDK's own names: every header lies under include/zt, and at
 namespace scope outside namespace zt a header declares nothing but the
-C-linkage names the linker matches (Zt...), which no namespace can hold.
+C-linkage names the linker matches (Zt...), which no namespace can hold, and
+explicit specializations of another library's templates, which name nothing.
 
     public_names.py BUILD_DIR PREFIX
     public_names.py --check INCLUDE_DIR   (the check alone, on a given tree)
@@ -72,7 +73,8 @@ def outside_zt(text):
 
 def judged(head, scopes):
     head = " ".join(head.split())
-    if head.startswith("static_assert"):
+    # An explicit specialization of another library's template names nothing new.
+    if head.startswith("static_assert") or head.startswith("template <>"):
         return
     in_c = any(kind == "c" for kind, _ in scopes)
     if in_c or C_LINKAGE.match(head):

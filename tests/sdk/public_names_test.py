@@ -19,6 +19,8 @@ namespace zt { namespace { int Hidden(); } struct S { int x = '}'; }; }
 namespace zt::text { inline const char* I() { return "}; int Fake();"; } }
 static_assert(sizeof(int) == 4, "x");
 template <typename T> T Twice(T t) { return t + t; }
+namespace testing { template <> class Printer<zt::S> { public: int Format(); }; }
+namespace testing { template <typename T> class Printer<T*> { }; }
 '''
 
 
@@ -37,6 +39,8 @@ class PublicNamesTest(unittest.TestCase):
             "zt/mixed.h: declares outside namespace zt: int Stray(int) (at global scope)",
             "zt/mixed.h: declares outside namespace zt: "
             "template <typename T> T Twice(T t) (at global scope)",
+            "zt/mixed.h: declares outside namespace zt: "
+            "template <typename T> class Printer<T*> (in namespace testing)",
         ])
 
 

@@ -21,7 +21,9 @@ TIME_LIMIT = 5
 
 HEX = r"0x[0-9A-F]{8}"
 
-# case: (DLL in the build's bin folder, step, the finding as a regex)
+# case: (DLL in the build's bin folder, step, the finding as a regex[, the
+# workbench's options]). What a host takes but is a slip of the plug-in
+# fails the workbench's session with --strict, as it fails a kit test.
 CASES = {
     "no_file": ("fixture_absent.dll", "register", r'no plug-in file "[^"\n]*fixture_absent\.dll"'),
     "import_missing": ("fixture_dependent.dll", "register",
@@ -70,11 +72,33 @@ CASES = {
     "hook_past_time_limit": ("fixture_misbehaving_hang.dll", "send",
                              rf"the plug-in did not return within {TIME_LIMIT} s while running "
                              r"_OnPluginMessage: a host's thread would hang there"),
+    "thread_crash_after_unload": ("fixture_misbehaving_late_thread.dll", "unload",
+                                  rf"a thread the plug-in started crashed after the plug-in was "
+                                  rf"unloaded: access violation \(0xC0000005\) at {HEX} in the "
+                                  r"unloaded fixture_misbehaving_late_thread\.dll\+0x"),
+    "call_of_disabled_plugin": ("fixture_worker_chatty.dll", "end",
+                                r"输出日志 was called on thread \d+, which the plug-in started, "
+                                r"while the host's thread was running _AppUnload after _AppEnd: "
+                                r"the plug-in is disabled, and a host refuses the calls of a "
+                                r"disabled plug-in", ["--strict"]),
+    "handler_exception_contained": ("fixture_slips_throw.dll", "send",
+                                    r'a handler of the plug-in threw out of _OnPluginMessage: '
+                                    r'"消息处理失败：你好"; the SDK caught it, wrote it to the '
+                                    r"host's log and returned what changes nothing",
+                                    ["--strict"]),
+    "utf8_text_handed_over": ("fixture_slips_utf8_log.dll", "start",
+                              r"输出日志's argument 0 while running _AppStart looks like UTF-8 "
+                              r'\("你好，世界" read so\), but the host reads GBK', ["--strict"]),
+    "utf8_record_field": ("fixture_slips_utf8_name.dll", "register",
+                          r"the record's describe looks like UTF-8 \(\"写日志的插件\" read so\)",
+                          ["--strict"]),
 }
 
-# The workbench's command for each step; it reaches the stages before.
+# The workbench's command for each step; it reaches the stages before. The
+# listings after an unload keep it busy while the plug-in's threads run on.
 COMMANDS = {"register": ["register"], "start": ["start"], "send": ["send", "你好"],
-            "settings": ["settings"]}
+            "settings": ["settings"], "end": ["end"],
+            "unload": ["-e", "start", "-e", "unload", "-e", "apis", "-e", "apis", "-e", "apis"]}
 
 
 def windows_path(path):
@@ -103,7 +127,8 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("emulator", nargs="+")
     args = parser.parse_args()
-    dll, step, finding = CASES[args.case]
+    dll, step, finding, *options = CASES[args.case]
+    options = options[0] if options else []
     work = os.path.join(args.work, args.case)
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(os.path.join(work, "data-dir"))
@@ -111,7 +136,8 @@ def main():
         "workbench": run(args.emulator + [args.workbench, "--plugin",
                                           windows_path(os.path.join(args.bin, dll)),
                                           "--data-dir", windows_path(os.path.join(work, "data-dir")),
-                                          "--time-limit", str(TIME_LIMIT)] + COMMANDS[step], work),
+                                          "--time-limit", str(TIME_LIMIT)] + options
+                           + COMMANDS[step], work),
         "kit": run(args.emulator + [args.kit, dll, step], work),
     }
     failures = []

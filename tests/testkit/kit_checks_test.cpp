@@ -1,10 +1,15 @@
 // The kit's checks that a test sees as failures it can expect: an answer of
 // the wrong kind, a record the host cannot use, a call the record did not
-// request, each with its opt-out where there is one.
+// request, a thread's call outside the entry points, an exception the SDK
+// contained, a text in UTF-8, each with its opt-out where there is one.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "zt/testkit/plugin_under_test.h"
 
@@ -198,6 +203,127 @@ TEST(KitTexts, ATextAtAnAddressHoldingNoneFails) {
               wildHook.Send("你好");
             }).find("_OnPluginMessage returned 0x00000010, which points at no readable text"),
             std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A thread of the plug-in calls 100 ms after the hook returned: WaitForCalls
+// sees the call and throws what it broke, naming the API and the thread.
+TEST(KitThreads, AWorkersUnrequestedCallFailsNamingTheApiAndTheThread) {
+  PluginUnderTest plugin{"fixture_worker_late.dll"};
+  plugin.Register();
+  plugin.Start();
+  EXPECT_EQ(plugin.Send("你好"), "你好");
+  std::string said = FailureOf([&] { plugin.WaitForCalls("取好友列表", 1); });
+  EXPECT_NE(said.find(u8"取好友列表 was called on thread "), std::string::npos) << said;
+  EXPECT_NE(said.find(u8", which the plug-in started, outside any entry point, but the "
+                      u8"registration record did not request it"),
+            std::string::npos)
+      << said;
+  plugin.Unload();
+
+  PluginUnderTest allowing{"fixture_worker_late.dll"};
+  allowing.AllowUnrequested();
+  allowing.Register();
+  allowing.Send("你好");
+  std::vector<zt::testkit::ApiCall> calls = allowing.WaitForCalls("取好友列表", 1);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_NE(calls[0].thread, GetCurrentThreadId());
+  EXPECT_EQ(calls[0].origin.find(" on thread " + std::to_string(calls[0].thread)), 0u)
+      << calls[0].origin;
+  EXPECT_EQ(allowing.CallsTo("输出日志").size(), 0u);
+  allowing.Unload();
+}
+
+TEST(KitThreads, WaitForCallsThatDoNotComeFailsNamingTheCount) {
+  PluginUnderTest plugin{"fixture_worker_late.dll"};
+  plugin.Register();
+  const std::string said =
+      FailureOf([&] { plugin.WaitForCalls("取好友列表", 1, std::chrono::milliseconds(300)); });
+  EXPECT_NE(said.find(u8"WaitForCalls: 取好友列表 was called 0 times within 300 ms, not 1"),
+            std::string::npos)
+      << said;
+}
+
+// The thread goes on calling once _AppEnd has disabled the plug-in, which a
+// host refuses; calls while it was enabled pass.
+TEST(KitThreads, ACallOfADisabledPluginFails) {
+  PluginUnderTest plugin{"fixture_worker_chatty.dll"};
+  plugin.Register();
+  plugin.Start();
+  EXPECT_EQ(plugin.WaitForCalls("输出日志", 2).size(), 2u);
+  plugin.End();
+  const std::size_t before = plugin.CallsTo("输出日志").size();
+  std::string said = FailureOf([&] { plugin.WaitForCalls("输出日志", before + 2); });
+  EXPECT_NE(said.find(u8"输出日志 was called on thread "), std::string::npos) << said;
+  EXPECT_NE(said.find(u8"outside any entry point after _AppEnd: the plug-in is disabled, and a "
+                      u8"host refuses the calls of a disabled plug-in"),
+            std::string::npos)
+      << said;
+  FailureOf([&] { plugin.Unload(); });  // stops the thread; its last calls fail again
+}
+
+// The SDK contains the exception and passes the body on: only its log line
+// tells, and the kit fails the entry point with it unless the test expects it.
+TEST(KitHandlers, AnExceptionTheSdkContainedFailsUnlessExpected) {
+  PluginUnderTest plugin{"fixture_slips_throw.dll"};
+  plugin.Register();
+  plugin.Start();
+  std::string said = FailureOf([&] { plugin.Send("你好"); });
+  EXPECT_NE(said.find(u8"a handler of the plug-in threw out of _OnPluginMessage: "
+                      u8"\"消息处理失败：你好\"; the SDK caught it"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("(ExpectHandlerException() lets it pass)"), std::string::npos) << said;
+
+  PluginUnderTest expecting{"fixture_slips_throw.dll"};
+  expecting.ExpectHandlerException();
+  expecting.Register();
+  EXPECT_EQ(expecting.Send("你好"), "你好");
+  ASSERT_EQ(expecting.CallsTo("输出日志").size(), 1u);
+  EXPECT_EQ(expecting.CallsTo("输出日志")[0].Text(0),
+            "插件入口 _OnPluginMessage 抛出了异常：消息处理失败：你好");
+}
+
+// A u8 literal where the host reads GBK, in each place a plug-in hands the
+// host a text; AllowUtf8Texts lets each pass.
+TEST(KitTexts, AUtf8TextHandedToTheHostFails) {
+  const struct {
+    const char* dll;
+    const char* said;  // UTF-8
+  } cases[] = {
+      {"fixture_slips_utf8_log.dll",
+       u8"输出日志's argument 0 while running _AppStart looks like UTF-8 (\"你好，世界\" read so), "
+       u8"but the host reads GBK"},
+      {"fixture_slips_utf8_answer.dll",
+       u8"_OnPluginMessage's answer looks like UTF-8 (\"已收到\" read so)"},
+      {"fixture_slips_utf8_name.dll",
+       u8"the record's describe looks like UTF-8 (\"写日志的插件\" read so)"},
+  };
+  auto drive = [](PluginUnderTest& plugin) {
+    plugin.Register();
+    plugin.Start();
+    plugin.Send("你好");
+  };
+  for (const auto& c : cases) {
+    PluginUnderTest plugin{c.dll};
+    std::string said = FailureOf([&] { drive(plugin); });
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.dll << ": " << said;
+    EXPECT_NE(said.find(u8"convert it with zt::Gbk, or compile the literals as GBK"),
+              std::string::npos)
+        << said;
+
+    PluginUnderTest allowing{c.dll};
+    allowing.AllowUtf8Texts();
+    EXPECT_EQ(FailureOf([&] { drive(allowing); }), "") << c.dll;
+  }
+  // The same texts in GBK pass.
+  PluginUnderTest gbk{"fixture_slips_throw.dll"};
+  gbk.ExpectHandlerException();
+  EXPECT_EQ(FailureOf([&] { drive(gbk); }), "");
+  EXPECT_EQ(gbk.CallsTo("输出日志").at(0).Text(0), "已启动");
 }
 
 }  // namespace

@@ -228,6 +228,65 @@ CASES = {
                                        r"fixture_misbehaving_late_thread\.dll\+0x"],
                                       reject=[r"the workbench crashed"]),
 
+    # A thread of the plug-in's calls outside the entry points, tagged with
+    # its thread, and on once _AppEnd disabled the plug-in (while _AppUnload
+    # waits 200 ms for it): warned of, or refused when strict.
+    "thread_calls_tagged": Case(plugin("fixture_worker_chatty.dll"), 0,
+                                steps=[("expect", r"_AppStart -> 0\n"),
+                                       ("expect", r'\[host\] 输出日志\("心跳"[^\n]*; on thread \d+, '
+                                                  r"which the plug-in started, outside any entry "
+                                                  r"point\n"),
+                                       ("say", "/end"),
+                                       ("expect", r"_AppEnd -> 0\n"),
+                                       ("expect", r"\[host\] warning: 输出日志 was called on thread "
+                                                  r"\d+, which the plug-in started, outside any "
+                                                  r"entry point after _AppEnd: the plug-in is "
+                                                  r"disabled, and a host refuses the calls of a "
+                                                  r"disabled plug-in \(stop the plug-in's threads, "
+                                                  r"or their calls, in _AppEnd\)\n"
+                                                  r'\[host\] 输出日志\("心跳"'),
+                                       ("say", "/quit"),
+                                       ("expect", r"_AppUnload -> 0\nunloaded")]),
+    "disabled_calls_refused": Case(plugin("fixture_worker_chatty.dll") + [
+        "--strict-permissions", "end"], 1,
+                                   [r"_AppEnd -> 0\n",
+                                    r'\[host\] refused 输出日志\("心跳"[^\n]*\): 输出日志 was called '
+                                    r"on thread \d+, [^\n]* after _AppEnd: the plug-in is disabled"
+                                    r"[^\n]*; it answers empty\n",
+                                    r"error: \d+ host API calls were refused: the plug-in made "
+                                    r"them once _AppEnd had disabled it\n"]),
+    # A handler that throws at every message: the SDK logs it and the body
+    # goes on; counted at the end, a failed session with --strict.
+    "handler_exception_counted": Case(plugin("fixture_slips_throw.dll") + ["send", "你好"], 0,
+                                      [r'\[host\] 输出日志\("插件入口 _OnPluginMessage 抛出了异常：'
+                                       r'消息处理失败：你好"',
+                                       r'\[host\] warning: a handler of the plug-in threw out of '
+                                       r'_OnPluginMessage: "消息处理失败：你好"; the SDK caught it',
+                                       r'_OnPluginMessage -> "你好"\n',
+                                       r"warning: 1 exceptions escaped the plug-in's handlers, "
+                                       r"contained by the SDK and written to the host's log "
+                                       r"\(--strict fails the session for them\)\n"]),
+    "handler_exception_strict": Case(plugin("fixture_slips_throw.dll") + [
+        "--strict", "send", "你好"], 1,
+                                     [r"error: 1 exceptions escaped the plug-in's handlers"]),
+    # A u8 literal handed over where the host reads GBK, in each place.
+    "utf8_texts_flagged": Case(plugin("fixture_slips_utf8_log.dll") + ["start"], 0,
+                               [r'\[host\] 输出日志\("浣犲ソ锛屼笘鐣\\x8C"',
+                                r"\[host\] warning: 输出日志's argument 0 while running _AppStart "
+                                r'looks like UTF-8 \("你好，世界" read so\), but the host reads '
+                                r"GBK and shows other characters: convert it with zt::Gbk, or "
+                                r"compile the literals as GBK \(-fexec-charset=GBK, as "
+                                r"zt_add_plugin does without UTF8_LITERALS\)\n",
+                                r"warning: 1 texts the plug-in handed over looked like UTF-8, "
+                                r"where the host reads GBK \(--strict fails the session"]),
+    "utf8_answer_flagged": Case(plugin("fixture_slips_utf8_answer.dll") + ["--strict", "send", "x"],
+                                1, [r"warning: _OnPluginMessage's answer looks like UTF-8 "
+                                    r'\("已收到" read so\)',
+                                    r"error: 1 texts the plug-in handed over looked like UTF-8"]),
+    "utf8_record_flagged": Case(plugin("fixture_slips_utf8_name.dll") + ["register"], 0,
+                                [r"warning: the record's describe looks like UTF-8 "
+                                 r'\("写日志的插件" read so\)']),
+
     # The key: another key is refused, the run's own is served, neither shown.
     "other_key_refused": Case(plugin("fixture_rogue.dll") + ["start"], 0,
                               [r"permissions: 1 requested, 1 for \"写日志\"",

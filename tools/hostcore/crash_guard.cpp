@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <mutex>
@@ -212,6 +213,14 @@ void NoteHostThread() {
 }
 
 bool OnHostThread() { return IsHostThread(GetCurrentThreadId()); }
+
+CallerPlace PlaceOfCaller() {
+  const DWORD thread = GetCurrentThreadId();
+  std::lock_guard<std::mutex> lock(State().mutex);
+  const std::vector<DWORD>& hosts = State().hostThreads;
+  return {std::find(hosts.begin(), hosts.end(), thread) != hosts.end(),
+          State().steps.empty() ? std::string() : State().steps.back().what};
+}
 
 void NotePluginCode(uintptr_t base, uintptr_t size, std::string name) {
   std::lock_guard<std::mutex> lock(State().mutex);

@@ -36,6 +36,14 @@ bool OnHostThread();
 void NotePluginCode(uintptr_t base, uintptr_t size, std::string name);
 // What the plug-in is doing now ("" outside any step), for reports.
 std::string CurrentStep();
+// Whether the calling thread is the host's, and the step now, read under
+// the guard's lock: for a host API call, which may come from any thread
+// while a step begins or ends. Never from a report.
+struct CallerPlace {
+  bool hostThread;
+  std::string step;
+};
+CallerPlace PlaceOfCaller();
 // Reports through the words' report and ends the process with `code`.
 [[noreturn]] void ReportAndEnd(const std::string& report, int code);
 

@@ -2,12 +2,16 @@
 
 #include <windows.h>
 
+#include <string_view>
+
 #include "hostcore/call_check.h"
+#include "hostcore/call_origin.h"
 #include "hostcore/crash_guard.h"
 #include "hostcore/dangling_text.h"
 #include "hostcore/load_failure.h"
 #include "hostcore/safe_memory.h"
 #include "hostcore/shown_text.h"
+#include "hostcore/utf8_suspect.h"
 #include "zt/services/code_page.h"
 #include "zt/testhost/export_table.h"
 #include "zt/testhost/fake_host.h"
@@ -18,6 +22,8 @@ namespace zt::hostcore {
 namespace {
 
 constexpr const char* kHook = "_OnPluginMessage";
+constexpr std::string_view kStart = "_AppStart";
+constexpr std::string_view kEnd = "_AppEnd";
 
 ReturnedText Read(const char* entry, uint32_t returned, const char* what) {
   if (!returned) return {};
@@ -32,6 +38,7 @@ PluginDriver::~PluginDriver() { Unload(); }
 
 std::string PluginDriver::Load(const std::string& path) {
   Unload();
+  disabled_ = false;
   {
     PluginStep step("being loaded (DllMain)");
     // The loader reads the path in the system's code page.
@@ -63,7 +70,18 @@ EntryResult PluginDriver::Call(const char* entry, uint32_t address,
 }
 
 EntryResult PluginDriver::Run(const char* entry, uint32_t address, bool limited) {
-  return Call(entry, address, {}, limited);
+  EntryResult result = Call(entry, address, {}, limited);
+  // While _AppEnd runs, the plug-in's threads may still finish their calls.
+  if (entry == kEnd) disabled_ = true;
+  if (entry == kStart && result.fault.empty()) disabled_ = false;
+  return result;
+}
+
+std::string PluginDriver::DisabledCall(const std::string& api) const {
+  if (!disabled_ || InsideEntryPoint()) return "";
+  return api + " was called" + CallOrigin() +
+         " after _AppEnd: the plug-in is disabled, and a host refuses the calls of a disabled "
+         "plug-in (stop the plug-in's threads, or their calls, in _AppEnd)";
 }
 
 Registration PluginDriver::Register(const std::string& table, const std::string& key,
@@ -77,6 +95,14 @@ Registration PluginDriver::Register(const std::string& table, const std::string&
   // refused: nothing registers, and there is nothing to check.
   if (out.record.text && !out.record.text->empty()) {
     out.report = CheckRegistration(*out.record.text, Exports(), isKnownApi, KeyMask(key));
+    for (const auto& [field, value] : out.report.identity) {
+      std::string suspect = Utf8Suspect("the record's " + field, value);
+      if (!suspect.empty()) out.utf8.push_back(std::move(suspect));
+    }
+    for (const auto& reason : out.report.reasons) {
+      std::string suspect = Utf8Suspect("the record's permission reason", reason.first);
+      if (!suspect.empty()) out.utf8.push_back(std::move(suspect));
+    }
   }
   return out;
 }
@@ -92,6 +118,7 @@ HookResult PluginDriver::Send(uint32_t address, const std::string& body) {
     out.dangling = std::string(kHook) + " returned a dangling text at " + Hex(out.call.value) +
                    ", " + DanglingWhy(dangling) + "; a host would send whatever lies there now";
   }
+  if (out.answer.text) out.utf8 = Utf8Suspect(std::string(kHook) + "'s answer", *out.answer.text);
   return out;
 }
 

@@ -8,6 +8,7 @@
 // the same findings in both. Windows, 32-bit.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -35,6 +36,9 @@ struct Registration {
   EntryResult call;
   ReturnedText record;
   RegistrationReport report;  // of a record that is not empty
+  // Its texts (the name, author, version, description, the permissions'
+  // reasons) that look like UTF-8, each a finding (Utf8Suspect).
+  std::vector<std::string> utf8;
 };
 
 struct HookResult {
@@ -43,6 +47,8 @@ struct HookResult {
   // The answer lay where it does not outlast the call: what a host would
   // send is whatever lies there now. "" when it lasts.
   std::string dangling;
+  // The answer looks like UTF-8 (Utf8Suspect); "" when it does not.
+  std::string utf8;
 };
 
 class PluginDriver {
@@ -74,6 +80,11 @@ class PluginDriver {
   // Frees the DLL, its DllMain a step; nothing when none is loaded.
   void Unload();
 
+  // What a host says of a call of `api` made now: one made outside the
+  // entry points once _AppEnd has disabled the plug-in is refused; "" for
+  // any other call. Safe on any thread.
+  std::string DisabledCall(const std::string& api) const;
+
  private:
   EntryResult Call(const char* entry, uint32_t address, const std::vector<uint32_t>& args,
                    bool limited);
@@ -82,6 +93,8 @@ class PluginDriver {
   void NoteCode(const std::string& path) const;
 
   std::unique_ptr<zt::testkit::PluginLibrary> library_;
+  // From _AppEnd to the next _AppStart.
+  std::atomic<bool> disabled_{false};
 };
 
 }  // namespace zt::hostcore

@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hostcore/crash_guard.h"
@@ -40,12 +41,14 @@ struct Options {
   bool help = false;
   bool interactive = false;
   bool strictPermissions = false;
+  bool strict = false;  // also what a host takes but is a slip of the plug-in fails
   unsigned timeLimit = kDefaultTimeLimit;
 };
 
 void ShowUsage() {
   Say("usage: workbench [--plugin DLL] [--data-dir DIR] [--answer API=VALUE]... [-e COMMAND]...");
-  Say("                 [--host-words API=WORDS]... [--strict-permissions] [--time-limit SECONDS]");
+  Say("                 [--host-words API=WORDS]... [--strict-permissions] [--strict]");
+  Say("                 [--time-limit SECONDS]");
   Say("                 [--interactive] [COMMAND [ARGUMENTS]]");
   Say("");
   Say("Loads a plug-in (by default " ZT_PLUGIN_NAME
@@ -54,7 +57,11 @@ void ShowUsage() {
   Say("fails; without, loads, registers and starts the plug-in and reads commands and messages");
   Say("at a prompt, typed or piped in alike. --interactive: a person types into standard input");
   Say("although it is a pipe (prompts and a banner). --strict-permissions: refuse, as a host");
-  Say("does, calls of host APIs the registration record did not request; they answer empty.");
+  Say("does, calls of host APIs the registration record did not request, and calls of the");
+  Say("plug-in once _AppEnd has disabled it; they answer empty, and the session fails.");
+  Say("--strict: as --strict-permissions, and an exception a handler let out (which the SDK");
+  Say("contains and writes to the host's log) or a text handed over that looks like UTF-8");
+  Say("fails the session too.");
   Say("--time-limit: seconds a call of the plug-in may take (default " +
       std::to_string(kDefaultTimeLimit) + ", 0 for none; its settings window has none).");
   Say("--host-words: API's host function takes WORDS 32-bit words off the stack (the key");
@@ -93,8 +100,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options) {
       options.interactive = true;
       continue;
     }
-    if (arg == "--strict-permissions") {
+    if (arg == "--strict-permissions" || arg == "--strict") {
       options.strictPermissions = true;
+      options.strict = options.strict || arg == "--strict";
       continue;
     }
     bool takesValue = arg == "--plugin" || arg == "--data-dir" || arg == "--answer" ||
@@ -195,7 +203,29 @@ int Run() {
   if (code == kExitDone && host.RefusedCalls() > 0) {
     Complain(std::to_string(host.RefusedCalls()) +
              " host API calls were refused: the registration record did not request them");
-    return kExitFailed;
+    code = kExitFailed;
+  }
+  if (code == kExitDone && host.RefusedDisabledCalls() > 0) {
+    Complain(std::to_string(host.RefusedDisabledCalls()) +
+             " host API calls were refused: the plug-in made them once _AppEnd had disabled it");
+    code = kExitFailed;
+  }
+  // What a host takes, although the plug-in does not work as meant.
+  const std::pair<std::size_t, const char*> slips[] = {
+      {host.HandlerExceptions(),
+       " exceptions escaped the plug-in's handlers, contained by the SDK and written to the "
+       "host's log"},
+      {host.Utf8Texts(),
+       " texts the plug-in handed over looked like UTF-8, where the host reads GBK"},
+  };
+  for (const auto& [count, what] : slips) {
+    if (count == 0) continue;
+    if (!options.strict) {
+      Say("warning: " + std::to_string(count) + what + " (--strict fails the session for them)");
+      continue;
+    }
+    Complain(std::to_string(count) + what);
+    if (code == kExitDone) code = kExitFailed;
   }
   return code;
 }

@@ -51,9 +51,14 @@ Session::Session(StandIns& host, std::string pluginPath, std::string dataDirecto
     : host_(host),
       pluginPath_(std::move(pluginPath)),
       fixedDataDirectory_(std::move(dataDirectory)),
-      apiTable_(host.ApiTable()) {}
+      apiTable_(host.ApiTable()) {
+  host_.SetDisabledCheck([this](const std::string& api) { return driver_.DisabledCall(api); });
+}
 
-Session::~Session() { Close(); }
+Session::~Session() {
+  Close();
+  host_.SetDisabledCheck({});
+}
 
 bool Session::Reach(Stage stage) {
   if (stage_ == Stage::Unloaded && stage >= Stage::Loaded && !Load(pluginPath_)) return false;
@@ -124,6 +129,10 @@ bool Session::Register() {
   }
   report_ = std::move(registration.report);
   ShowReport();
+  for (const std::string& suspect : registration.utf8) {
+    host_.NoteUtf8Text();
+    Say("warning: " + suspect);
+  }
   SuggestPermissions();
   host_.SetRequested(report_.permissions);
   if (!report_.Ok()) {
@@ -232,6 +241,10 @@ bool Session::Send(const std::string& body) {
     return false;
   }
   Say(name + " -> " + Quoted(sent, kReturnedTextLimit));
+  if (!hook.utf8.empty()) {
+    host_.NoteUtf8Text();
+    Say("warning: " + hook.utf8);
+  }
   std::string lines = zt::text::ReplaceAll(sent, "\r\n", "\n");
   for (std::size_t at = 0; at <= lines.size();) {
     std::size_t end = lines.find('\n', at);

@@ -5,9 +5,12 @@
 #include <cstring>
 #include <string_view>
 
+#include "hostcore/call_origin.h"
 #include "hostcore/decimal.h"
+#include "hostcore/handler_exception.h"
 #include "hostcore/safe_memory.h"
 #include "hostcore/shown_text.h"
+#include "hostcore/utf8_suspect.h"
 #include "workbench/console.h"
 
 namespace workbench {
@@ -361,21 +364,91 @@ bool StandIns::Permitted(const ServedApi& api, const zt::testkit::Call& call) {
   return true;
 }
 
+void StandIns::SetDisabledCheck(std::function<std::string(const std::string&)> check) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  disabledCheck_ = std::move(check);
+}
+
+std::size_t StandIns::RefusedDisabledCalls() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return refusedDisabledCalls_;
+}
+
+void StandIns::NoteUtf8Text() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ++utf8Texts_;
+}
+
+std::size_t StandIns::Utf8Texts() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return utf8Texts_;
+}
+
+std::size_t StandIns::HandlerExceptions() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return handlerExceptions_;
+}
+
+bool StandIns::Enabled(const ServedApi& api, const zt::testkit::Call& call) {
+  std::string disabled;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (disabledCheck_) disabled = disabledCheck_(api.name);
+    if (disabled.empty()) return true;
+    if (strict_) ++refusedDisabledCalls_;
+  }
+  if (strict_) {
+    Say("[host] refused " + api.name + "(" + ArgumentsShown(api, call.words) + "): " + disabled +
+        "; it answers empty");
+    return false;
+  }
+  Say("[host] warning: " + disabled);
+  return true;
+}
+
+// A text argument is read as far as the shown one is.
+void StandIns::CheckTexts(const ServedApi& api, const zt::testkit::Call& call) {
+  std::size_t at = 1;
+  for (std::size_t i = 0; i < api.args.size() && at < call.words.size(); ++i) {
+    if (api.args[i] == ArgKind::Text) {
+      const std::string text = SafeText(call.words[at], kTextLimit).value_or("");
+      std::optional<HandlerException> thrown =
+          i == 0 ? HandlerExceptionIn(api.name, text) : std::nullopt;
+      if (thrown) {
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          ++handlerExceptions_;
+        }
+        Say("[host] warning: " + HandlerExceptionFinding(*thrown));
+      } else if (std::string suspect = Utf8Suspect(ArgumentOfCall(api.name, i), text);
+                 !suspect.empty()) {
+        NoteUtf8Text();
+        Say("[host] warning: " + suspect);
+      }
+    }
+    at += Words(api.args[i]);
+  }
+}
+
 uint64_t StandIns::Serve(const ServedApi& api, const zt::testkit::Call& call) {
   std::optional<std::string> key = SafeText(call.words[0], key_.size() + 1);
   if (!key || *key != key_) {
     Say("[host] refused " + api.name + ": the call does not carry this run's plug-in key");
     return 0;
   }
-  if (!Permitted(api, call)) return api.result == ResultKind::Text ? emptyText_ : 0;
+  const uint64_t empty = api.result == ResultKind::Text ? emptyText_ : 0;
+  if (!Permitted(api, call) || !Enabled(api, call)) return empty;
   Answer answer;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     answer = answers_.at(api.name);
     if (api.name == kDataDirectoryApi) directoryServed_ = answer.text;
   }
+  // The host's own thread inside an entry point needs no tag.
+  const std::string origin = InsideEntryPoint() ? "" : ";" + CallOrigin();
   Say("[host] " + api.name + "(" + ArgumentsShown(api, call.words) + ") -> " + answer.shown +
-      WordsPlayed(api, call));
+      WordsPlayed(api, call) + origin);
+  CheckTexts(api, call);
   return answer.word;
 }
 

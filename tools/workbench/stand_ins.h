@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -55,8 +56,20 @@ class StandIns {
   void SetRequested(const std::vector<std::string>& names);
   void SetStrictPermissions(bool strict) { strict_ = strict; }
   std::size_t UnrequestedCalls() const;
-  // Calls refused for want of a permission (only when strict).
+  // Calls refused for want of a permission, and calls of a disabled
+  // plug-in refused (only when strict).
   std::size_t RefusedCalls() const;
+  std::size_t RefusedDisabledCalls() const;
+  // What a host says of a call of this API by a disabled plug-in; "" while
+  // it is enabled, or when the call comes from an entry point. Calls of a
+  // disabled plug-in are shown with a warning, or refused when strict.
+  void SetDisabledCheck(std::function<std::string(const std::string& api)> check);
+  // Exceptions a handler let out, which the SDK contained and logged.
+  std::size_t HandlerExceptions() const;
+  // Texts the plug-in handed over that look like UTF-8 (Utf8Suspect): the
+  // arguments, counted here, and those the session finds.
+  void NoteUtf8Text();
+  std::size_t Utf8Texts() const;
   // What 取插件数据目录 last answered the plug-in, if it asked.
   std::optional<std::string> DirectoryServed() const;
 
@@ -73,6 +86,10 @@ class StandIns {
   Answer DefaultAnswer(const zt::hostcore::ServedApi& api);
   // False when the call is refused for want of a permission.
   bool Permitted(const zt::hostcore::ServedApi& api, const zt::testkit::Call& call);
+  // False when the call of a disabled plug-in is refused.
+  bool Enabled(const zt::hostcore::ServedApi& api, const zt::testkit::Call& call);
+  // Warnings about the texts a call hands over.
+  void CheckTexts(const zt::hostcore::ServedApi& api, const zt::testkit::Call& call);
 
   std::string key_;
   std::string dataDirectory_;
@@ -83,6 +100,10 @@ class StandIns {
   bool strict_ = false;
   std::size_t unrequestedCalls_ = 0;
   std::size_t refusedCalls_ = 0;
+  std::size_t refusedDisabledCalls_ = 0;
+  std::size_t handlerExceptions_ = 0;
+  std::size_t utf8Texts_ = 0;
+  std::function<std::string(const std::string&)> disabledCheck_;
   std::optional<std::string> directoryServed_;
   uint32_t emptyText_ = 0;
   zt::testkit::FakeHost host_;  // last: its functions call into the members above

@@ -15,6 +15,7 @@
 #include "zt/base/thread_texts.h"
 #include "zt/contract/exports.h"
 #include "zt/contract/plugin_info_builder.h"
+#include "zt/sdk/escaped_exception.h"
 #include "zt/sdk/plugin.h"
 #include "zt/sdk/plugin_record.h"
 #include "zt/services/code_page.h"
@@ -53,11 +54,11 @@ void Log(const std::string& line) { Client().输出日志(line); }
 // a fault report, which would end the host with every account.
 void ReportEscaped(const char* entry, const char* what) noexcept {
   try {
-    std::string shown = what ? what : "（不是 std::exception 的异常）";
+    std::string shown = what ? what : kEscapedExceptionUnknown;
     if (what && declaredLiterals == LiteralCharset::kUtf8) {
       shown = kUtf8Conversions.toGbk(shown).value_or(shown);
     }
-    Log(std::string("插件入口 ") + entry + " 抛出了异常：" + shown);
+    Log(kEscapedExceptionLead + std::string(entry) + kEscapedExceptionThrew + shown);
   } catch (...) {
   }
 }

@@ -41,7 +41,8 @@ uint64_t DispatchCall(FakeHost::Entry* entry, const uint32_t* args, int wordCoun
   const std::size_t read = wordCount > entry->added
                                ? WordsReadable(args, static_cast<std::size_t>(wordCount))
                                : static_cast<std::size_t>(wordCount);
-  Call call{entry->name, std::vector<uint32_t>(args, args + read), wordCount};
+  Call call{entry->name, std::vector<uint32_t>(args, args + read), wordCount,
+            static_cast<uint32_t>(GetCurrentThreadId())};
   FakeHost::Handler handler;
   {
     std::lock_guard<std::mutex> lock(entry->host->mutex_);

@@ -21,7 +21,8 @@ struct Call {
   // Argument words in order; words[0] is the key. Those the function takes
   // off the stack, as far as they lie within the thread's stack.
   std::vector<uint32_t> words;
-  int wordCount = 0;  // the words the function takes off the stack, the key included
+  int wordCount = 0;    // the words the function takes off the stack, the key included
+  uint32_t thread = 0;  // the id of the thread that made the call
 };
 
 // Reads a zero-terminated text an argument word points at ("" for 0).

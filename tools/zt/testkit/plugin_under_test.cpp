@@ -8,13 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "hostcore/call_origin.h"
 #include "hostcore/crash_guard.h"
 #include "hostcore/gbk_codec.h"
+#include "hostcore/handler_exception.h"
 #include "hostcore/plugin_driver.h"
 #include "hostcore/process_end.h"
 #include "hostcore/registration_check.h"
 #include "hostcore/safe_memory.h"
 #include "hostcore/served_apis.h"
+#include "hostcore/utf8_suspect.h"
 #include "zt/hostapi/catalogue_entries.h"
 #include "zt/text/nearest_name.h"
 #include "zt/text/path_split.h"
@@ -108,6 +111,14 @@ uint32_t ApiCall::Address(std::size_t argument) const { return words.at(firstWor
 PluginUnderTest::PluginUnderTest(const std::string& dll)
     : path_(InProgramDirectory(dll)), driver_(std::make_unique<zt::hostcore::PluginDriver>()) {
   Guard();
+  HookTestEnds();
+  WatchUnthrown(this, [this] {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> taken;
+    for (const std::string& failure : failures_) taken.push_back(Readable(failure));
+    failures_.clear();
+    return taken;
+  });
   refused_ = driver_->Load(path_);
   for (const zt::CatalogueEntry& entry : zt::kCatalogue) {
     if (!entry.hostApi) continue;
@@ -119,7 +130,17 @@ PluginUnderTest::PluginUnderTest(const std::string& dll)
   }
 }
 
-PluginUnderTest::~PluginUnderTest() = default;
+// Unloaded first: its DllMain and its threads may call the host meanwhile.
+PluginUnderTest::~PluginUnderTest() {
+  driver_->Unload();
+  std::vector<std::string> left;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const std::string& failure : failures_) left.push_back(Readable(failure));
+    failures_.clear();
+  }
+  EndWatch(this, std::move(left));
+}
 
 bool PluginUnderTest::Loaded() const { return driver_->Loaded(); }
 const PluginLibrary& PluginUnderTest::Library() const { return driver_->Library(); }
@@ -139,7 +160,14 @@ void PluginUnderTest::Add(Served& served) {
 // Texts and payloads are copied now: the plug-in may release them once the
 // call returns. Then the host stores what it was set to.
 void PluginUnderTest::Record(Served& served, const Call& call) {
-  ApiCall recorded{call.api, KeyOf(call), {call.words.begin() + 1, call.words.end()}, {}, {}, {}};
+  ApiCall recorded{call.api,
+                   KeyOf(call),
+                   {call.words.begin() + 1, call.words.end()},
+                   {},
+                   {},
+                   {},
+                   call.thread,
+                   zt::hostcore::CallOrigin()};
   int at = 0;
   for (zt::HostKind kind : served.kinds) {
     // A function playing fewer words has not taken the rest.
@@ -149,21 +177,47 @@ void PluginUnderTest::Record(Served& served, const Call& call) {
     recorded.payloads.push_back(PayloadAt(kind, &recorded.words[at]));
     at += zt::WordsOf(kind);
   }
+  const std::string disabled = driver_->DisabledCall(call.api);
   std::lock_guard<std::mutex> lock(mutex_);
   if (!CarriesKey(call)) {
-    std::string step = zt::hostcore::CurrentStep();
-    failures_.push_back(call.api + " was called" + (step.empty() ? "" : " while " + step) +
+    failures_.push_back(call.api + " was called" + recorded.origin +
                         " without the plug-in key 初始化 was given: a host refuses the call, "
                         "and it answers empty");
-    calls_.push_back(std::move(recorded));
-    return;
+  } else {
+    for (const auto& [argument, fill] : served.fills) {
+      if (argument >= recorded.ArgumentCount()) continue;
+      Store(fill, recorded.words[recorded.firstWord[argument]]);
+    }
+    CheckRequested(recorded);
+    if (!disabled.empty()) failures_.push_back(disabled);
+    CheckTexts(recorded, served.kinds);
   }
-  for (const auto& [argument, fill] : served.fills) {
-    if (argument >= recorded.ArgumentCount()) continue;
-    Store(fill, recorded.words[recorded.firstWord[argument]]);
-  }
-  CheckRequested(recorded);
   calls_.push_back(std::move(recorded));
+  called_.notify_all();
+}
+
+void PluginUnderTest::CheckTexts(const ApiCall& call, const std::vector<zt::HostKind>& kinds) {
+  for (std::size_t i = 0; i < call.ArgumentCount(); ++i) {
+    if (kinds[i] != zt::HostKind::Text) continue;
+    if (i == 0) {
+      if (auto thrown = zt::hostcore::HandlerExceptionIn(call.api, call.texts[0])) {
+        if (!expectHandlerException_) {
+          failures_.push_back(zt::hostcore::HandlerExceptionFinding(*thrown) +
+                              " (ExpectHandlerException() lets it pass)");
+        }
+        continue;
+      }
+    }
+    if (allowUtf8Texts_) continue;
+    std::string suspect =
+        zt::hostcore::Utf8Suspect(zt::hostcore::ArgumentOfCall(call.api, i), call.texts[i]);
+    if (!suspect.empty()) failures_.push_back(suspect + " (AllowUtf8Texts() lets it pass)");
+  }
+}
+
+void PluginUnderTest::FailUtf8(const std::vector<std::string>& suspects) {
+  if (allowUtf8Texts_) return;
+  for (const std::string& suspect : suspects) Fail(suspect + " (AllowUtf8Texts() lets it pass)");
 }
 
 void PluginUnderTest::Fill(const std::string& api, std::size_t argument, HostFill fill,
@@ -224,8 +278,7 @@ void PluginUnderTest::CheckRequested(const ApiCall& call) {
       !zt::hostcore::NeedsPermission(call.api)) {
     return;
   }
-  std::string step = zt::hostcore::CurrentStep();
-  failures_.push_back(call.api + " was called" + (step.empty() ? "" : " while " + step) +
+  failures_.push_back(call.api + " was called" + call.origin +
                       ", but the registration record did not request it: a host refuses "
                       "the call (AllowUnrequested() lets it pass)");
 }
@@ -331,6 +384,7 @@ HostText PluginUnderTest::Register(const std::string& key) {
   }
   std::string record = registration.record.text.value_or("");
   if (!record.empty()) CheckRecord(registration.report);
+  FailUtf8(registration.utf8);
   ThrowFailures();
   return record;
 }
@@ -392,6 +446,7 @@ std::optional<HostText> PluginUnderTest::Send(const std::string& body) {
     throw PluginFailure(Readable(hook.answer.unreadable));
   }
   Fail(hook.dangling);
+  if (!hook.utf8.empty()) FailUtf8({hook.utf8});
   ThrowFailures();
   if (!hook.answer.text) return std::nullopt;
   return HostText(std::move(*hook.answer.text));
@@ -408,6 +463,32 @@ std::vector<ApiCall> PluginUnderTest::CallsTo(const std::string& api) const {
   std::vector<ApiCall> out;
   for (const ApiCall& c : calls_) {
     if (c.api == api) out.push_back(c);
+  }
+  return out;
+}
+
+std::vector<ApiCall> PluginUnderTest::WaitForCalls(const std::string& api, std::size_t count,
+                                                   std::chrono::milliseconds timeout) {
+  std::vector<ApiCall> out;
+  bool came = false;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    RequireServed(api);
+    auto calls = [&] {
+      return static_cast<std::size_t>(std::count_if(
+          calls_.begin(), calls_.end(), [&](const ApiCall& c) { return c.api == api; }));
+    };
+    came = called_.wait_for(lock, timeout, [&] { return calls() >= count; });
+    for (const ApiCall& c : calls_) {
+      if (c.api == api) out.push_back(c);
+    }
+  }
+  ThrowFailures();
+  if (!came) {
+    throw PluginFailure(
+        Readable("WaitForCalls: " + api + " was called " + std::to_string(out.size()) +
+                 " times within " + std::to_string(timeout.count()) + " ms, not " +
+                 std::to_string(count) + " (a longer timeout, or a plug-in that makes the calls)"));
   }
   return out;
 }

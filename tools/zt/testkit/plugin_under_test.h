@@ -16,8 +16,18 @@
 // recovered from in the process: the kit reports it, naming the entry point,
 // and ends the test's process (each test runs in its own) with a failing
 // code, with no debugger started.
+//
+// The plug-in's threads may call the host at any time: their calls are
+// checked as they come, and what they break is thrown by the next entry
+// point or WaitForCalls, or fails the test when it ends (zt/testkit/
+// gtest_hooks.h). So are a text handed over that looks like UTF-8 where the
+// host reads GBK, an exception a handler let out that the SDK contained, and
+// a call made once _AppEnd has disabled the plug-in.
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -31,6 +41,7 @@
 #include "zt/hostapi/catalogue_entries.h"
 #include "zt/testhost/fake_host.h"
 #include "zt/testhost/plugin_library.h"
+#include "zt/testkit/gtest_hooks.h"
 #include "zt/testkit/host_fill.h"
 #include "zt/testkit/host_text.h"
 
@@ -52,6 +63,10 @@ struct ApiCall {
   std::vector<int> firstWord;                  // per argument: its first word in `words`
   std::vector<std::string> texts;              // per argument: a text's copy, taken during the call
   std::vector<std::vector<uint8_t>> payloads;  // per argument: bytes copied during the call
+  uint32_t thread = 0;                         // the id of the thread that made it
+  // Where it came from, as failures name it: " while running _AppStart",
+  // or " on thread 300, which the plug-in started, outside any entry point".
+  std::string origin;
 
   std::size_t ArgumentCount() const { return firstWord.size(); }
   // A text argument as the host saw it ("" for address 0 and for other kinds).
@@ -118,9 +133,13 @@ class PluginUnderTest {
   void HostWords(const std::string& api, int words);
 
   // Opt-outs, for tests of deliberately bad plug-ins: calls of APIs the
-  // record did not request pass; a record is returned unchecked.
+  // record did not request pass; a record is returned unchecked; an
+  // exception a handler let out, which the SDK logs, passes; texts that look
+  // like UTF-8 pass.
   void AllowUnrequested() { allowUnrequested_ = true; }
   void AcceptAnyRecord() { acceptAnyRecord_ = true; }
+  void ExpectHandlerException() { expectHandlerException_ = true; }
+  void AllowUtf8Texts() { allowUtf8Texts_ = true; }
   // Seconds each entry point but the settings window may take (0: no limit).
   void SetTimeLimit(unsigned seconds);
 
@@ -136,6 +155,11 @@ class PluginUnderTest {
 
   std::vector<ApiCall> Calls() const;
   std::vector<ApiCall> CallsTo(const std::string& api) const;
+  // Waits until `api` has been called `count` times in all (on any thread)
+  // and returns those calls; throws PluginFailure when `timeout` passes
+  // first, and, as an entry point, with what the calls meanwhile broke.
+  std::vector<ApiCall> WaitForCalls(const std::string& api, std::size_t count,
+                                    std::chrono::milliseconds timeout = std::chrono::seconds(5));
   void ClearCalls();
 
   const PluginLibrary& Library() const;
@@ -157,6 +181,10 @@ class PluginUnderTest {
   Served& Find(const std::string& api);  // under mutex_
   void CheckRecord(const zt::hostcore::RegistrationReport& report);
   void CheckRequested(const ApiCall& call);  // under mutex_
+  // The texts a call hands over, and the log line of a handler's exception.
+  void CheckTexts(const ApiCall& call, const std::vector<zt::HostKind>& kinds);  // under mutex_
+  // Adds the failures found in texts the plug-in returned.
+  void FailUtf8(const std::vector<std::string>& suspects);
   // Throws the failures found while the plug-in ran, one message.
   void ThrowFailures();
   // Adds a failure found while the plug-in ran; "" is none.
@@ -177,9 +205,13 @@ class PluginUnderTest {
   std::string refused_;        // why the DLL is no plug-in; "" when it is one
   std::deque<Served> served_;  // stays in place: the host's handlers hold them
   mutable std::mutex mutex_;
+  std::condition_variable called_;  // a call was recorded
   std::vector<ApiCall> calls_;
-  bool allowUnrequested_ = false;
-  bool acceptAnyRecord_ = false;
+  // Set by the test while the plug-in's threads may be calling.
+  std::atomic<bool> allowUnrequested_{false};
+  std::atomic<bool> acceptAnyRecord_{false};
+  std::atomic<bool> expectHandlerException_{false};
+  std::atomic<bool> allowUtf8Texts_{false};
   std::optional<std::string> key_;                  // given to 初始化, once registered
   std::optional<std::set<std::string>> requested_;  // from the record, once registered
   std::vector<std::string> failures_;               // found during calls of the plug-in
