@@ -1,6 +1,5 @@
 #include "tail/hook.h"
 
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -9,8 +8,6 @@
 
 namespace zt {
 namespace {
-
-std::mutex hookCalls;
 
 // The plug-in's own copy of the host's record: the host's texts are only
 // read during the call, never kept.
@@ -45,10 +42,10 @@ std::optional<std::string> WithTail(const std::optional<std::string>& body,
 }  // namespace
 
 const char* OnOutgoingMessage(const PluginMessage* message) {
-  std::lock_guard<std::mutex> lock(hookCalls);
+  // No lock around the call: each thread's result has a slot of its own, so
+  // host threads calling at once do not queue behind one another.
   const MessageCopy copy = message ? CopyMessage(*message) : MessageCopy{};
-  LastTail = LoadTail();
-  return LastHookResult.Replace(WithTail(copy.body, *LastTail));
+  return LastHookResult.Replace(WithTail(copy.body, LoadTail()));
 }
 
 }  // namespace zt

@@ -3,12 +3,10 @@
 namespace zt {
 
 SharedText DataDirectory;
-std::optional<std::string> LastTail;
 ThreadTexts LastHookResult;
 
 void ReleaseTailSlots() {
   DataDirectory.reset();
-  LastTail.reset();
   LastHookResult.reset();
 }
 
