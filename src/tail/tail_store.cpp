@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <mutex>
+#include <shared_mutex>
 
 #include "tail/tail_form.h"
 #include "tail/tail_slots.h"
@@ -26,8 +27,14 @@ constexpr DWORD kReplacePauseMs = 10;
 
 // The profile read holds the file open without delete sharing, so the
 // window's rename over it fails while the hook reads: within the process the
-// two take turns.
-std::mutex tailFileTurn;
+// two take turns. Reads share their turn, so host threads do not queue
+// behind one another; a write's turn never spans a wait for another program
+// (the pause between attempts lies outside it), so a hook call waits at most
+// for one local write.
+std::shared_mutex tailFileTurn;
+
+using ReadTurn = std::shared_lock<std::shared_mutex>;
+using WriteTurn = std::lock_guard<std::shared_mutex>;
 
 // Built at every access: the data directory may change with each _AppStart.
 // Before the first one it is absent and the bare name resolves in the
@@ -66,7 +73,7 @@ bool CopyToDraft(const std::string& path, const std::string& draft) {
 
 bool ReplaceByDraft(const std::string& draft, const std::string& path) {
   return Retried([&] {
-    std::lock_guard<std::mutex> turn(tailFileTurn);
+    WriteTurn turn(tailFileTurn);
     return MoveFileOver(draft, path);
   });
 }
@@ -75,7 +82,7 @@ bool ReplaceByDraft(const std::string& draft, const std::string& path) {
 // takes the profile write in place. Only a value the draft kept intact comes
 // here, so the write cannot garble it.
 bool WrittenInPlace(const std::string& path, const std::string& stored) {
-  std::lock_guard<std::mutex> turn(tailFileTurn);
+  WriteTurn turn(tailFileTurn);
   return WriteProfile(path, kSection, std::string(kKey), stored) &&
          ReadWholeProfile(path, kSection, kKey) == ProfileValueAsRead(stored);
 }
@@ -84,14 +91,14 @@ bool WrittenInPlace(const std::string& path, const std::string& stored) {
 
 std::string LoadTail() {
   const std::string path = TailPath();
-  std::lock_guard<std::mutex> turn(tailFileTurn);
+  ReadTurn turn(tailFileTurn);
   return ToDisplayForm(ReadProfile(path, kSection, kKey));
 }
 
 std::optional<std::string> LoadWholeTail() {
   const std::string path = TailPath();
   if (!Retried([&] { return OpenableForReading(ProfileFilePath(path)); })) return std::nullopt;
-  std::lock_guard<std::mutex> turn(tailFileTurn);
+  ReadTurn turn(tailFileTurn);
   return ToDisplayForm(ReadWholeProfile(path, kSection, kKey));
 }
 
