@@ -84,7 +84,7 @@ bool ReplaceByDraft(const std::string& draft, const std::string& path) {
 bool WrittenInPlace(const std::string& path, const std::string& stored) {
   WriteTurn turn(tailFileTurn);
   return WriteProfile(path, kSection, std::string(kKey), stored) &&
-         ReadWholeProfile(path, kSection, kKey) == ProfileValueAsRead(stored);
+         ProfileReadsAs(path, kSection, kKey, ProfileValueAsRead(stored));
 }
 
 }  // namespace
@@ -128,7 +128,7 @@ TailSave SaveTailIntact(const std::string& tail) {
                  ? TailSave::NoDirectory
                  : TailSave::NotWritten;
     }
-    if (ReadWholeProfile(draft, kSection, kKey) != ProfileValueAsRead(stored)) {
+    if (!ProfileReadsAs(draft, kSection, kKey, ProfileValueAsRead(stored))) {
       return TailSave::TooLong;
     }
     if (ReplaceByDraft(draft, path)) return TailSave::Kept;

@@ -62,6 +62,38 @@ TEST(ProfileRead, BlankFileNameReadsNothingAndMissingFileGivesTheDefault) {
   EXPECT_EQ(zt::ReadProfile(dir.File("none.ini"), "s", "k", std::string("d")), "d");
 }
 
+struct ReadsAsCase {
+  const char* what;
+  std::string stored;  // the value as the file holds it
+  std::string value;
+  bool same;
+};
+
+const std::string kLong(30000, 'x');
+
+const ReadsAsCase kReadsAs[] = {
+    {"the same value", "谢谢", "谢谢", true},
+    {"the empty value", "", "", true},
+    {"a value beyond the ordinary read's limit", kLong, kLong, true},
+    {"one byte more stored", "abcd", "abc", false},
+    {"a double-byte character more stored", "abc谢", "abc", false},
+    {"one byte less stored", "ab", "abc", false},
+    {"a byte changed", "abd", "abc", false},
+    {"nothing stored", "", "v", false},
+    {"a long value one byte longer", kLong + "x", kLong, false},
+    {"a long value cut where the ordinary read stops", kLong.substr(0, 10239), kLong, false},
+};
+
+TEST(ProfileReadsAs, HoldsOnlyForTheWholeValue) {
+  zttest::TempDirectory dir;
+  int n = 0;
+  for (const ReadsAsCase& c : kReadsAs) {
+    const std::string file = dir.File("case" + std::to_string(++n) + ".ini");
+    ASSERT_TRUE(zttest::PutFile(file, "[s]\r\nk=" + c.stored + "\r\n"));
+    EXPECT_EQ(zt::ProfileReadsAs(file, "s", "k", c.value), c.same) << c.what;
+  }
+}
+
 TEST(ProfileWrite, CreatesFileAndSectionAndReplacesTheKeyWhereItStands) {
   zttest::TempDirectory dir;
   const std::string file = dir.File("w.ini");

@@ -52,6 +52,11 @@ std::string ReadWholeProfile(std::string_view file, std::string_view section,
   return Read(file, section, key, std::nullopt, std::nullopt);
 }
 
+bool ProfileReadsAs(std::string_view file, std::string_view section, std::string_view key,
+                    std::string_view value) {
+  return Read(file, section, key, std::nullopt, value.size() + 2) == value;
+}
+
 std::string ProfileFilePath(const std::string& file) {
   for (std::string_view separator : {"\\", "/", ":"}) {
     if (text::Find(file, separator) != -1) return file;

@@ -24,6 +24,12 @@ std::string ReadProfile(std::string_view file, std::string_view section, std::st
 // The same value, never cut: the buffer grows until the whole value fits.
 std::string ReadWholeProfile(std::string_view file, std::string_view section, std::string_view key);
 
+// Whether the value reads exactly as `value`, found in one read (each read
+// may parse the whole file again): the buffer holds `value` and a little
+// more, so a longer value shows as cut.
+bool ProfileReadsAs(std::string_view file, std::string_view section, std::string_view key,
+                    std::string_view value);
+
 // The file the profile service means by `file`: a name without a directory
 // lies in the Windows directory, not in the current one.
 std::string ProfileFilePath(const std::string& file);
