@@ -128,9 +128,11 @@ TailSave SaveTailIntact(const std::string& tail) {
                  ? TailSave::NoDirectory
                  : TailSave::NotWritten;
     }
-    if (!ProfileReadsAs(draft, kSection, kKey, ProfileValueAsRead(stored))) {
-      return TailSave::TooLong;
-    }
+    const bool intact = ProfileReadsAs(draft, kSection, kKey, ProfileValueAsRead(stored));
+    // Else the profile service would keep the draft's copy of the tail as
+    // long as the process lives; it forgets only a file that is still there.
+    ForgetProfile(draft);
+    if (!intact) return TailSave::TooLong;
     if (ReplaceByDraft(draft, path)) return TailSave::Kept;
     return FileExists(path) && WrittenInPlace(path, stored) ? TailSave::Kept : TailSave::Held;
   }();

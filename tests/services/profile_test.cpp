@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "heap_usage.h"
 #include "support/temp_directory.h"
 #include "zt/services/profile.h"
 
@@ -92,6 +93,21 @@ TEST(ProfileReadsAs, HoldsOnlyForTheWholeValue) {
     ASSERT_TRUE(zttest::PutFile(file, "[s]\r\nk=" + c.stored + "\r\n"));
     EXPECT_EQ(zt::ProfileReadsAs(file, "s", "k", c.value), c.same) << c.what;
   }
+}
+
+// Wine keeps a copy of each profile file it read or wrote lately; a draft
+// that is then renamed away would keep its copy for the life of the process.
+TEST(ProfileForget, DropsTheServicesCopyAndLeavesTheFileAsItWas) {
+  zttest::TempDirectory dir;
+  const std::string file = dir.File("f.ini");
+  ASSERT_TRUE(zttest::PutFile(file, "[s]\r\nk=" + kLong + "\r\n"));
+  const std::string bytes = zttest::GetFile(file);
+  const long long before = static_cast<long long>(loadtest::BusyHeapBytes());
+  ASSERT_TRUE(zt::ProfileReadsAs(file, "s", "k", kLong));
+  zt::ForgetProfile(file);
+  EXPECT_LT(static_cast<long long>(loadtest::BusyHeapBytes()) - before, 4096)
+      << "the service still holds a copy of the " << kLong.size() << "-byte value";
+  EXPECT_EQ(zttest::GetFile(file), bytes);
 }
 
 TEST(ProfileWrite, CreatesFileAndSectionAndReplacesTheKeyWhereItStands) {

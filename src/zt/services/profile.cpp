@@ -104,4 +104,8 @@ bool WriteProfile(const std::string& file, const std::string& section,
          FALSE;
 }
 
+void ForgetProfile(const std::string& file) {
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
+}
+
 }  // namespace zt

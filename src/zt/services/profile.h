@@ -50,4 +50,9 @@ std::string ProfileValueAsRead(std::string_view value);
 bool WriteProfile(const std::string& file, const std::string& section,
                   const std::optional<std::string>& key, const std::optional<std::string>& value);
 
+// Drops the copy of `file` the profile service may keep in memory (Wine keeps
+// one of each file it read or wrote lately), for a file that is not read
+// again: the documented flush, a write with neither section, key nor value.
+void ForgetProfile(const std::string& file);
+
 }  // namespace zt
