@@ -2,12 +2,12 @@
 // messages without pause: how long a hook call takes while every keystroke
 // is saved, whether every message carried its own body and the tail stored
 // at that moment, and how much the heap grew. The same typing then goes into
-// a box of our own whose every change is one bare profile write, so the
-// growth that the profile service and the edit control cause show apart from
-// the plug-in's. Not a test: it prints the figures and the targets (a hook
-// call within 5 ms at p99 and 50 ms at most; after the window closed, the
-// heap no larger than after the bare write plus 8 KB) and exits 1 when one
-// is missed, a message was wrong or the file lost a keystroke.
+// a box of our own whose every change is one bare profile write, so what the
+// profile service and the edit control hold shows apart from the plug-in's.
+// Not a test: it prints the figures and the targets (a hook call within 5 ms
+// at p99 and 50 ms at most; after the window closed, the heap no larger than
+// after the bare write plus 8 KB) and exits 1 when one is missed, a message
+// was wrong or the file lost a keystroke.
 //
 //   cmake --build build --target typing_bench
 //   ZT_WINEPREFIX=$PWD/build/wineprefix cmake/wine-run.sh build/bin/typing_bench.exe [KEYSTROKES]
@@ -177,7 +177,7 @@ BOOL CALLBACK FindTitle(HWND window, LPARAM found) {
 }
 
 // The settings window opened by _ControlPanel on a thread of its own, as
-// the host opens it.
+// the host opens it. It finds the tail file itself; the path is for BareBox.
 class SettingsWindow {
  public:
   SettingsWindow(const zt::testkit::EnabledPlugin& plugin, const std::string&)
