@@ -1,16 +1,12 @@
 #include "tail/hook.h"
 
-#include <mutex>
 #include <optional>
 #include <string>
 
-#include "tail/tail_slots.h"
 #include "tail/tail_store.h"
 
 namespace zt {
 namespace {
-
-std::mutex hookCalls;
 
 std::optional<std::string> WithTail(const std::optional<std::string>& body,
                                     const std::string& tail) {
@@ -28,9 +24,10 @@ std::optional<std::string> WithTail(const std::optional<std::string>& body,
 }  // namespace
 
 std::optional<std::string> OnOutgoingMessage(const std::optional<std::string>& body) {
-  std::lock_guard<std::mutex> lock(hookCalls);
-  LastTail = LoadTail();
-  return WithTail(body, *LastTail);
+  // No lock around the call: each thread's answer has a slot of its own in
+  // the exports, so host threads calling at once do not queue behind one
+  // another.
+  return WithTail(body, LoadTail());
 }
 
 }  // namespace zt

@@ -3,11 +3,7 @@
 namespace zt {
 
 SharedText DataDirectory;
-std::optional<std::string> LastTail;
 
-void ReleaseTailSlots() {
-  DataDirectory.reset();
-  LastTail.reset();
-}
+void ReleaseTailSlots() { DataDirectory.reset(); }
 
 }  // namespace zt

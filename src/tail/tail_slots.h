@@ -1,8 +1,5 @@
-// The tail's process-wide slots. An empty optional is an absent text.
+// The tail's process-wide slot.
 #pragma once
-
-#include <optional>
-#include <string>
 
 #include "zt/base/shared_text.h"
 
@@ -11,9 +8,8 @@ namespace zt {
 // Set by _AppStart, read by the tail store: absent before the first one,
 // empty when the host gave no data directory, else the directory and "/".
 extern SharedText DataDirectory;
-extern std::optional<std::string> LastTail;  // set by each hook call
 
-// Releases the two in the order above.
+// Releases it, at unload.
 void ReleaseTailSlots();
 
 }  // namespace zt

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <shared_mutex>
 #include <vector>
 
 #include "tail/tail_form.h"
@@ -30,8 +31,14 @@ constexpr DWORD kReplacePauseMs = 10;
 
 // The profile read holds the file open without delete sharing, so the
 // window's rename over it fails while the hook reads: within the process the
-// two take turns.
-std::mutex tailFileTurn;
+// two take turns. Reads share their turn, so host threads do not queue
+// behind one another; a write's turn never spans a wait for another program
+// (the pause between attempts lies outside it), so a hook call waits at most
+// for one local write.
+std::shared_mutex tailFileTurn;
+
+using ReadTurn = std::shared_lock<std::shared_mutex>;
+using WriteTurn = std::lock_guard<std::shared_mutex>;
 
 // Built at every access: the data directory may change with each _AppStart.
 // Before the first one it is absent and the bare name resolves in the
@@ -74,7 +81,7 @@ bool CopyToDraft(const std::string& path, const std::string& draft) {
 
 bool ReplaceByDraft(const std::string& draft, const std::string& path) {
   return Retried([&] {
-    std::lock_guard<std::mutex> turn(tailFileTurn);
+    WriteTurn turn(tailFileTurn);
     return MoveFileOver(draft, path);
   });
 }
@@ -107,7 +114,7 @@ bool Utf8DraftReencoded(const std::string& draft) {
 std::optional<TailSave> ChangedSinceSeen(const std::string& path, const SeenTail& seen) {
   if (!FileExists(path)) return std::nullopt;
   if (!Retried([&] { return OpenableForReading(path); })) return TailSave::Held;
-  std::lock_guard<std::mutex> turn(tailFileTurn);
+  ReadTurn turn(tailFileTurn);
   if (ReadWholeProfile(path, kSection, kKey) != seen.value) return TailSave::Changed;
   return std::nullopt;
 }
@@ -122,7 +129,7 @@ TailSave WrittenInPlace(const std::string& path, const std::string& draft) {
   if (content.empty()) return TailSave::Held;
   // The draft's room is the file's to take.
   RemoveFile(draft);
-  std::lock_guard<std::mutex> turn(tailFileTurn);
+  WriteTurn turn(tailFileTurn);
   switch (OverwriteInPlace(path, content)) {
     case InPlaceWrite::New:
       return TailSave::Kept;
@@ -164,7 +171,7 @@ bool HasTailPlace() { return TailPath().has_value(); }
 std::string LoadTail() {
   const std::optional<std::string> path = TailPath();
   if (!path) return {};
-  std::lock_guard<std::mutex> turn(tailFileTurn);
+  ReadTurn turn(tailFileTurn);
   return ToDisplayForm(ReadProfile(*path, kSection, kKey));
 }
 
@@ -173,7 +180,7 @@ std::optional<std::string> LoadWholeTail(SeenTail& seen) {
   if (!path) return std::nullopt;
   if (!Retried([&] { return OpenableForReading(ProfileFilePath(*path)); })) return std::nullopt;
   if (!Utf8FileReencoded(ProfileFilePath(*path))) return std::nullopt;
-  std::lock_guard<std::mutex> turn(tailFileTurn);
+  ReadTurn turn(tailFileTurn);
   seen.value = ReadWholeProfile(*path, kSection, kKey);
   return ToDisplayForm(seen.value);
 }
@@ -216,7 +223,11 @@ TailSave SaveTailIntact(const std::string& tail, SeenTail& seen) {
     }
     // The raw value: the stored form of a tail holding backslash n or line
     // breaks reads back as it was stored.
-    if (ReadWholeProfile(draft, kSection, kKey) != stored) return TailSave::TooLong;
+    const bool intact = ProfileReadsAs(draft, kSection, kKey, stored);
+    // Else the profile service would keep the draft's copy of the tail as
+    // long as the process lives; it forgets only a file that is still there.
+    ForgetProfile(draft);
+    if (!intact) return TailSave::TooLong;
     return Installed(draft, path);
   }();
   // Gone once it replaced the file; left behind by a failure or a write in place.
@@ -247,6 +258,7 @@ std::size_t MeasureKeptBytes(const std::string& tail) {
     const std::size_t middle = kept + (dropped - kept) / 2;
     (keeps(middle) ? kept : dropped) = middle;
   }
+  ForgetProfile(probe);
   RemoveFile(probe);
   return kept == 0 ? 0 : ends[kept - 1];
 }

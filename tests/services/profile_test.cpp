@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "heap_usage.h"
 #include "support/temp_directory.h"
 #include "zt/services/profile.h"
 
@@ -60,6 +61,53 @@ TEST(ProfileRead, BlankFileNameReadsNothingAndMissingFileGivesTheDefault) {
   zttest::TempDirectory dir;
   EXPECT_EQ(zt::ReadProfile("  ", "s", "k", std::string("d")), "");
   EXPECT_EQ(zt::ReadProfile(dir.File("none.ini"), "s", "k", std::string("d")), "d");
+}
+
+struct ReadsAsCase {
+  const char* what;
+  std::string stored;  // the value as the file holds it
+  std::string value;
+  bool same;
+};
+
+const std::string kLong(30000, 'x');
+
+const ReadsAsCase kReadsAs[] = {
+    {"the same value", "谢谢", "谢谢", true},
+    {"the empty value", "", "", true},
+    {"a value beyond the ordinary read's limit", kLong, kLong, true},
+    {"one byte more stored", "abcd", "abc", false},
+    {"a double-byte character more stored", "abc谢", "abc", false},
+    {"one byte less stored", "ab", "abc", false},
+    {"a byte changed", "abd", "abc", false},
+    {"nothing stored", "", "v", false},
+    {"a long value one byte longer", kLong + "x", kLong, false},
+    {"a long value cut where the ordinary read stops", kLong.substr(0, 10239), kLong, false},
+};
+
+TEST(ProfileReadsAs, HoldsOnlyForTheWholeValue) {
+  zttest::TempDirectory dir;
+  int n = 0;
+  for (const ReadsAsCase& c : kReadsAs) {
+    const std::string file = dir.File("case" + std::to_string(++n) + ".ini");
+    ASSERT_TRUE(zttest::PutFile(file, "[s]\r\nk=" + c.stored + "\r\n"));
+    EXPECT_EQ(zt::ProfileReadsAs(file, "s", "k", c.value), c.same) << c.what;
+  }
+}
+
+// Wine keeps a copy of each profile file it read or wrote lately; a draft
+// that is then renamed away would keep its copy for the life of the process.
+TEST(ProfileForget, DropsTheServicesCopyAndLeavesTheFileAsItWas) {
+  zttest::TempDirectory dir;
+  const std::string file = dir.File("f.ini");
+  ASSERT_TRUE(zttest::PutFile(file, "[s]\r\nk=" + kLong + "\r\n"));
+  const std::string bytes = zttest::GetFile(file);
+  const long long before = static_cast<long long>(loadtest::BusyHeapBytes());
+  ASSERT_TRUE(zt::ProfileReadsAs(file, "s", "k", kLong));
+  zt::ForgetProfile(file);
+  EXPECT_LT(static_cast<long long>(loadtest::BusyHeapBytes()) - before, 4096)
+      << "the service still holds a copy of the " << kLong.size() << "-byte value";
+  EXPECT_EQ(zttest::GetFile(file), bytes);
 }
 
 TEST(ProfileWrite, CreatesFileAndSectionAndReplacesTheKeyWhereItStands) {

@@ -53,6 +53,11 @@ std::string ReadWholeProfile(std::string_view file, std::string_view section,
   return Read(file, section, key, std::nullopt, std::nullopt);
 }
 
+bool ProfileReadsAs(std::string_view file, std::string_view section, std::string_view key,
+                    std::string_view value) {
+  return Read(file, section, key, std::nullopt, value.size() + 2) == value;
+}
+
 std::string ProfileFilePath(const std::string& file) {
   for (std::string_view separator : {"\\", "/", ":"}) {
     if (text::Find(file, separator) != -1) return file;
@@ -89,6 +94,10 @@ bool WriteProfile(const std::string& file, const std::string& section,
   if (value && !ProfileTakes(*value)) return false;
   return WritePrivateProfileStringA(section.c_str(), OrNull(key), OrNull(value), file.c_str()) !=
          FALSE;
+}
+
+void ForgetProfile(const std::string& file) {
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
 }
 
 }  // namespace zt

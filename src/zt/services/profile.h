@@ -26,6 +26,12 @@ std::string ReadProfile(std::string_view file, std::string_view section, std::st
 // The same value, never cut: the buffer grows until the whole value fits.
 std::string ReadWholeProfile(std::string_view file, std::string_view section, std::string_view key);
 
+// Whether the value reads exactly as `value`, found in one read (each read
+// may parse the whole file again): the buffer holds `value` and a little
+// more, so a longer value shows as cut.
+bool ProfileReadsAs(std::string_view file, std::string_view section, std::string_view key,
+                    std::string_view value);
+
 // The file the profile service means by `file`: a name without a directory
 // lies in the Windows directory, not in the current one.
 std::string ProfileFilePath(const std::string& file);
@@ -51,5 +57,10 @@ bool ProfileTakes(std::string_view value);
 // Returns success; a value the service cannot take is not written (false).
 bool WriteProfile(const std::string& file, const std::string& section,
                   const std::optional<std::string>& key, const std::optional<std::string>& value);
+
+// Drops the copy of `file` the profile service may keep in memory (Wine keeps
+// one of each file it read or wrote lately), for a file that is not read
+// again: the documented flush, a write with neither section, key nor value.
+void ForgetProfile(const std::string& file);
 
 }  // namespace zt
