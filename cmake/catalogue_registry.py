@@ -306,7 +306,7 @@ def plain(ops):
 
 
 def counts(ops):
-    """The figures the README gives, by what they count."""
+    """The figures the reference's table of counts gives, by what they count."""
     return {
         "operations": len(ops),
         "host APIs": sum(op.host_api for op in ops),

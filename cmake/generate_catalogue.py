@@ -3,8 +3,7 @@
 of host API operations (src/zt/hostapi/catalogue.txt).
 
     generate_catalogue.py REGISTRY --permissions LIST --templates TEMPLATES --out DIR
-    generate_catalogue.py REGISTRY --permissions LIST --example CPP --docs FILE
-                          [--readme README] [--check]
+    generate_catalogue.py REGISTRY --permissions LIST --example CPP --docs FILE [--check]
 
 LIST is the host's permission list (src/zt/contract/permissions.txt): the
 header's comments and the reference give each operation's permission with
@@ -22,9 +21,9 @@ and stand_in_records.h (record layouts for tests). Each file NAME is the
 template TEMPLATES/NAME.in with its @PLACEHOLDER@s filled: the templates
 hold the fixed code, this script only the tables the registry gives. Files whose text is unchanged are left alone, so the build does not
 recompile for nothing. The second form writes the reference, showing the
-example of record kinds CPP, and sets the README's figures of the
-operations, or with --check fails when either differs from what it would
-write.
+example of record kinds CPP and starting with the table of the operations'
+counts that the guides link to instead of writing the figures out, or with
+--check fails when it differs from what it would write.
 
 Errors name the registry's file and line and show the line.
 """
@@ -360,7 +359,7 @@ SOURCES = {
 }
 
 # Marks a block the tests build as it stands, in the reference as in the
-# README (tests/sdk/build_example.cmake finds the README's by it).
+# author's guide (tests/sdk/build_example.cmake finds the guide's by it).
 EXAMPLE_MARKER = "<!-- the tests build this block as it stands -->"
 
 
@@ -395,6 +394,24 @@ the plug-in does not use stays incomplete.
 {rows}"""
 
 
+# The rows of the reference's table of counts, in order: what each counts
+# (a key of catalogue_registry.counts) and how the table names it.
+COUNT_ROWS = [
+    ("operations", "operations of `zt::HostApiClient`"),
+    ("plain", "of them plain calls of the host API of their name"),
+    ("local", "of them operations that do work of their own"),
+    ("host APIs", "host APIs the operations call, each served by the workbench and the test kit"),
+    ("fixed", "argument lists fixed by the host contract"),
+    ("fixed plain", "of them plain calls"),
+    ("inferred", "argument lists inferred from the API's name"),
+]
+
+
+def count_table(n):
+    return ("| what | count |\n|---|---|\n" +
+            "".join(f"| {what} | {n[key]} |\n" for key, what in COUNT_ROWS))
+
+
 def docs(ops, unasked, example):
     n = counts(ops)
     rows = []
@@ -427,6 +444,12 @@ that does work of its own, the arguments and the result are those its host
 API receives and returns (`bytes`: the data's address and count, `routine`: a
 routine's address); the header declares what the caller passes.
 
+## Counts
+
+The guides give these figures by this table, which the generator writes from
+the registry (a test fails while it is stale):
+
+{count_table(n)}
 The list column says how far to trust the argument list:
 
 - **fixed** ({n["fixed"]} operations): the host contract fixes the argument list.
@@ -462,37 +485,6 @@ that number. "none" means the host API needs none. The host's list also holds
 {"".join(rows)}"""
 
 
-# The README's figures of the operations, each as the README words it (a
-# blank standing for any run of white space) with the figure as its one
-# group, and what it counts.
-README_FIGURES = [
-    (r"client for the host's (\d+) plug-in APIs", "operations"),
-    (r"(\d+) of its argument lists are fixed by the host contract", "fixed"),
-    (r"fixed by the host contract, (\d+) are inferred", "inferred"),
-    (r"\((\d+) functions\) as a recording stand-in", "host APIs"),
-    (r"lists all (\d+) operations in the client's", "operations"),
-    (r"(\d+) lists are fixed by the host", "fixed"),
-    (r"\((\d+) plain calls and the", "fixed plain"),
-    (r"and the (\d+) operations that do work of their own", "local"),
-    (r"the other (\d+) were read from the API's name", "inferred"),
-]
-
-
-def readme(ops, text, path):
-    """The README with its figures set to the registry's counts."""
-    n = counts(ops)
-    for wording, what in README_FIGURES:
-        found = list(re.finditer(wording.replace(" ", r"\s+"), text))
-        if len(found) != 1:
-            shown = wording.replace(r"(\d+)", "N").replace("\\", "")
-            sys.exit(f'{path}: {len(found)} places read "{shown}", one expected: each figure '
-                     "is found by the words around it, README_FIGURES in "
-                     "cmake/generate_catalogue.py; keep them, or change them there too")
-        start, end = found[0].span(1)
-        text = text[:start] + str(n[what]) + text[end:]
-    return text
-
-
 def read(path):
     with open(path, encoding="utf-8") as f:
         return f.read()
@@ -506,7 +498,6 @@ def main():
     parser.add_argument("--out")
     parser.add_argument("--example")
     parser.add_argument("--docs")
-    parser.add_argument("--readme")
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
     ops = read_registry(args.registry)
@@ -515,8 +506,6 @@ def main():
         if not args.example:
             parser.error("--docs needs --example, the example of record kinds it shows")
         outputs = {args.docs: docs(ops, unasked, read(args.example))}
-        if args.readme:
-            outputs[args.readme] = readme(ops, read(args.readme), args.readme)
         if args.check:
             stale = [path for path, text in outputs.items() if read(path) != text]
             if stale:

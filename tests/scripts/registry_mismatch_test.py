@@ -2,8 +2,8 @@
 """The generators refuse a permission list that disagrees with itself or with
 the registry of operations, naming the file and line, since every permission
 number in the record, the header and the reference comes from that list; and
-a stale reference names the command that regenerates it, and a figure of
-the README found no more says where its wording is kept.
+a stale reference names the command that regenerates it, and the
+reference's table of counts, which the guides link to, counts the registry.
 
 usage: registry_mismatch_test.py SOURCE_DIR
 """
@@ -69,16 +69,17 @@ class Mismatch(unittest.TestCase):
         # The check runs as the test sdk.reference_is_current does; the
         # command it names is run as written, by a shell.
         with tempfile.TemporaryDirectory() as work:
-            docs, readme = Path(work) / "host-api.md", Path(work) / "README.md"
-            docs.write_text("stale\n", encoding="utf-8")
-            readme.write_text(re.sub(r"client for the host's \d+", "client for the host's 0",
-                                     (SOURCE / "README.md").read_text(encoding="utf-8")),
-                              encoding="utf-8")
+            docs = Path(work) / "host-api.md"
+            stale_text, changed = re.subn(
+                r"^(\| operations of `zt::HostApiClient` \| )\d+", r"\g<1>0",
+                (SOURCE / "docs/host-api.md").read_text(encoding="utf-8"), flags=re.MULTILINE)
+            self.assertEqual(changed, 1)
+            docs.write_text(stale_text, encoding="utf-8")
             check = [sys.executable, str(SOURCE / "cmake/generate_catalogue.py"),
                      str(SOURCE / "src/zt/hostapi/catalogue.txt"),
                      "--permissions", str(SOURCE / "src/zt/contract/permissions.txt"),
                      "--example", str(SOURCE / "docs/record_kinds.cpp"),
-                     "--docs", str(docs), "--readme", str(readme), "--check"]
+                     "--docs", str(docs), "--check"]
             stale = subprocess.run(check, stderr=subprocess.PIPE, text=True)
             self.assertNotEqual(stale.returncode, 0)
             command = stale.stderr.strip().partition(": run ")[2]
@@ -87,23 +88,40 @@ class Mismatch(unittest.TestCase):
             self.assertEqual(fix.returncode, 0, f"{command}\n{fix.stderr}")
             self.assertEqual(subprocess.run(check).returncode, 0)
 
-    def test_a_figure_whose_wording_changed_is_named_with_where_the_wordings_are(self):
+    @staticmethod
+    def counts(registry, work):
+        """The reference's table of counts written from `registry`, by row."""
+        docs = Path(work) / "host-api.md"
+        subprocess.run([sys.executable, str(SOURCE / "cmake/generate_catalogue.py"),
+                        str(registry), "--permissions",
+                        str(SOURCE / "src/zt/contract/permissions.txt"),
+                        "--example", str(SOURCE / "docs/record_kinds.cpp"), "--docs", str(docs)],
+                       check=True)
+        section = docs.read_text(encoding="utf-8").partition("\n## Counts\n")[2]
+        section = section.partition("\n## ")[0]
+        return [int(m.group(1)) for m in re.finditer(r"^\|[^|\n]+\| (\d+) \|$", section,
+                                                      re.MULTILINE)]
+
+    def test_the_table_of_counts_follows_the_registry(self):
+        # One plain operation with an inferred list fewer: the rows of the
+        # operations, the plain calls, the host APIs and the inferred lists
+        # each count one less, the others stay.
+        registry = SOURCE / "src/zt/hostapi/catalogue.txt"
+        lines = registry.read_text(encoding="utf-8").splitlines(keepends=True)
+        dropped = [line for line in lines if line.startswith("发送群消息 |")]
+        self.assertEqual(len(dropped), 1)
+        self.assertIn("| inferred |", dropped[0])
         with tempfile.TemporaryDirectory() as work:
-            readme = Path(work) / "README.md"
-            readme.write_text(re.sub(r"\((\d+) functions\)", r"(\1 host functions)",
-                                     (SOURCE / "README.md").read_text(encoding="utf-8")),
-                              encoding="utf-8")
-            run = subprocess.run(
-                [sys.executable, str(SOURCE / "cmake/generate_catalogue.py"),
-                 str(SOURCE / "src/zt/hostapi/catalogue.txt"),
-                 "--permissions", str(SOURCE / "src/zt/contract/permissions.txt"),
-                 "--example", str(SOURCE / "docs/record_kinds.cpp"),
-                 "--docs", str(Path(work) / "host-api.md"), "--readme", str(readme)],
-                stderr=subprocess.PIPE, text=True)
-            self.assertNotEqual(run.returncode, 0)
-            self.assertIn("README.md: 0 places read \"(N functions) as a recording stand-in\", "
-                          "one expected", run.stderr)
-            self.assertIn("README_FIGURES in cmake/generate_catalogue.py", run.stderr)
+            before = self.counts(registry, work)
+            fewer = Path(work) / "catalogue.txt"
+            fewer.write_text("".join(line for line in lines if line not in dropped),
+                             encoding="utf-8")
+            after = self.counts(fewer, work)
+        self.assertEqual(len(before), 7, before)
+        # operations, plain, local, host APIs, fixed, fixed plain, inferred
+        self.assertEqual([b - a for b, a in zip(before, after)], [1, 1, 0, 1, 0, 0, 1])
+        self.assertEqual(before[0], before[1] + before[2])
+        self.assertEqual(before[0], before[4] + before[6])
 
 
 if __name__ == "__main__":

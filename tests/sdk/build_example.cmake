@@ -4,8 +4,8 @@
 #   package       examples/hello_plugin against the SDK and its test kit
 #                 installed from BUILD_DIR, found through CMAKE_PREFIX_PATH
 #                 alone
-#   readme        the plug-in, CMakeLists.txt and tests the README shows,
-#                 likewise
+#   guide         the plug-in, CMakeLists.txt and tests the author's guide
+#                 (docs/author-guide.md) shows, likewise
 # The plug-in's own tests then run under Wine.
 cmake_minimum_required(VERSION 3.20)
 
@@ -17,23 +17,24 @@ function(run)
   set(output "${out}" PARENT_SCOPE)
 endfunction()
 
-# The text of the fenced blocks of README.md that follow the marker, in
+# The text of the fenced blocks of the author's guide that follow the
+# marker, in
 # order, as `<out>_1`, `<out>_2`, ... and their number as `<out>_COUNT`
 # (code holds semicolons, so no CMake list).
-function(readme_blocks out)
-  file(READ ${SOURCE_DIR}/README.md readme)
+function(guide_blocks out)
+  file(READ ${SOURCE_DIR}/docs/author-guide.md guide)
   set(marker "<!-- the tests build this block as it stands -->\n```[a-z]*\n")
   set(count 0)
-  while(readme MATCHES "${marker}")
-    string(FIND "${readme}" "<!-- the tests build this block" at)
-    string(SUBSTRING "${readme}" ${at} -1 readme)
-    string(REGEX REPLACE "^${marker}" "" readme "${readme}")
-    string(FIND "${readme}" "\n```" end)
+  while(guide MATCHES "${marker}")
+    string(FIND "${guide}" "<!-- the tests build this block" at)
+    string(SUBSTRING "${guide}" ${at} -1 guide)
+    string(REGEX REPLACE "^${marker}" "" guide "${guide}")
+    string(FIND "${guide}" "\n```" end)
     math(EXPR end "${end} + 1")
     math(EXPR count "${count} + 1")
-    string(SUBSTRING "${readme}" 0 ${end} block)
+    string(SUBSTRING "${guide}" 0 ${end} block)
     set(${out}_${count} "${block}" PARENT_SCOPE)
-    string(SUBSTRING "${readme}" ${end} -1 readme)
+    string(SUBSTRING "${guide}" ${end} -1 guide)
   endwhile()
   set(${out}_COUNT ${count} PARENT_SCOPE)
 endfunction()
@@ -43,7 +44,7 @@ set(source ${SOURCE_DIR}/examples/hello_plugin)
 set(dll_name "Z_示例插件")
 set(expected "appname: \"Z_示例插件\"" "PmDealFunc: 0x[0-9A-F]+ = _OnPluginMessage"
              "permissions: 4 requested")
-if(MODE STREQUAL "package" OR MODE STREQUAL "readme")
+if(MODE STREQUAL "package" OR MODE STREQUAL "guide")
   set(prefix ${WORK_DIR}/prefix-${MODE})
   file(REMOVE_RECURSE ${prefix} ${build})
   run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --component sdk)
@@ -55,15 +56,15 @@ if(MODE STREQUAL "package" OR MODE STREQUAL "readme")
 elseif(MODE STREQUAL "subdirectory")
   set(sdk -DZT_SDK_SOURCE_DIR=${SOURCE_DIR})
 else()
-  message(FATAL_ERROR "MODE is subdirectory, package or readme, not '${MODE}'")
+  message(FATAL_ERROR "MODE is subdirectory, package or guide, not '${MODE}'")
 endif()
-if(MODE STREQUAL "readme")
-  readme_blocks(block)
+if(MODE STREQUAL "guide")
+  guide_blocks(block)
   if(NOT block_COUNT EQUAL 4)
-    message(FATAL_ERROR "the README marks ${block_COUNT} blocks, not the plug-in, its "
+    message(FATAL_ERROR "docs/author-guide.md marks ${block_COUNT} blocks, not the plug-in, its "
                         "CMakeLists.txt, the lines for its tests and the tests")
   endif()
-  set(source ${WORK_DIR}/readme-source)
+  set(source ${WORK_DIR}/guide-source)
   file(REMOVE_RECURSE ${source})
   file(WRITE ${source}/my_plugin.cpp "${block_1}")
   file(WRITE ${source}/CMakeLists.txt "${block_2}${block_3}")

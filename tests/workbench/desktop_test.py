@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""On a display without a window manager (a bare Xvfb, as the README
+"""On a display without a window manager (a bare Xvfb, as the author's guide
 suggests for a machine without a screen), the workbench's settings window
 opens in a Wine virtual desktop, with a frame drawn by Wine: a mouse click on
 its close button, sent through the X server as a person's, closes it and
