@@ -154,8 +154,8 @@ foreach(file ${sdk_files})
 endforeach()
 string(APPEND manifest "copy|${PROJECT_SOURCE_DIR}/docs/host-api.md|docs/host-api.md\n"
   "copy|${PROJECT_SOURCE_DIR}/docs/record_kinds.cpp|docs/record_kinds.cpp\n")
-string(APPEND manifest "copy|$<TARGET_FILE:workbench>|bin/workbench.exe\n"
-  "copy|$<TARGET_FILE:zt_exit_watch>|bin/zt_exit_watch.dll\n")
+string(APPEND manifest "strip|$<TARGET_FILE:workbench>|bin/workbench.exe\n"
+  "strip|$<TARGET_FILE:zt_exit_watch>|bin/zt_exit_watch.dll\n")
 
 set(work ${CMAKE_BINARY_DIR}/sdk-archive-work)
 file(WRITE ${work}/sdk-libraries.cmake "${description}")
@@ -170,7 +170,7 @@ file(GENERATE OUTPUT ${work}/manifest.txt CONTENT "${manifest}")
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
 add_custom_command(OUTPUT ${work}/staged.stamp
   COMMAND ${CMAKE_COMMAND} -DMANIFEST=${work}/manifest.txt -DSTAGE=${stage}
-    -DPYTHON=${Python3_EXECUTABLE} -DLITERALS=${PROJECT_SOURCE_DIR}/cmake/gbk_literals.py
+    -DPYTHON=${Python3_EXECUTABLE} -DOBJCOPY=${CMAKE_OBJCOPY} -DLITERALS=${PROJECT_SOURCE_DIR}/cmake/gbk_literals.py
     -P ${PROJECT_SOURCE_DIR}/cmake/sdk_archive_stage.cmake
   COMMAND ${CMAKE_COMMAND} -E touch ${work}/staged.stamp
   DEPENDS ${work}/manifest.txt ${PROJECT_SOURCE_DIR}/cmake/sdk_archive_stage.cmake
