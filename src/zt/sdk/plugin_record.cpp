@@ -16,8 +16,8 @@ constexpr char kReportsReason[] = "插件开发包用它把插件的错误报告
 
 // The builder's setter of each HostEntry's key, in the enumeration's order.
 constexpr void (PluginInfoBuilder::*kAnnouncedKeys[])(int32_t) = {
-    &PluginInfoBuilder::Set_friendmsaddres, &PluginInfoBuilder::Set_groupmsaddres,
-    &PluginInfoBuilder::Set_eventmsaddres,  &PluginInfoBuilder::Set_ChannelFunc,
+    &PluginInfoBuilder::Set_friendmsaddres,  &PluginInfoBuilder::Set_groupmsaddres,
+    &PluginInfoBuilder::Set_eventmsaddres,   &PluginInfoBuilder::Set_ChannelFunc,
     &PluginInfoBuilder::Set_getticketaddres, &PluginInfoBuilder::Set_getvefcodeaddres};
 static_assert(std::size(kAnnouncedKeys) == kHostEntryCount);
 
