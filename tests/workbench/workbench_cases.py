@@ -284,7 +284,7 @@ CASES = {
                                    [r"\[host\] warning: 上传好友图片 was not requested in the "
                                     r"registration record; a host would refuse the call\n"
                                     r"\[host\] 上传好友图片\(111, ",
-                                    r"calls to host APIs the record did not request: 17\n"],
+                                    r"calls to host APIs the record did not request: 16\n"],
                                    reject=[r"warning: (置文件下载|重载自身)"]),
     "unrequested_api_refused": Case(plugin("fixture_sdk_caller.dll") + [
         "--strict-permissions", "-e", "start", "-e", "status"], 1,
@@ -292,13 +292,13 @@ CASES = {
                                      r"0x[0-9A-F]{8}: 01 02 03\): the registration record did not "
                                      r"request it; it answers empty",
                                      r"\[host\] 置文件下载\(",
-                                     r"calls to host APIs the record did not request: 17\n",
-                                     r"error: 17 host API calls were refused: the registration "
+                                     r"calls to host APIs the record did not request: 16\n",
+                                     r"error: 16 host API calls were refused: the registration "
                                      r"record did not request them\n"],
                                     reject=[r"\[host\] 上传好友图片\("]),
     # Piped, the session's refusals fail it too.
     "unrequested_api_refused_piped": Case(plugin("fixture_sdk_caller.dll") + [
-        "--strict-permissions"], 1, [r"error: 17 host API calls were refused"], stdin=["/status"]),
+        "--strict-permissions"], 1, [r"error: 16 host API calls were refused"], stdin=["/status"]),
 
     # A host whose function takes other words than the client's list (7 for
     # 发送群消息): each of the three calls fails with the empty result, the
