@@ -28,8 +28,10 @@ while(pending)
   get_target_property(interface_links ${library} INTERFACE_LINK_LIBRARIES)
   foreach(link ${links} ${interface_links})
     string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
-    # A missing property reads NAME-NOTFOUND, which would end the loop.
-    if(TARGET ${link})
+    # Only our own libraries are shipped; another project's (GoogleTest) is
+    # the author's. A missing property reads NAME-NOTFOUND, which would end
+    # the loop.
+    if(TARGET ${link} AND link MATCHES "^zt_")
       list(APPEND pending ${link})
     endif()
   endforeach()

@@ -15,7 +15,8 @@ fail() { say "failed: $*"; exit 1; }
 
 for python in python3 python; do
   if command -v "$python" >/dev/null; then
-    fail "$python is installed ($(command -v "$python")); the author's check proves a machine without Python"
+    fail "$python is installed ($(command -v "$python")); the author's check proves a machine" \
+      "without Python: run it where none is installed, as tools/fresh-check.sh does"
   fi
 done
 # What an author's terminal has: Wine takes code page 936 from this locale.
