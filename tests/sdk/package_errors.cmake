@@ -48,7 +48,7 @@ project(no_gtest LANGUAGES CXX)
 include(${prefix}/lib/cmake/ZtPluginSdk/sdk-testkit.cmake)
 zt_add_plugin_tests(no_gtest_tests PLUGIN p SOURCES t.cpp)
 ")
-execute_process(COMMAND ${CMAKE_COMMAND} -S ${WORK}/no_gtest -B ${WORK}/no_gtest/build
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${WORK}/no_gtest -B ${WORK}/no_gtest/build -G Ninja
   -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
 string(REGEX REPLACE "[ \n]+" " " flat "${out}")
@@ -72,7 +72,7 @@ project(clang_plugin LANGUAGES CXX)
 include(${prefix}/lib/cmake/ZtPluginSdk/sdk-plugin.cmake)
 zt_add_plugin(clang_plugin ${options} SOURCES p.cpp)
 ")
-    execute_process(COMMAND ${CMAKE_COMMAND} -S ${WORK}/clang -B ${WORK}/clang/build-${mode}
+    execute_process(COMMAND ${CMAKE_COMMAND} -S ${WORK}/clang -B ${WORK}/clang/build-${mode} -G Ninja
       -DCMAKE_CXX_COMPILER=${clang}
       RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
     string(REGEX REPLACE "[ \n]+" " " flat "${out}")
@@ -103,7 +103,7 @@ zt_add_plugin(clang_plugin UTF8_LITERALS SOURCES ${WORK}/clang/p.cpp)
 zt_add_plugin_tests(clang_tests PLUGIN clang_plugin ${options} SOURCES t.cpp)
 ")
     execute_process(COMMAND ${CMAKE_COMMAND} -S ${WORK}/clang_tests
-      -B ${WORK}/clang_tests/build-${mode} -DCMAKE_CXX_COMPILER=${clang}
+      -B ${WORK}/clang_tests/build-${mode} -G Ninja -DCMAKE_CXX_COMPILER=${clang}
       -DZT_GTEST_SOURCE=${GTEST_SOURCE}
       RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
     string(REGEX REPLACE "[ \n]+" " " flat "${out}")
