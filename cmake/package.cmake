@@ -1,6 +1,7 @@
 # The release archive: the DLL, its version and a short user guide in
 # Chinese and English, as one zip made by cpack (tools/package.sh, or
-# `cpack --preset cross`) through cmake/release_zip.cmake.
+# `cpack --preset cross`) through cmake/release_zip.cmake, which zips the
+# SDK archive the build staged (sdk_archive.cmake) beside it.
 if(NOT ZT_WINDOWS)
   return()
 endif()
@@ -49,6 +50,8 @@ set(CPACK_EXTERNAL_ENABLE_STAGING ON)
 set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/release_zip.cmake)
 set(CPACK_ZT_PYTHON ${Python3_EXECUTABLE})
 set(CPACK_ZT_RELEASE_ZIP ${PROJECT_SOURCE_DIR}/cmake/release_zip.py)
+set(CPACK_ZT_SDK_STAGE ${ZT_SDK_ARCHIVE_STAGE})
+set(CPACK_ZT_SDK_PACKAGE ${ZT_SDK_PACKAGE})
 set(CPACK_PACKAGE_NAME ${ZT_PLUGIN_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME ${ZT_PLUGIN_NAME}-${PROJECT_VERSION})

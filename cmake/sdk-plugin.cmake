@@ -1,4 +1,5 @@
-# zt_add_plugin(<target> NAME <dll name> [UTF8_LITERALS] SOURCES <files>...)
+# zt_add_plugin(<target> NAME <dll name> [UTF8_LITERALS] [GBK_NAME <hex>]
+#               SOURCES <files>...)
 #
 # A plug-in DLL for the host: 32-bit, the six exports under the host's names
 # (初始化 as its GBK bytes) mapped to the C functions declared in
@@ -10,50 +11,73 @@
 # the exports helper converts the declaration, the plug-in converts every
 # other text it hands the host with zt::Gbk. A compiler without a GBK
 # execution charset (clang) builds only so.
+#
+# The export table names the library by its file name, as the linker was
+# given it; GBK_NAME gives that name's GBK bytes in hexadecimal (the name of
+# Z_落款助手 is 5A5FC2E4BFEED6FACAD6) to record it so on any build machine.
+# CMake writes no GBK of its own, so the module definition is written byte
+# by byte here and the build needs no tool beyond the compiler.
 function(zt_add_plugin target)
-  cmake_parse_arguments(ARG "UTF8_LITERALS" "NAME" "SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "UTF8_LITERALS" "NAME;GBK_NAME" "SOURCES" ${ARGN})
   if(NOT ARG_NAME)
     set(ARG_NAME ${target})
   endif()
-  # Next to this file once installed, in the source tree under res/.
+  # Next to this file in the SDK, in the source tree under res/.
   set(template ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/exports.def.in)
   if(NOT EXISTS ${template})
     set(template ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../res/exports.def.in)
   endif()
-  set(ZT_PLUGIN_NAME ${ARG_NAME})
-  set(def_utf8 ${CMAKE_CURRENT_BINARY_DIR}/${target}.utf8.def)
+  # 初始化 in GBK.
+  zt_plugin_bytes(ZT_INITIALIZE_NAME B3F5CABCBBAF)
+  set(ZT_LIBRARY_LINE "")
+  if(ARG_GBK_NAME)
+    zt_plugin_bytes(library ${ARG_GBK_NAME})
+    set(ZT_LIBRARY_LINE "LIBRARY \"${library}.dll\"")
+  endif()
   set(def ${CMAKE_CURRENT_BINARY_DIR}/${target}.def)
-  configure_file(${template} ${def_utf8} @ONLY)
-  # The linker takes the export names as bytes; the host looks 初始化 up in GBK.
-  add_custom_command(OUTPUT ${def}
-    COMMAND iconv -f UTF-8 -t GBK ${def_utf8} -o ${def}
-    DEPENDS ${def_utf8}
-    COMMENT "Encoding the exports of ${ARG_NAME} as GBK")
-  add_custom_target(${target}_def DEPENDS ${def})
+  configure_file(${template} ${def} @ONLY)
 
   add_library(${target} SHARED ${ARG_SOURCES})
-  add_dependencies(${target} ${target}_def)
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME ${ARG_NAME}
     PREFIX ""
     LINK_DEPENDS ${def})
-  zt_plugin_literals(${target} ${ARG_UTF8_LITERALS})
-  target_link_options(${target} PRIVATE ${def} -Wl,--enable-stdcall-fixup
-    -static -static-libgcc -static-libstdc++)
-  # Shipped without its debug information, which stays beside it in the build
-  # as <dll>.debug, found by a debugger through the DLL's debug link.
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}>
-      $<TARGET_FILE:${target}>.debug
-    COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=$<TARGET_FILE:${target}>.debug
-      $<TARGET_FILE:${target}>
-    WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>
-    VERBATIM)
+  zt_plugin_literals(${target} "${ARG_UTF8_LITERALS}" zt_add_plugin)
+  target_link_options(${target} PRIVATE ${def})
+  zt_static_runtime(${target})
+endfunction()
+
+# `out` set to the bytes written as hexadecimal pairs in `hex`.
+function(zt_plugin_bytes out hex)
+  if(NOT hex MATCHES "^([0-9A-Fa-f][0-9A-Fa-f])+$")
+    message(FATAL_ERROR "zt_add_plugin: GBK_NAME is the name's bytes in hexadecimal, "
+      "two digits each (Z_落款助手: 5A5FC2E4BFEED6FACAD6), not \"${hex}\"")
+  endif()
+  set(bytes "")
+  string(LENGTH "${hex}" length)
+  math(EXPR last "${length} - 2")
+  foreach(at RANGE 0 ${last} 2)
+    string(SUBSTRING "${hex}" ${at} 2 pair)
+    math(EXPR code "0x${pair}")
+    string(ASCII ${code} byte)
+    string(APPEND bytes "${byte}")
+  endforeach()
+  set(${out} "${bytes}" PARENT_SCOPE)
+endfunction()
+
+# The link of a program or DLL the host's process or Wine loads: the C and
+# C++ runtimes inside it, not beside it, and stdcall names undecorated as
+# the module definition gives them.
+function(zt_static_runtime target)
+  target_link_options(${target} PRIVATE -Wl,--enable-stdcall-fixup -static)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_link_options(${target} PRIVATE -static-libgcc -static-libstdc++)
+  endif()
 endfunction()
 
 # The charset flags of the plug-in's compiler, for GBK literals or, with
-# `utf8` true, UTF-8 ones.
-function(zt_plugin_literals target utf8)
+# `utf8` true, UTF-8 ones; a refusal names the function that made `target`.
+function(zt_plugin_literals target utf8 maker)
   set(id ${CMAKE_CXX_COMPILER_ID})
   if(utf8)
     target_compile_definitions(${target} PRIVATE ZT_UTF8_LITERALS)
@@ -68,7 +92,7 @@ function(zt_plugin_literals target utf8)
     target_compile_options(${target} PRIVATE /source-charset:utf-8 /execution-charset:.936)
   else()
     message(FATAL_ERROR "${id} compiles narrow literals as UTF-8 only, and the host reads "
-      "GBK: add UTF8_LITERALS to zt_add_plugin(${target} ...) and convert the texts you "
+      "GBK: add UTF8_LITERALS to ${maker}(${target} ...) and convert the texts you "
       "hand the client with zt::Gbk (the declaration of zt::DeclarePlugin is converted "
       "for you), or build with GCC")
   endif()

@@ -14,6 +14,10 @@
 #   --fuzz         clang and the libFuzzer runtime of that clang (tools/fuzz.sh)
 #   --format       clang-format 14 (tools/format-check.sh)
 #   --fresh-check  debootstrap (tools/fresh-check.sh)
+#   --author       what a plug-in author's check needs, and no Python: CMake,
+#                  Ninja, MinGW-w64's GCC, clang and lld, Wine with its
+#                  32-bit part and the zh_CN.UTF-8 locale, GoogleTest's
+#                  sources (tools/author-check.sh)
 #   --ffmpeg-path  prints where --test keeps ffmpeg.exe, and nothing else
 # ZT_SKIP_DEPS=1 checks and installs nothing.
 # Another apt or dpkg holding the package lock is waited for, at most
@@ -34,6 +38,7 @@ declare -A use_packages=(
   [fuzz]="clang"
   [format]="clang-format-14"
   [fresh-check]="debootstrap"
+  [author]="cmake ninja-build g++-mingw-w64-i686-posix mingw-w64-i686-dev clang lld wine wine32 locales googletest"
 )
 # The uses a use brings with it.
 declare -A use_includes=(
@@ -149,7 +154,11 @@ install() {
     -o APT::Status-Fd=3 -o DPkg::Lock::Timeout="$lock_wait" "${need[@]}"
 }
 
-if [ -n "${uses[wine]:-}" ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+# The uses that run Windows programs under Wine.
+runs_wine=""
+if [ -n "${uses[wine]:-}${uses[author]:-}" ]; then runs_wine=1; fi
+
+if [ -n "$runs_wine" ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
   locked dpkg --add-architecture i386
 fi
 [ ${#packages[@]} -eq 0 ] || install "${packages[@]}"
@@ -160,7 +169,7 @@ if [ -n "${uses[fuzz]:-}" ]; then
 fi
 
 # Wine opens files with Chinese names only when the locale really exists.
-if [ -n "${uses[wine]:-}" ] && ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
+if [ -n "$runs_wine" ] && ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
   if ! grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
     echo 'zh_CN.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
   fi

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Proves the README's commands on a machine that has nothing yet: a minimal
-# Debian 12 root (debootstrap --variant=minbase) with only git and
-# ca-certificates added (and this machine's own added CA certificates, which
-# a machine behind a proxy needs), /tmp a tmpfs, the commit under test cloned
-# into it, and there, as root, `tools/test.sh` and `tools/run.sh register`.
+# Debian 12 root (debootstrap --variant=minbase), /tmp a tmpfs. First the
+# author's check (tools/author-check.sh): the SDK archive of this tree's last
+# packaging (build/packages/ZtPluginSdk-*.zip, or ZT_SDK_ARCHIVE) with only
+# `tools/ensure-deps.sh --author` installed, no Python and no tree. Then, with
+# git and ca-certificates added (and this machine's own added CA
+# certificates, which a machine behind a proxy needs), the commit under test
+# cloned into it, and there, as root, `tools/test.sh` and
+# `tools/run.sh register`.
 # It runs in mount and pid namespaces of its own, so every mount and process
 # it makes (wineserver, Xvfb) ends with it. The debootstrap base and the
 # packages apt downloads stay in a cache between runs (ZT_FRESH_CACHE,
@@ -26,6 +30,13 @@ if [ "${ZT_FRESH_NAMESPACES:-}" != "$$" ]; then
     exit 1
   fi
   bash "$root/tools/ensure-deps.sh" --fresh-check
+  sdk_archives=("$root"/build/packages/ZtPluginSdk-*.zip)
+  export ZT_SDK_ARCHIVE="${ZT_SDK_ARCHIVE:-${sdk_archives[-1]}}"
+  if ! [ -f "$ZT_SDK_ARCHIVE" ]; then
+    echo "fresh-check.sh: no SDK archive for the author's check in $root/build/packages:" \
+      "run tools/package.sh first (or name one with ZT_SDK_ARCHIVE)" >&2
+    exit 1
+  fi
   # The forked child is pid 1 of the new namespace, which is how it knows it
   # is inside; when it ends, the kernel ends whatever is left in there.
   ZT_FRESH_NAMESPACES=1 unshare --mount --pid --fork --mount-proc --kill-child \
@@ -122,14 +133,20 @@ in_root() {
   exit 1
 }
 
-# Packages the mirror no longer has leave the cache first, so it does not grow
-# with every Debian point release.
-in_root "installing git and ca-certificates" 'apt-get update -qq
+# The author's side, before anything of the tree's (Python among it) is
+# installed. Packages the mirror no longer has leave the cache first, so it
+# does not grow with every Debian point release.
+mkdir -p "$fresh/root/author"
+cp "$root/tools/ensure-deps.sh" "$root/tools/author-check.sh" "$ZT_SDK_ARCHIVE" "$fresh/root/author/"
+in_root "installing the author's tools" 'apt-get update -qq
   apt-get autoclean -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    git ca-certificates >/dev/null'
+  bash /root/author/ensure-deps.sh --author'
+in_root "the author's check of $(basename "$ZT_SDK_ARCHIVE")" \
+  'bash /root/author/author-check.sh /root/author/ZtPluginSdk-*.zip'
+in_root "installing git and ca-certificates" 'DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y -qq --no-install-recommends git ca-certificates >/dev/null'
 in_root "cloning $commit" \
   'git -c advice.detachedHead=false clone -q /root/z-tail.bundle /root/z-tail'
 in_root "tools/test.sh" 'cd /root/z-tail && tools/test.sh'
 in_root "tools/run.sh register" 'cd /root/z-tail && tools/run.sh register'
-say "both commands passed on a fresh Debian 12 root of $commit"
+say "the author's check and both commands passed on a fresh Debian 12 root of $commit"

@@ -78,7 +78,8 @@ if(MODE STREQUAL "guide")
 endif()
 
 run(${CMAKE_COMMAND} -S ${source} -B ${build} -G Ninja
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} ${sdk})
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} ${sdk}
+  -DZT_GTEST_SOURCE=${GTEST_SOURCE})
 run(${CMAKE_COMMAND} --build ${build})
 
 set(dll "${build}/${dll_name}.dll")

@@ -2,7 +2,8 @@
 # say what to do: without its toolchain (natively), the SDK names the
 # toolchain; asking for the test kit where only the SDK is installed, it
 # names the install command; making a plug-in with clang, it asks for UTF-8
-# literals, and making its tests with clang, it names the compiler they need.
+# literals, and so do its tests with clang; tests without GoogleTest name
+# the ways to give it.
 cmake_minimum_required(VERSION 3.20)
 
 file(REMOVE_RECURSE ${WORK})
@@ -41,6 +42,21 @@ expect_failure(no_testkit
   "the component testkit is not installed in [^ ;]*prefix; [^;]* cmake --install build --component testkit --prefix [^ ;]*prefix( |$)"
   ZtPluginSdk 1.0 REQUIRED COMPONENTS testkit)
 
+# The kit's tests without GoogleTest name the two ways to give it.
+file(WRITE ${WORK}/no_gtest/CMakeLists.txt "cmake_minimum_required(VERSION 3.20)
+project(no_gtest LANGUAGES CXX)
+include(${prefix}/lib/cmake/ZtPluginSdk/sdk-testkit.cmake)
+zt_add_plugin_tests(no_gtest_tests PLUGIN p SOURCES t.cpp)
+")
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${WORK}/no_gtest -B ${WORK}/no_gtest/build -G Ninja
+  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
+  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
+string(REGEX REPLACE "[ \n]+" " " flat "${out}")
+set(pattern "the test kit's tests need GoogleTest, and find_package\\(GTest\\) found none built for this compiler: configure with -DZT_GTEST_SOURCE=.* or -DGTest_ROOT=")
+if(code EQUAL 0 OR NOT flat MATCHES "${pattern}")
+  message(SEND_ERROR "the kit's tests without GoogleTest: the failure does not say ${pattern}:\n${out}")
+endif()
+
 # zt_add_plugin with a compiler that has no GBK execution charset (clang)
 # asks for UTF-8 literals, and builds with them.
 find_program(clang NAMES clang++)
@@ -56,7 +72,7 @@ project(clang_plugin LANGUAGES CXX)
 include(${prefix}/lib/cmake/ZtPluginSdk/sdk-plugin.cmake)
 zt_add_plugin(clang_plugin ${options} SOURCES p.cpp)
 ")
-    execute_process(COMMAND ${CMAKE_COMMAND} -S ${WORK}/clang -B ${WORK}/clang/build-${mode}
+    execute_process(COMMAND ${CMAKE_COMMAND} -S ${WORK}/clang -B ${WORK}/clang/build-${mode} -G Ninja
       -DCMAKE_CXX_COMPILER=${clang}
       RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
     string(REGEX REPLACE "[ \n]+" " " flat "${out}")
@@ -67,18 +83,35 @@ zt_add_plugin(clang_plugin ${options} SOURCES p.cpp)
       message(SEND_ERROR "clang with UTF8_LITERALS does not configure:\n${out}")
     endif()
   endforeach()
-  # The kit's tests, with clang, say which compiler they need.
-  file(WRITE ${WORK}/clang_tests/CMakeLists.txt "cmake_minimum_required(VERSION 3.20)
+  # The kit's tests with clang ask for UTF-8 literals as the plug-in does,
+  # and configure with them.
+  file(WRITE ${WORK}/clang_tests/t.cpp "")
+  foreach(mode gbk utf8)
+    set(options "")
+    if(mode STREQUAL "utf8")
+      set(options UTF8_LITERALS)
+    endif()
+    file(WRITE ${WORK}/clang_tests/CMakeLists.txt "cmake_minimum_required(VERSION 3.20)
 project(clang_tests LANGUAGES CXX)
+include(${prefix}/lib/cmake/ZtPluginSdk/sdk-plugin.cmake)
 include(${prefix}/lib/cmake/ZtPluginSdk/sdk-testkit.cmake)
-zt_add_plugin_tests(clang_tests PLUGIN clang_plugin SOURCES t.cpp)
+# Stand-ins for the kit's targets: only the configuring is tried here.
+add_library(zt::testkit INTERFACE IMPORTED)
+add_library(zt::exit_watch SHARED IMPORTED)
+set_target_properties(zt::exit_watch PROPERTIES IMPORTED_LOCATION ${WORK}/exit_watch.so)
+zt_add_plugin(clang_plugin UTF8_LITERALS SOURCES ${WORK}/clang/p.cpp)
+zt_add_plugin_tests(clang_tests PLUGIN clang_plugin ${options} SOURCES t.cpp)
 ")
-  execute_process(COMMAND ${CMAKE_COMMAND} -S ${WORK}/clang_tests -B ${WORK}/clang_tests/build
-    -DCMAKE_CXX_COMPILER=${clang}
-    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  string(REGEX REPLACE "[ \n]+" " " flat "${out}")
-  set(pattern "zt_add_plugin_tests\\(clang_tests\\): the test kit is built with MinGW-w64's GCC.* build the tests with i686-w64-mingw32-g\\+\\+")
-  if(code EQUAL 0 OR NOT flat MATCHES "${pattern}")
-    message(SEND_ERROR "the kit's tests with clang: the failure does not say ${pattern}:\n${out}")
-  endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -S ${WORK}/clang_tests
+      -B ${WORK}/clang_tests/build-${mode} -G Ninja -DCMAKE_CXX_COMPILER=${clang}
+      -DZT_GTEST_SOURCE=${GTEST_SOURCE}
+      RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    string(REGEX REPLACE "[ \n]+" " " flat "${out}")
+    set(pattern "Clang compiles narrow literals as UTF-8 only, and the host reads GBK: add UTF8_LITERALS to zt_add_plugin_tests\\(clang_tests ...\\)")
+    if(mode STREQUAL "gbk" AND (code EQUAL 0 OR NOT flat MATCHES "${pattern}"))
+      message(SEND_ERROR "the kit's tests with clang without UTF8_LITERALS: the failure does not say ${pattern}:\n${out}")
+    elseif(mode STREQUAL "utf8" AND NOT code EQUAL 0)
+      message(SEND_ERROR "the kit's tests with clang and UTF8_LITERALS do not configure:\n${out}")
+    endif()
+  endforeach()
 endif()

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Makes the release archive with cpack and checks what is in it: the DLL as
-built, its version (the same as the DLL's version resource) and the user
-guides, nothing else; each name stored as every Windows reads it, and
-listed right by unzip and 7-Zip; no archive of another version left beside
-it. Prints the listing."""
+"""Makes the release archives with cpack and checks what is in them: in the
+plug-in's, the DLL as built, its version (the same as the DLL's version
+resource) and the user guides, nothing else, each name stored as every
+Windows reads it, and listed right by unzip and 7-Zip; in the SDK's, one
+folder of its name with the CMake package, the example toolchains, the
+prebuilt workbench, the documents and the template, no script an author's
+build would run and no Linux path outside the example toolchains; no archive
+of another version left beside either. Prints the listings."""
 import argparse
 import os
 import shutil
@@ -24,6 +27,14 @@ GUIDE_ENCODINGS = {"使用说明.txt": "gbk", "README.txt": "utf-8-sig"}
 BOM = b"\xef\xbb\xbf"
 UTF8_FLAG = 0x800
 UNICODE_PATH_FIELD = 0x7075
+# What the SDK archive holds at least, below its folder.
+SDK_FILES = {"cmake/ZtPluginSdkConfig.cmake", "cmake/ZtPluginSdkConfigVersion.cmake",
+             "cmake/sdk-plugin.cmake", "cmake/sdk-testkit.cmake", "cmake/exports.def.in",
+             "cmake/sdk-libraries.cmake", "bin/workbench.exe", "bin/zt_exit_watch.dll",
+             "toolchains/i686-w64-mingw32-gcc.cmake", "toolchains/i686-w64-mingw32-clang.cmake",
+             "docs/host-api.md", "GUIDE.md", "template/CMakeLists.txt", "template/my_plugin.cpp",
+             "template/tests/my_plugin_test.cpp", "include/zt/sdk/plugin.h",
+             "include/zt/hostapi/host_api_client.h", "include/zt/testkit/plugin_under_test.h"}
 # What the listers are run as: a UTF-8 terminal shows the names as they are.
 LISTERS = {"unzip": ["unzip", "-l"], "7zz": ["7zz", "l"]}
 
@@ -107,6 +118,27 @@ def file_version(dll):
     return f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}"
 
 
+def sdk_failures(path, folder):
+    """The SDK archive's contents: SDK_FILES below `folder`, nothing outside
+    it, no scripts, no Linux path but in the example toolchains."""
+    failures = []
+    with zipfile.ZipFile(path) as archive:
+        names = [n for n in archive.namelist() if not n.endswith("/")]
+        print("\n".join(f"{archive.getinfo(n).file_size:>10}  {n}" for n in names))
+        failures += [f"{n} lies outside {folder}/" for n in names
+                     if not n.startswith(folder + "/")]
+        inside = {n[len(folder) + 1:] for n in names}
+        failures += [f"the SDK archive lacks {n}" for n in sorted(SDK_FILES - inside)]
+        failures += [f"the SDK archive holds the script {n}" for n in sorted(inside)
+                     if n.endswith((".py", ".sh"))]
+        for name in sorted(inside):
+            if name.startswith("toolchains/"):
+                continue
+            if any(root in archive.read(f"{folder}/{name}") for root in (b"/usr/", b"/bin/sh")):
+                failures.append(f"{name} names a Linux path")
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cpack", required=True)
@@ -115,6 +147,7 @@ def main():
     parser.add_argument("--dll", required=True)
     parser.add_argument("--version", required=True)
     parser.add_argument("--name", required=True, help="the plug-in's name")
+    parser.add_argument("--sdk", required=True, help="the SDK archive's name without version")
     args = parser.parse_args()
     dll_name = args.name + ".dll"
 
@@ -123,16 +156,19 @@ def main():
     work.mkdir(parents=True)
     # An archive of an earlier version goes; another archive stays.
     (work / f"{args.name}-0.9.0.0.zip").write_bytes(b"old")
+    (work / f"{args.sdk}-0.9.0.0.zip").write_bytes(b"old")
     (work / "other.zip").write_bytes(b"not ours")
     subprocess.run([args.cpack, "--config", args.config, "-B", str(work)], check=True,
                    stdout=subprocess.DEVNULL)
     archives = sorted(a.name for a in work.glob("*.zip"))
-    if archives != sorted([f"{args.name}-{args.version}.zip", "other.zip"]):
+    sdk_folder = f"{args.sdk}-{args.version}"
+    if archives != sorted([f"{args.name}-{args.version}.zip", f"{sdk_folder}.zip", "other.zip"]):
         print("archives in the package directory:", archives)
         return 1
     path = work / f"{args.name}-{args.version}.zip"
 
     failures = name_failures(raw_headers(path.read_bytes())) + lister_failures(path)
+    failures += sdk_failures(work / f"{sdk_folder}.zip", sdk_folder)
     with zipfile.ZipFile(path, metadata_encoding="gbk") as archive:
         for info in archive.infolist():
             print(f"{info.file_size:>10}  {info.filename}")

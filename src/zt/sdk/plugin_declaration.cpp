@@ -67,4 +67,9 @@ Plugin& Plugin::OnNullableMessage(NullableMessageHandler handler) {
   return *this;
 }
 
+Plugin& Plugin::Announce(HostEntry entry, int32_t address) {
+  announced_.at(static_cast<std::size_t>(entry)) = address;
+  return *this;
+}
+
 }  // namespace zt

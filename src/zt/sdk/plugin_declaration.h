@@ -3,6 +3,8 @@
 // the record it stands for can be rendered anywhere (sdk/plugin_record.h).
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -32,6 +34,22 @@ struct NullableMessage {
   std::optional<std::string> text3;
   std::optional<std::string> body;
 };
+
+// The host's other entry points, each named by its key in the record. The
+// host contract names these keys but gives no argument list for them, so the
+// SDK has no handler for them and the workbench and the test kit cannot call
+// them: a plug-in whose author knows one announces a standard-call function
+// of its own under the key (Plugin::Announce), its words its author's to
+// get right.
+enum class HostEntry {
+  friendmsaddres,
+  groupmsaddres,
+  eventmsaddres,
+  ChannelFunc,
+  getticketaddres,
+  getvefcodeaddres
+};
+inline constexpr std::size_t kHostEntryCount = 6;
 
 class Plugin {
  public:
@@ -64,6 +82,9 @@ class Plugin {
   // The hook is one of these two: the later given replaces the other.
   Plugin& OnMessage(MessageHandler handler);
   Plugin& OnNullableMessage(NullableMessageHandler handler);
+  // A function of the plug-in's own in the record under `entry`'s key, its
+  // address as zt::EntryAddress(&Function) gives it (0 announces none).
+  Plugin& Announce(HostEntry entry, int32_t address);
 
   // A handler not given is empty.
   struct Handlers {
@@ -82,6 +103,8 @@ class Plugin {
   LiteralCharset Literals() const { return literals_; }
   const std::vector<PermissionRequest>& Requests() const { return requests_; }
   const Handlers& Entries() const { return handlers_; }
+  // The announced addresses, by HostEntry; 0 where none was announced.
+  const std::array<int32_t, kHostEntryCount>& Announced() const { return announced_; }
   // Whether the plug-in sees messages, by either kind of hook.
   bool HasHook() const { return handlers_.message || handlers_.nullableMessage; }
 
@@ -93,6 +116,7 @@ class Plugin {
   LiteralCharset literals_;
   std::vector<PermissionRequest> requests_;
   Handlers handlers_;
+  std::array<int32_t, kHostEntryCount> announced_{};
 };
 
 }  // namespace zt

@@ -1,5 +1,7 @@
 #include "zt/sdk/plugin_record.h"
 
+#include <iterator>
+
 #include "zt/contract/nearest_permission.h"
 #include "zt/contract/plugin_info_builder.h"
 
@@ -11,6 +13,13 @@ namespace {
 // host that refuses calls not asked for would drop them.
 constexpr Permission kReportsPermission = Permission::输出日志;
 constexpr char kReportsReason[] = "插件开发包用它把插件的错误报告写进框架日志";
+
+// The builder's setter of each HostEntry's key, in the enumeration's order.
+constexpr void (PluginInfoBuilder::*kAnnouncedKeys[])(int32_t) = {
+    &PluginInfoBuilder::Set_friendmsaddres,  &PluginInfoBuilder::Set_groupmsaddres,
+    &PluginInfoBuilder::Set_eventmsaddres,   &PluginInfoBuilder::Set_ChannelFunc,
+    &PluginInfoBuilder::Set_getticketaddres, &PluginInfoBuilder::Set_getvefcodeaddres};
+static_assert(std::size(kAnnouncedKeys) == kHostEntryCount);
 
 class Rendering {
  public:
@@ -123,6 +132,9 @@ PluginRecord RenderPluginRecord(const Plugin& plugin, const EntryAddresses& entr
   builder.Set_unitproaddres(entries.appUnload);
   builder.Set_setproaddres(plugin.Entries().settings ? entries.controlPanel : 0);
   builder.Set_PmDealFunc(plugin.HasHook() ? entries.onPluginMessage : 0);
+  for (std::size_t entry = 0; entry < kHostEntryCount; ++entry) {
+    (builder.*kAnnouncedKeys[entry])(plugin.Announced()[entry]);
+  }
   rendered.record = builder.Render();
   return rendered;
 }
