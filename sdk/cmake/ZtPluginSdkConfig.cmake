@@ -38,7 +38,8 @@ if(NOT TARGET zt::sdk)
       LINK_LIBRARIES "${${library}_LINKS}"
       INTERFACE_LINK_LIBRARIES "${${library}_INTERFACE_LINKS}"
       COMPILE_DEFINITIONS "${${library}_DEFINITIONS}"
-      CXX_STANDARD 17 CXX_STANDARD_REQUIRED ON CXX_EXTENSIONS OFF)
+      CXX_STANDARD 17 CXX_STANDARD_REQUIRED ON CXX_EXTENSIONS OFF
+      ZT_SDK_FROM_SOURCE TRUE)
     target_compile_features(${library} INTERFACE cxx_std_17)
     zt_plugin_literals(${library} ${literals_utf8} find_package)
     string(REGEX REPLACE "^zt_" "" name ${library})
