@@ -3,8 +3,10 @@
 # GCC runtime. Debian's clang finds MinGW-w64's C headers by itself, but
 # neither its C++ headers nor the folder of libstdc++ and libgcc, and the
 # static libstdc++ needs winpthreads, which clang's driver does not link: this
-# file supplies the three. The folder is Debian's (g++-mingw-w64-i686-posix);
-# ZT_MINGW_GCC_DIR names another.
+# file supplies the three. MinGW-w64's GCC keeps thread-local variables
+# emulated, libstdc++'s own among them (std::call_once's), so clang is told
+# to emulate them too, or such a call does not link. The folder is Debian's
+# (g++-mingw-w64-i686-posix); ZT_MINGW_GCC_DIR names another.
 #   cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=<sdk>/toolchains/i686-w64-mingw32-clang.cmake \
 #     -DCMAKE_PREFIX_PATH=<sdk>
 set(CMAKE_SYSTEM_NAME Windows)
@@ -25,8 +27,9 @@ if(NOT EXISTS ${ZT_MINGW_GCC_DIR}/include/c++)
     "for i686 with POSIX threads (Debian: g++-mingw-w64-i686-posix), or name its folder "
     "with -DZT_MINGW_GCC_DIR=")
 endif()
-set(CMAKE_CXX_FLAGS_INIT
-  "-isystem ${ZT_MINGW_GCC_DIR}/include/c++ -isystem ${ZT_MINGW_GCC_DIR}/include/c++/${triple}")
+set(CMAKE_CXX_FLAGS_INIT "-femulated-tls -isystem ${ZT_MINGW_GCC_DIR}/include/c++ \
+-isystem ${ZT_MINGW_GCC_DIR}/include/c++/${triple}")
+set(CMAKE_C_FLAGS_INIT "-femulated-tls")
 foreach(kind EXE SHARED MODULE)
   set(CMAKE_${kind}_LINKER_FLAGS_INIT "-fuse-ld=lld -L${ZT_MINGW_GCC_DIR} -lpthread")
 endforeach()
