@@ -16,8 +16,8 @@
 #include "local_host.h"
 #include "support/temp_directory.h"
 #include "zt/hostapi/local/voice_transcoding.h"
-#include "zt/services/handle.h"
 #include "zt/services/run_directory.h"
+#include "zt/services/scoped_win.h"
 #include "zt/testhost/plugin_library.h"
 
 namespace {

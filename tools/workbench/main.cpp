@@ -22,6 +22,7 @@
 #include "workbench/user_path.h"
 #include "workbench/workbench_guard.h"
 #include "zt/services/module_path.h"
+#include "zt/services/scoped_win.h"
 
 using namespace zt::hostcore;
 
@@ -75,10 +76,9 @@ void ShowUsage() {
 
 std::vector<std::string> Arguments() {
   int count = 0;
-  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  zt::LocalMemory<wchar_t*> wide(CommandLineToArgvW(GetCommandLineW(), &count));
   std::vector<std::string> args;
-  for (int i = 1; i < count; ++i) args.push_back(GbkFromWide(wide[i]));
-  LocalFree(wide);
+  for (int i = 1; i < count; ++i) args.push_back(GbkFromWide(wide.Get()[i]));
   return args;
 }
 
