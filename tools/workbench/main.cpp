@@ -21,6 +21,7 @@
 #include "workbench/stand_ins.h"
 #include "workbench/user_path.h"
 #include "workbench/workbench_guard.h"
+#include "zt/services/code_page.h"
 #include "zt/services/module_path.h"
 #include "zt/services/scoped_win.h"
 
@@ -78,7 +79,7 @@ std::vector<std::string> Arguments() {
   int count = 0;
   zt::LocalMemory<wchar_t*> wide(CommandLineToArgvW(GetCommandLineW(), &count));
   std::vector<std::string> args;
-  for (int i = 1; i < count; ++i) args.push_back(GbkFromWide(wide.Get()[i]));
+  for (int i = 1; i < count; ++i) args.push_back(zt::Narrow(wide.Get()[i]));
   return args;
 }
 

@@ -3,7 +3,8 @@
 #include <windows.h>
 
 #include "hostcore/gbk_codec.h"
-#include "workbench/console.h"
+#include "zt/services/code_page.h"
+#include "zt/services/gbk_utf8.h"
 #include "zt/services/scoped_win.h"
 
 namespace workbench {
@@ -11,7 +12,7 @@ namespace workbench {
 using namespace zt::hostcore;
 
 std::optional<std::string> ReadUtf8File(const std::string& gbkPath, bool& whole) {
-  zt::Handle file(CreateFileW(WideFromGbk(gbkPath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+  zt::Handle file(CreateFileW(zt::Widen(gbkPath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) return std::nullopt;
   std::string bytes;
@@ -23,7 +24,7 @@ std::optional<std::string> ReadUtf8File(const std::string& gbkPath, bool& whole)
   if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
   if (!bytes.empty() && bytes.back() == '\n') bytes.pop_back();
   if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
-  whole = GbkHoldsUtf8(bytes);
+  whole = zt::Gbk(bytes).has_value();
   return GbkFromUtf8Text(bytes);
 }
 
