@@ -21,9 +21,9 @@ Fn Typed(FARPROC address) {
 
 }  // namespace
 
-std::string ProgramDirectory() { return zt::ProgramDirectory() + "\\"; }
+std::string BesideProgram(const std::string& name) { return zt::ProgramDirectory() + "\\" + name; }
 
-std::string PluginPath() { return ProgramDirectory() + ZT_PLUGIN_NAME ".dll"; }
+std::string PluginPath() { return BesideProgram(ZT_PLUGIN_NAME ".dll"); }
 
 PluginLibrary::PluginLibrary(const std::string& path) : module_(LoadLibraryA(path.c_str())) {
   if (!module_.Valid()) loadError_ = GetLastError();

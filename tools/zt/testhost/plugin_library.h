@@ -23,8 +23,8 @@ struct Message {
 // The GBK name the host looks 初始化 up by.
 extern const char* const kInitializeExport;
 
-// Directory of the running program, with a trailing backslash.
-std::string ProgramDirectory();
+// The file `name` beside the running program (GBK path).
+std::string BesideProgram(const std::string& name);
 // This plug-in's DLL next to the running program (GBK path).
 std::string PluginPath();
 

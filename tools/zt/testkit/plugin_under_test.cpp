@@ -52,7 +52,7 @@ std::vector<zt::HostKind> Kinds(std::string_view list) {
 
 std::string InProgramDirectory(const std::string& dll) {
   const bool bare = dll.find(':') == std::string::npos && zt::text::FileName(dll) == dll;
-  return bare ? ProgramDirectory() + dll : dll;
+  return bare ? BesideProgram(dll) : dll;
 }
 
 // The kit's texts are GBK, as the host's; a terminal reads UTF-8.
