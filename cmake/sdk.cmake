@@ -120,8 +120,9 @@ install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh DESTINATION ${ZT_SDK_PACK
 
 # The test kit, installed as the component "testkit": the libraries given
 # (the kit, the test host it builds on, the operations' descriptions, the
-# exit watch's DLL) and the headers of the kit and of the test host. Called
-# where the kit is defined.
+# exit watch's DLL), the headers of the kit and of the test host, and the
+# owners of Windows resources the test host's library holds. Called where
+# the kit is defined.
 function(zt_sdk_install_testkit)
   foreach(library ${ARGN})
     zt_sdk_export(${library})
@@ -133,6 +134,7 @@ function(zt_sdk_install_testkit)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/tools/zt/testkit ${PROJECT_SOURCE_DIR}/tools/zt/testhost
     DESTINATION include/zt COMPONENT testkit FILES_MATCHING PATTERN "*.h")
   zt_sdk_install_headers(${ZT_GENERATED_DIR} testkit zt/hostapi/catalogue_entries.h)
+  zt_sdk_install_headers(${PROJECT_SOURCE_DIR}/src testkit zt/services/scoped_win.h)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/sdk-testkit.cmake)

@@ -10,9 +10,9 @@
 #include "tail/tail_form.h"
 #include "tail/tail_slots.h"
 #include "zt/services/files.h"
-#include "zt/services/handle.h"
 #include "zt/services/profile.h"
 #include "zt/services/profile_encoding.h"
+#include "zt/services/scoped_win.h"
 #include "zt/text/path_split.h"
 #include "zt/text/text.h"
 

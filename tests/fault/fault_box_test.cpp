@@ -27,7 +27,7 @@ struct Box {
 class FaultingHost {
  public:
   explicit FaultingHost(const std::string& mode) {
-    std::string command = "\"" + zt::testkit::ProgramDirectory() + "faulting_host.exe\" " + mode;
+    std::string command = "\"" + zt::testkit::BesideProgram("faulting_host.exe") + "\" " + mode;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     started_ = CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,

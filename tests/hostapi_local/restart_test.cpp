@@ -21,7 +21,7 @@ class RestartTest : public ::testing::Test {
   void SetUp() override {
     programDir_ = outer_.File("zt %OS% dir");
     ASSERT_TRUE(CreateDirectoryA(programDir_.c_str(), nullptr));
-    const std::string built = zt::testkit::ProgramDirectory() + kChild;
+    const std::string built = zt::testkit::BesideProgram(kChild);
     ASSERT_TRUE(CopyFileA(built.c_str(), Program().c_str(), FALSE));
     // "<outer>\zt %OS% dir\Restart.bat" unquoted names "<outer>\zt" first.
     ASSERT_TRUE(CopyFileA(built.c_str(), outer_.File("zt.exe").c_str(), FALSE));

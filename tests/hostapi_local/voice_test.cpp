@@ -16,8 +16,8 @@
 #include "local_host.h"
 #include "support/temp_directory.h"
 #include "zt/hostapi/local/voice_transcoding.h"
-#include "zt/services/handle.h"
 #include "zt/services/run_directory.h"
+#include "zt/services/scoped_win.h"
 #include "zt/testhost/plugin_library.h"
 
 namespace {
@@ -76,7 +76,7 @@ class VoiceTest : public ::testing::Test {
     for (const char* sub : {"\\main", "\\main\\corn", "\\main\\data", "\\in dir"}) {
       ASSERT_TRUE(CreateDirectoryA((R() + sub).c_str(), nullptr));
     }
-    const std::string tool = zt::testkit::ProgramDirectory() + "stand_in_tool.exe";
+    const std::string tool = zt::testkit::BesideProgram("stand_in_tool.exe");
     for (const char* name : kTools) {
       ASSERT_TRUE(CopyFileA(tool.c_str(), (Corn() + "\\" + name).c_str(), FALSE));
     }

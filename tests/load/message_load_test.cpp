@@ -13,12 +13,12 @@
 #include <thread>
 #include <vector>
 
-#include "enabled_plugin.h"
 #include "heap_usage.h"
+#include "plugin_under_load.h"
 
 namespace {
 
-using loadtest::EnabledPlugin;
+using loadtest::PluginUnderLoad;
 using loadtest::Result;
 
 constexpr long long kHeapSlack = 64 * 1024;
@@ -48,7 +48,7 @@ int TailIn(const Result& answer, const std::string& body) {
 // user typing in the settings window would.
 class TailChanger {
  public:
-  explicit TailChanger(const EnabledPlugin& p)
+  explicit TailChanger(const PluginUnderLoad& p)
       : thread_([this, &p] {
           for (std::size_t k = 1; !stop_; ++k) {
             p.StoreTail(kTails[k % kTails.size()].stored);
@@ -86,7 +86,7 @@ struct Tally {
 
 // Stores tail k and sends warm-up messages, so the plug-in has made the
 // allocations it keeps; then notes the heap to compare against afterwards.
-void WarmUp(const EnabledPlugin& p, std::size_t k, long long& heapBefore) {
+void WarmUp(const PluginUnderLoad& p, std::size_t k, long long& heapBefore) {
   p.StoreTail(kTails[k].stored);
   for (int i = 0; i < 1000; ++i) ASSERT_EQ(TailIn(p.Send("warm"), "warm"), static_cast<int>(k));
   heapBefore = static_cast<long long>(loadtest::BusyHeapBytes());
@@ -102,7 +102,7 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 
 TEST(MessageLoad, HundredThousandMessagesWhileTheTailChanges) {
   constexpr int kMessages = 100000;
-  EnabledPlugin p;
+  PluginUnderLoad p;
   long long heapBefore = 0;
   ASSERT_NO_FATAL_FAILURE(WarmUp(p, 0, heapBefore));
 
@@ -132,7 +132,7 @@ TEST(MessageLoad, HundredThousandMessagesWhileTheTailChanges) {
 // as the hook's contract asks: every answer belongs to its own message.
 TEST(MessageLoad, TwoHostThreadsHandingOverInTurnGetTheirOwnAnswers) {
   constexpr int kPerThread = 25000;
-  EnabledPlugin p;
+  PluginUnderLoad p;
   std::mutex handOver;
   TailChanger changer(p);
   auto sender = [&](const std::string& prefix, Tally& tally) {
@@ -176,7 +176,7 @@ bool AllHeapsValid() {
 // the hook serialises its calls.)
 TEST(MessageLoad, TwoHostThreadsCallingAtOnceLeaveThePlugInIntact) {
   constexpr int kPerThread = 25000;
-  EnabledPlugin p;
+  PluginUnderLoad p;
   long long heapBefore = 0;
   ASSERT_NO_FATAL_FAILURE(WarmUp(p, 1, heapBefore));
 

@@ -10,17 +10,17 @@
 #include <functional>
 #include <string>
 
-#include "enabled_plugin.h"
+#include "plugin_under_load.h"
 
 namespace {
 
-using loadtest::EnabledPlugin;
+using loadtest::PluginUnderLoad;
 using loadtest::Result;
 
 struct Fault {
   const char* what;
-  std::function<void(const EnabledPlugin&)> apply;
-  std::function<void(const EnabledPlugin&)> undo;
+  std::function<void(const PluginUnderLoad&)> apply;
+  std::function<void(const PluginUnderLoad&)> undo;
   bool tailStillRead;
 };
 
@@ -30,51 +30,51 @@ HANDLE lockedFile = INVALID_HANDLE_VALUE;
 const std::string kMovedAway = "-moved";
 
 const Fault kFaults[] = {
-    {"file deleted", [](const EnabledPlugin& p) { DeleteFileA(p.ProfilePath().c_str()); },
-     [](const EnabledPlugin& p) { p.StoreTail("尾"); }, false},
+    {"file deleted", [](const PluginUnderLoad& p) { DeleteFileA(p.ProfilePath().c_str()); },
+     [](const PluginUnderLoad& p) { p.StoreTail("尾"); }, false},
     {"file made read-only",
-     [](const EnabledPlugin& p) {
+     [](const PluginUnderLoad& p) {
        SetFileAttributesA(p.ProfilePath().c_str(), FILE_ATTRIBUTE_READONLY);
      },
-     [](const EnabledPlugin& p) {
+     [](const PluginUnderLoad& p) {
        SetFileAttributesA(p.ProfilePath().c_str(), FILE_ATTRIBUTE_NORMAL);
      },
      true},
     {"file replaced by a directory",
-     [](const EnabledPlugin& p) {
+     [](const PluginUnderLoad& p) {
        DeleteFileA(p.ProfilePath().c_str());
        CreateDirectoryA(p.ProfilePath().c_str(), nullptr);
      },
-     [](const EnabledPlugin& p) {
+     [](const PluginUnderLoad& p) {
        RemoveDirectoryA(p.ProfilePath().c_str());
        p.StoreTail("尾");
      },
      false},
-    {"file emptied", [](const EnabledPlugin& p) { zttest::PutFile(p.ProfilePath(), ""); },
-     [](const EnabledPlugin& p) { p.StoreTail("尾"); }, false},
+    {"file emptied", [](const PluginUnderLoad& p) { zttest::PutFile(p.ProfilePath(), ""); },
+     [](const PluginUnderLoad& p) { p.StoreTail("尾"); }, false},
     {"file locked by another handle",
-     [](const EnabledPlugin& p) {
+     [](const PluginUnderLoad& p) {
        lockedFile = CreateFileA(p.ProfilePath().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
        EXPECT_NE(lockedFile, INVALID_HANDLE_VALUE);
      },
-     [](const EnabledPlugin&) {
+     [](const PluginUnderLoad&) {
        CloseHandle(lockedFile);
        lockedFile = INVALID_HANDLE_VALUE;
      },
      false},
     {"data directory gone",
-     [](const EnabledPlugin& p) {
+     [](const PluginUnderLoad& p) {
        MoveFileA(p.DataDirectory().c_str(), (p.DataDirectory() + kMovedAway).c_str());
      },
-     [](const EnabledPlugin& p) {
+     [](const PluginUnderLoad& p) {
        MoveFileA((p.DataDirectory() + kMovedAway).c_str(), p.DataDirectory().c_str());
      },
      false},
 };
 
 TEST(ProfileFaults, BetweenTwoMessagesEachFaultGivesNoTailOrTheOldOneAndPassesWhenUndone) {
-  EnabledPlugin p;
+  PluginUnderLoad p;
   p.StoreTail("尾");
   ASSERT_EQ(p.Send("m"), Result("m\r\n尾"));
   for (const Fault& f : kFaults) {
@@ -90,7 +90,7 @@ TEST(ProfileFaults, BetweenTwoMessagesEachFaultGivesNoTailOrTheOldOneAndPassesWh
 // or half-released state from an earlier round would show in a later one.
 TEST(ProfileFaults, HundredsOfRoundsOfFaultsBetweenMessages) {
   constexpr int kRounds = 200;
-  EnabledPlugin p;
+  PluginUnderLoad p;
   p.StoreTail("尾");
   int wrong = 0;
   for (int round = 0; round < kRounds; ++round) {

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "enabled_plugin.h"
 #include "heap_usage.h"
+#include "plugin_under_load.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ std::string LargeTable(const std::string& realTable) {
 }
 
 TEST(RegistrationMemory, ThousandsOfRegistrationsLeaveTheHeapAsItWas) {
-  loadtest::EnabledPlugin p;
+  loadtest::PluginUnderLoad p;
   const std::string table = LargeTable(p.TableText());
   const std::string first = p.Plugin().Initialize(table.c_str(), "key-0");
   ASSERT_GT(first.size(), 19284u);

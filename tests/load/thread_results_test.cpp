@@ -10,12 +10,12 @@
 #include <thread>
 #include <vector>
 
-#include "enabled_plugin.h"
 #include "heap_usage.h"
+#include "plugin_under_load.h"
 
 namespace {
 
-using loadtest::EnabledPlugin;
+using loadtest::PluginUnderLoad;
 using loadtest::Result;
 
 constexpr long long kHeapSlack = 64 * 1024;
@@ -26,7 +26,7 @@ long long HeapBytes() { return static_cast<long long>(loadtest::BusyHeapBytes())
 // the answer's block is looked at too (see below).
 TEST(ThreadResults, TwoHostThreadsCopyingAtOnceGetOnlyTheirOwnBody) {
   constexpr int kPerThread = 20000;
-  EnabledPlugin p;
+  PluginUnderLoad p;
   p.StoreTail("尾");
   auto sender = [&](char letter, int& wrong, std::string& firstWrong) {
     const std::string body(300, letter);
@@ -51,7 +51,7 @@ TEST(ThreadResults, TwoHostThreadsCopyingAtOnceGetOnlyTheirOwnBody) {
 }
 
 TEST(ThreadResults, AnAnswerStaysValidWhileAnotherThreadCalls) {
-  EnabledPlugin p;
+  PluginUnderLoad p;
   p.StoreTail("尾");
   const std::string body(40, 'x');
   zt::testkit::Message m;
@@ -80,7 +80,7 @@ TEST(ThreadResults, AnAnswerStaysValidWhileAnotherThreadCalls) {
 // thread has ended: the record stays until that thread's next 初始化 or
 // unload, where the hook's answer goes with its thread.
 TEST(ThreadResults, TheRecordOutlivesTheThreadThatRegistered) {
-  EnabledPlugin p;
+  PluginUnderLoad p;
   const std::string table = p.TableText();
   const char* record = nullptr;
   // Released, its bytes would stay in place a while (see above): the heap
@@ -100,7 +100,7 @@ TEST(ThreadResults, TheRecordOutlivesTheThreadThatRegistered) {
 // A thread per message: each thread's answer goes when the thread ends.
 TEST(ThreadResults, AThreadPerMessageLeavesNothingBehind) {
   constexpr int kThreads = 2000;
-  EnabledPlugin p;
+  PluginUnderLoad p;
   p.StoreTail("尾");
   const std::string body(1000, 'b');
   auto oneMessage = [&] { EXPECT_EQ(p.Send(body.c_str()), Result(body + "\r\n尾")); };

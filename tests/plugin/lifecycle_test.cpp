@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "zt/services/module_path.h"
 #include "zt/testhost/plugin_library.h"
 
 namespace {
@@ -30,8 +31,7 @@ TEST(Lifecycle, LoadingSetsTheCurrentDirectoryToTheHostsDirectory) {
   ASSERT_TRUE(plugin.Loaded());
   char now[MAX_PATH] = {};
   GetCurrentDirectoryA(MAX_PATH, now);
-  std::string expected = zt::testkit::ProgramDirectory();
-  expected.pop_back();  // no trailing backslash
+  const std::string expected = zt::ProgramDirectory();
   EXPECT_STREQ(now, expected.c_str());
 }
 

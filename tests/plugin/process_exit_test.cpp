@@ -30,7 +30,7 @@ std::optional<Ended> RunExitHost(const std::string& mode) {
   HANDLE writeEnd = nullptr;
   if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return std::nullopt;
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  std::string command = "\"" + zt::testkit::ProgramDirectory() + "exit_host.exe\" " + mode;
+  std::string command = "\"" + zt::testkit::BesideProgram("exit_host.exe") + "\" " + mode;
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;

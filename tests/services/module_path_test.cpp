@@ -27,7 +27,7 @@ TEST(ModulePath, SplitsAGbkProgramPathCharacterWise) {
   const std::string folder = dir.File("淺");
   ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
   const std::string program = folder + "\\淺.exe";
-  ASSERT_TRUE(CopyFileA((zt::testkit::ProgramDirectory() + "program_path_probe.exe").c_str(),
+  ASSERT_TRUE(CopyFileA(zt::testkit::BesideProgram("program_path_probe.exe").c_str(),
                         program.c_str(), TRUE));
   const std::string report = dir.File("report.txt");
   ASSERT_TRUE(zt::RunProgram("\"" + program + "\" \"" + report + "\"", true));

@@ -13,7 +13,7 @@ namespace {
 
 std::string ProbeCommand(const std::string& report, const std::string& event = "") {
   std::string line =
-      "\"" + zt::testkit::ProgramDirectory() + "show_mode_probe.exe\" \"" + report + "\"";
+      "\"" + zt::testkit::BesideProgram("show_mode_probe.exe") + "\" \"" + report + "\"";
   if (!event.empty()) line += " " + event;
   return line;
 }
@@ -87,7 +87,7 @@ TEST(RunProgram, WithoutWaitReturnsWhileTheProgramStillRuns) {
 
 TEST(RunProgram, AMissingProgramFails) {
   EXPECT_FALSE(
-      zt::RunProgram("\"" + zt::testkit::ProgramDirectory() + "no_such_program.exe\"", true));
+      zt::RunProgram("\"" + zt::testkit::BesideProgram("no_such_program.exe") + "\"", true));
   EXPECT_FALSE(zt::RunProgram("", false));
 }
 

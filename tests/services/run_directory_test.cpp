@@ -4,8 +4,8 @@
 #include <string>
 
 #include "support/temp_directory.h"
+#include "zt/services/module_path.h"
 #include "zt/services/run_directory.h"
-#include "zt/testhost/plugin_library.h"
 
 namespace {
 
@@ -13,8 +13,7 @@ TEST(RunDirectory, IsTheProgramsDirectoryAndBecomesTheCurrentOne) {
   zttest::TempDirectory elsewhere;
   ASSERT_TRUE(SetCurrentDirectoryA(elsewhere.Path().c_str()));
   zt::FixRunDirectory();
-  std::string expected = zt::testkit::ProgramDirectory();
-  expected.pop_back();  // no trailing backslash
+  const std::string expected = zt::ProgramDirectory();
   EXPECT_EQ(zt::RunDirectory(), expected);
   EXPECT_EQ(zt::ExecutableName(), "services_tests.exe");
   char now[MAX_PATH] = {};

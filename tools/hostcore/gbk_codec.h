@@ -1,5 +1,6 @@
-// GBK (code page 936) to UTF-8 and back, for the JSON library, which reads
-// UTF-8. Platform-free interface; the platform's own tables do the work.
+// UTF-8 to GBK (code page 936) without failing, for the texts the JSON
+// library gives back (the strict ways both ways are zt::Gbk and zt::Utf8).
+// Platform-free interface; the platform's own tables do the work.
 #pragma once
 
 #include <optional>
@@ -8,9 +9,6 @@
 
 namespace zt::hostcore {
 
-// nullopt when `gbk` holds a byte sequence that is no character of the code
-// page.
-std::optional<std::string> Utf8FromGbkStrictly(std::string_view gbk);
 // A character the code page lacks becomes '?'.
 std::string GbkFromUtf8Text(std::string_view utf8);
 

@@ -7,6 +7,7 @@
 
 #include "hostcore/decimal.h"
 #include "hostcore/gbk_codec.h"
+#include "zt/services/gbk_utf8.h"
 #include "zt/text/text.h"
 
 namespace zt::hostcore {
@@ -245,7 +246,7 @@ JsonParse ParseJson(std::string_view gbk) {
     return result;
   }
   result.rawControls = prepared.rawControls;
-  std::optional<std::string> utf8 = Utf8FromGbkStrictly(prepared.gbk);
+  std::optional<std::string> utf8 = zt::Utf8(prepared.gbk);
   if (!utf8) {
     result.error = {0, "not GBK text"};
     return result;

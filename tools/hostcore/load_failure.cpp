@@ -9,6 +9,7 @@
 
 #include "zt/services/code_page.h"
 #include "zt/services/module_path.h"
+#include "zt/services/scoped_win.h"
 #include "zt/text/path_split.h"
 #include "zt/text/text.h"
 
@@ -19,13 +20,13 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // The system's words, without the trailing dot and line break.
 std::string SystemMessage(DWORD error) {
-  wchar_t* buffer = nullptr;
+  wchar_t* allocated = nullptr;
   DWORD n = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, error, MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT),
-      reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring message(buffer ? buffer : L"", n);
-  LocalFree(buffer);
+      reinterpret_cast<wchar_t*>(&allocated), 0, nullptr);
+  const zt::LocalMemory<wchar_t> buffer(allocated);
+  std::wstring message(buffer.Valid() ? buffer.Get() : L"", n);
   while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
                               message.back() == L' ' || message.back() == L'.')) {
     message.pop_back();
@@ -39,11 +40,11 @@ std::string SystemMessage(DWORD error) {
 // program, in the system's folders, the current one or on PATH). `file` is
 // a path or a library's bare name.
 std::optional<std::vector<std::string>> Imports(const std::wstring& file) {
-  HMODULE mapped = LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-  if (!mapped) return std::nullopt;
+  const zt::Library mapped(LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+  if (!mapped.Valid()) return std::nullopt;
   std::vector<std::string> names;
   // The handle of a module mapped so carries flags in its low bits.
-  auto base = reinterpret_cast<const unsigned char*>(reinterpret_cast<uintptr_t>(mapped) &
+  auto base = reinterpret_cast<const unsigned char*>(reinterpret_cast<uintptr_t>(mapped.Get()) &
                                                      ~static_cast<uintptr_t>(3));
   auto dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
   auto nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
@@ -55,7 +56,6 @@ std::optional<std::vector<std::string>> Imports(const std::wstring& file) {
       names.emplace_back(reinterpret_cast<const char*>(base + d->Name));
     }
   }
-  FreeLibrary(mapped);
   return names;
 }
 

@@ -21,7 +21,7 @@ std::vector<ServedApi> Build() {
 
 }  // namespace
 
-int Words(ArgKind kind) { return zt::WordsOf(kind); }
+int Words(HostKind kind) { return zt::WordsOf(kind); }
 
 const std::vector<ServedApi>& ServedApis() {
   static const std::vector<ServedApi> apis = Build();
@@ -60,7 +60,7 @@ std::string NearestServedApi(std::string_view name) {
 
 int WordCount(const ServedApi& api) {
   int words = 1;
-  for (ArgKind kind : api.args) words += Words(kind);
+  for (HostKind kind : api.args) words += Words(kind);
   return words;
 }
 
@@ -71,15 +71,15 @@ std::optional<std::string> HostWordsRefused(std::optional<long long> words,
          " words, not " + given;
 }
 
-const char* KindName(ArgKind kind) { return zt::Describe(kind).name; }
+const char* KindName(HostKind kind) { return zt::Describe(kind).name; }
 
-const char* KindName(ResultKind kind) { return zt::Describe(kind).name; }
+const char* KindName(HostResult kind) { return zt::Describe(kind).name; }
 
-bool NumberFits(ResultKind kind, long long value) {
+bool NumberFits(HostResult kind, long long value) {
   const zt::HostResultDescription& d = zt::Describe(kind);
   return d.number && value >= d.low && value <= d.high;
 }
 
-std::string AcceptedValues(ResultKind kind) { return zt::Describe(kind).accepts; }
+std::string AcceptedValues(HostResult kind) { return zt::Describe(kind).accepts; }
 
 }  // namespace zt::hostcore

@@ -11,14 +11,10 @@
 
 namespace zt::hostcore {
 
-// The kinds as the registry gives them to every host of ours.
-using ArgKind = zt::HostKind;
-using ResultKind = zt::HostResult;
-
 struct ServedApi {
   std::string name;  // GBK, as the API table spells it
-  std::vector<ArgKind> args;
-  ResultKind result;
+  std::vector<HostKind> args;
+  HostResult result;
 };
 
 const std::vector<ServedApi>& ServedApis();
@@ -38,7 +34,7 @@ bool NeedsPermission(std::string_view name);
 bool ListInferred(std::string_view name);
 
 // Stack words an argument of this kind takes.
-int Words(ArgKind kind);
+int Words(HostKind kind);
 // Argument words the host function takes off the stack, the key included.
 int WordCount(const ServedApi& api);
 // The most words a host function of ours may be made to take, to play a
@@ -50,12 +46,12 @@ inline constexpr int kMostHostWords = 64;
 std::optional<std::string> HostWordsRefused(std::optional<long long> words,
                                             const std::string& given);
 
-const char* KindName(ArgKind kind);
-const char* KindName(ResultKind kind);
+const char* KindName(HostKind kind);
+const char* KindName(HostResult kind);
 
 // Whether a number is an answer of a result kind (never of text or none).
-bool NumberFits(ResultKind kind, long long value);
+bool NumberFits(HostResult kind, long long value);
 // What an answer of a result kind may be, for the message that refuses one.
-std::string AcceptedValues(ResultKind kind);
+std::string AcceptedValues(HostResult kind);
 
 }  // namespace zt::hostcore

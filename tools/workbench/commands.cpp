@@ -102,7 +102,8 @@ bool Apis(Context& c, const std::string& filter) {
   for (const ServedApi& api : ServedApis()) {
     if (!filter.empty() && zt::text::Find(api.name, filter) < 0) continue;
     std::string kinds;
-    for (ArgKind kind : api.args) kinds += std::string(kinds.empty() ? "" : ", ") + KindName(kind);
+    for (zt::HostKind kind : api.args)
+      kinds += std::string(kinds.empty() ? "" : ", ") + KindName(kind);
     const int played = c.host.HostWords(api);
     Say(api.name + "(" + kinds + ") -> " + KindName(api.result) +
         (ListInferred(api.name) ? " [inferred]" : " [fixed]") + ", " +

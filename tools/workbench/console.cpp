@@ -8,15 +8,12 @@
 #include "hostcore/gbk_codec.h"
 #include "hostcore/shown_text.h"
 #include "zt/services/code_page.h"
+#include "zt/services/gbk_utf8.h"
 
 namespace workbench {
 
 using namespace zt::hostcore;
 namespace {
-
-std::string Utf8FromGbk(std::string_view gbk) {
-  return zt::Narrow(zt::Widen(gbk), zt::kUtf8CodePage);
-}
 
 bool IsConsole(HANDLE handle) {
   DWORD mode = 0;
@@ -75,7 +72,7 @@ void Write(DWORD which, std::string_view unmasked) {
     DWORD written = 0;
     WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
   } else {
-    std::string utf8 = Utf8FromGbk(gbk);
+    std::string utf8 = zt::Narrow(zt::Widen(gbk), zt::kUtf8CodePage);
     DWORD written = 0;
     WriteFile(handle, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
   }
@@ -86,17 +83,6 @@ std::string OwnLine(std::string_view text) {
 }
 
 }  // namespace
-
-std::string GbkFromWide(std::wstring_view wide) { return zt::Narrow(wide); }
-std::wstring WideFromGbk(std::string_view gbk) { return zt::Widen(gbk); }
-bool GbkHolds(std::wstring_view wide) { return zt::NarrowStrictly(wide).has_value(); }
-
-bool GbkHoldsUtf8(std::string_view utf8) {
-  std::optional<std::wstring> wide = zt::WidenStrictly(utf8, zt::kUtf8CodePage);
-  return wide && GbkHolds(*wide);
-}
-
-std::string GbkFromAnsi(std::string_view ansi) { return zt::Narrow(zt::Widen(ansi, CP_ACP)); }
 
 void KeepStandardHandles() { OwnHandle(STD_OUTPUT_HANDLE); }
 
@@ -125,8 +111,8 @@ bool LineReader::Next(std::string& gbk) {
     if (line.empty() || line[0] == L'\x1A') return false;
     while (!line.empty() && (line.back() == L'\n' || line.back() == L'\r')) line.pop_back();
     lastLineBytes_ = zt::Narrow(line, zt::kUtf8CodePage).size();
-    lastLineWhole_ = GbkHolds(line);
-    gbk = GbkFromWide(line);
+    lastLineWhole_ = zt::NarrowStrictly(line).has_value();
+    gbk = zt::Narrow(line);
     return true;
   }
   for (;;) {
@@ -136,7 +122,7 @@ bool LineReader::Next(std::string& gbk) {
       pending_.erase(0, end + 1);
       if (!line.empty() && line.back() == '\r') line.pop_back();
       lastLineBytes_ = line.size();
-      lastLineWhole_ = GbkHoldsUtf8(line);
+      lastLineWhole_ = zt::Gbk(line).has_value();
       gbk = GbkFromUtf8Text(line);
       return true;
     }
@@ -145,7 +131,7 @@ bool LineReader::Next(std::string& gbk) {
     if (!ReadFile(input, buffer, sizeof buffer, &got, nullptr) || got == 0) {
       if (pending_.empty()) return false;
       lastLineBytes_ = pending_.size();
-      lastLineWhole_ = GbkHoldsUtf8(pending_);
+      lastLineWhole_ = zt::Gbk(pending_).has_value();
       gbk = GbkFromUtf8Text(pending_);
       pending_.clear();
       return true;

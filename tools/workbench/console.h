@@ -11,14 +11,6 @@
 
 namespace workbench {
 
-std::string GbkFromWide(std::wstring_view wide);
-std::wstring WideFromGbk(std::string_view gbk);
-// Whether `wide` has a GBK form, and `utf8` is UTF-8 with one: what is not
-// becomes "?" in GbkFromWide and GbkFromUtf8Text.
-bool GbkHolds(std::wstring_view wide);
-bool GbkHoldsUtf8(std::string_view utf8);
-std::string GbkFromAnsi(std::string_view ansi);
-
 // The handles the workbench writes its lines to, fixed now, before
 // standard output and error may be redirected.
 void KeepStandardHandles();
@@ -46,7 +38,8 @@ class LineReader {
   bool Next(std::string& gbk);
   // Bytes of the last line as it came in (UTF-8), without the line break.
   std::size_t LastLineBytes() const { return lastLineBytes_; }
-  // Whether the last line came through to GBK whole (GbkHolds).
+  // Whether the last line came through to GBK whole, without a "?" for a
+  // character GBK lacks.
   bool LastLineWhole() const { return lastLineWhole_; }
 
  private:

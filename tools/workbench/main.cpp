@@ -21,7 +21,9 @@
 #include "workbench/stand_ins.h"
 #include "workbench/user_path.h"
 #include "workbench/workbench_guard.h"
-#include "zt/services/module_path.h"
+#include "zt/services/code_page.h"
+#include "zt/services/scoped_win.h"
+#include "zt/testhost/plugin_library.h"
 
 using namespace zt::hostcore;
 
@@ -75,14 +77,11 @@ void ShowUsage() {
 
 std::vector<std::string> Arguments() {
   int count = 0;
-  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  zt::LocalMemory<wchar_t*> wide(CommandLineToArgvW(GetCommandLineW(), &count));
   std::vector<std::string> args;
-  for (int i = 1; i < count; ++i) args.push_back(GbkFromWide(wide[i]));
-  LocalFree(wide);
+  for (int i = 1; i < count; ++i) args.push_back(zt::Narrow(wide.Get()[i]));
   return args;
 }
-
-std::string DefaultPluginPath() { return zt::ProgramDirectory() + "\\" ZT_PLUGIN_NAME ".dll"; }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& options) {
   std::string command;
@@ -150,8 +149,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options) {
     command = arg;
   }
   if (!command.empty()) options.lines.push_back(command);
-  options.pluginPath =
-      options.pluginPath.empty() ? DefaultPluginPath() : FromStartDirectory(options.pluginPath);
+  options.pluginPath = options.pluginPath.empty() ? zt::testkit::PluginPath()
+                                                  : FromStartDirectory(options.pluginPath);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "hostcore/crash_guard.h"
 #include "hostcore/shown_text.h"
 #include "workbench/console.h"
+#include "zt/services/code_page.h"
 
 namespace workbench {
 
@@ -41,7 +42,7 @@ Capture& TheCapture() {
 void ShowLine(std::string line) {
   line.erase(std::remove(line.begin(), line.end(), '\0'), line.end());
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  Say(kPrefix + Shown(GbkFromAnsi(line), OutputMask()));
+  Say(kPrefix + Shown(zt::Narrow(zt::Widen(line, CP_ACP)), OutputMask()));
 }
 
 // Whole lines of `pending` are shown; with `all`, the rest too.

@@ -6,6 +6,7 @@
 #include "hostcore/shown_text.h"
 #include "workbench/console.h"
 #include "zt/contract/nearest_permission.h"
+#include "zt/services/code_page.h"
 #include "zt/services/module_path.h"
 #include "zt/testhost/export_table.h"
 #include "zt/testhost/plugin_library.h"
@@ -35,7 +36,7 @@ std::string InQuotes(const std::string& path) { return "\"" + path + "\""; }
 // Each level in turn; a level that cannot be made (a drive, a share, one
 // that exists) is no failure as long as the whole path ends up a directory.
 bool CreateDirectories(const std::string& gbk) {
-  std::wstring path = WideFromGbk(gbk);
+  std::wstring path = zt::Widen(gbk);
   for (std::size_t at = path.find_first_of(L"\\/", 1); at != std::wstring::npos;
        at = path.find_first_of(L"\\/", at + 1)) {
     CreateDirectoryW(path.substr(0, at).c_str(), nullptr);

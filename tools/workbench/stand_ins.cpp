@@ -38,33 +38,33 @@ std::string TextShown(uint32_t address) {
 }
 
 // What a cell or variable the host may write into holds right now.
-std::string AddressShown(ArgKind kind, uint32_t address) {
+std::string AddressShown(zt::HostKind kind, uint32_t address) {
   if (address == 0) return "null";
   std::string shown = "&" + Hex(address);
   uint32_t word = 0;
   int64_t wide = 0;
   switch (kind) {
-    case ArgKind::Int32Address:
+    case zt::HostKind::Int32Address:
       if (SafeRead(address, &word, 4))
         shown += " (" + std::to_string(static_cast<int32_t>(word)) + ")";
       break;
-    case ArgKind::Int64Address:
+    case zt::HostKind::Int64Address:
       if (SafeRead(address, &wide, 8)) shown += " (" + std::to_string(wide) + ")";
       break;
-    case ArgKind::TextCell:
+    case zt::HostKind::TextCell:
       if (SafeRead(address, &word, 4)) {
         shown += word ? " (-> " + TextShown(word) + ")" : " (empty cell)";
       }
       break;
-    case ArgKind::BytesCell:
-    case ArgKind::ArrayCell: {
+    case zt::HostKind::BytesCell:
+    case zt::HostKind::ArrayCell: {
       uint32_t block[2] = {};
       if (SafeRead(address, &word, 4)) {
         if (!word) {
           shown += " (empty cell)";
         } else if (SafeRead(word, block, sizeof block)) {
           shown += " (-> " + std::to_string(block[1]) +
-                   (kind == ArgKind::BytesCell ? " bytes)" : " elements)");
+                   (kind == zt::HostKind::BytesCell ? " bytes)" : " elements)");
         }
       }
       break;
@@ -117,7 +117,7 @@ std::string ArgumentsShown(const ServedApi& api, const std::vector<uint32_t>& wo
   std::string shown;
   std::size_t at = 1;
   for (std::size_t i = 0; i < api.args.size(); ++i) {
-    const ArgKind kind = api.args[i];
+    const zt::HostKind kind = api.args[i];
     if (at + Words(kind) > words.size()) {
       shown += std::string(at > 1 ? ", " : "") + "not taken:";
       for (; i < api.args.size(); ++i) shown += std::string(" ") + KindName(api.args[i]);
@@ -126,19 +126,19 @@ std::string ArgumentsShown(const ServedApi& api, const std::vector<uint32_t>& wo
     if (at > 1) shown += ", ";
     uint32_t word = words[at];
     switch (kind) {
-      case ArgKind::Text:
+      case zt::HostKind::Text:
         shown += TextShown(word);
         break;
-      case ArgKind::Int32:
+      case zt::HostKind::Int32:
         shown += std::to_string(static_cast<int32_t>(word));
         break;
-      case ArgKind::Flag:
+      case zt::HostKind::Flag:
         shown += FlagShown(word);
         break;
-      case ArgKind::Int64:
+      case zt::HostKind::Int64:
         shown += std::to_string(zt::testkit::Int64At(words, at));
         break;
-      case ArgKind::Real: {
+      case zt::HostKind::Real: {
         double value;
         std::memcpy(&value, &words[at], sizeof value);
         char b[32];
@@ -146,10 +146,10 @@ std::string ArgumentsShown(const ServedApi& api, const std::vector<uint32_t>& wo
         shown += b;
         break;
       }
-      case ArgKind::Bytes:
+      case zt::HostKind::Bytes:
         shown += BytesShown(word, words[at + 1]);
         break;
-      case ArgKind::Routine:
+      case zt::HostKind::Routine:
         shown += "routine " + Hex(word);
         break;
       default:
@@ -179,7 +179,7 @@ std::string WordsPlayed(const ServedApi& api, const zt::testkit::Call& call) {
 }
 
 // A whole number the result kind holds.
-bool ParseNumber(const std::string& value, ResultKind kind, long long& out) {
+bool ParseNumber(const std::string& value, zt::HostResult kind, long long& out) {
   std::optional<long long> n = ParseDecimal(value);
   if (!n || !NumberFits(kind, *n)) return false;
   out = *n;
@@ -217,16 +217,16 @@ StandIns::StandIns(std::string key, std::string dataDirectory)
 
 StandIns::Answer StandIns::DefaultAnswer(const ServedApi& api) {
   switch (api.result) {
-    case ResultKind::Text: {
+    case zt::HostResult::Text: {
       std::string value = api.name == kDataDirectoryApi ? dataDirectory_ : "";
       for (const TextDefault& d : kTextDefaults) {
         if (api.name == d.api) value = d.text;
       }
       return {value, Quoted(value), host_.KeepText(value)};
     }
-    case ResultKind::Flag:
+    case zt::HostResult::Flag:
       return {"false", "false", 0};
-    case ResultKind::None:
+    case zt::HostResult::None:
       return {"", "nothing", 0};
     default:
       return {"0", "0", 0};
@@ -237,18 +237,18 @@ bool StandIns::MakeAnswer(const ServedApi& api, const std::string& value, Answer
                           std::string& why) {
   long long n = 0;
   switch (api.result) {
-    case ResultKind::Text:
+    case zt::HostResult::Text:
       out = {value, Quoted(value), host_.KeepText(value)};
       return true;
-    case ResultKind::Int32:
+    case zt::HostResult::Int32:
       if (!ParseNumber(value, api.result, n)) break;
       out = {value, value, static_cast<uint32_t>(static_cast<int32_t>(n))};
       return true;
-    case ResultKind::Int64:
+    case zt::HostResult::Int64:
       if (!ParseNumber(value, api.result, n)) break;
       out = {value, value, static_cast<uint64_t>(n)};
       return true;
-    case ResultKind::Flag:
+    case zt::HostResult::Flag:
       if (value == "true" || value == "1")
         out = {"true", "true", 1};
       else if (value == "false" || value == "0")
@@ -256,7 +256,7 @@ bool StandIns::MakeAnswer(const ServedApi& api, const std::string& value, Answer
       else
         break;
       return true;
-    case ResultKind::None:
+    case zt::HostResult::None:
       break;
   }
   why = api.name + " returns " + KindName(api.result) + "; " + Quoted(value) +
@@ -410,7 +410,7 @@ bool StandIns::Enabled(const ServedApi& api, const zt::testkit::Call& call) {
 void StandIns::CheckTexts(const ServedApi& api, const zt::testkit::Call& call) {
   std::size_t at = 1;
   for (std::size_t i = 0; i < api.args.size() && at < call.words.size(); ++i) {
-    if (api.args[i] == ArgKind::Text) {
+    if (api.args[i] == zt::HostKind::Text) {
       const std::string text = SafeText(call.words[at], kTextLimit).value_or("");
       std::optional<HandlerException> thrown =
           i == 0 ? HandlerExceptionIn(api.name, text) : std::nullopt;
@@ -436,7 +436,7 @@ uint64_t StandIns::Serve(const ServedApi& api, const zt::testkit::Call& call) {
     Say("[host] refused " + api.name + ": the call does not carry this run's plug-in key");
     return 0;
   }
-  const uint64_t empty = api.result == ResultKind::Text ? emptyText_ : 0;
+  const uint64_t empty = api.result == zt::HostResult::Text ? emptyText_ : 0;
   if (!Permitted(api, call) || !Enabled(api, call)) return empty;
   Answer answer;
   {

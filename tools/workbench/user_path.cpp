@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "workbench/console.h"
+#include "zt/services/code_page.h"
 
 namespace workbench {
 namespace {
@@ -40,9 +40,9 @@ void NoteStartDirectory() {
 }
 
 std::string FromStartDirectory(const std::string& gbkPath) {
-  std::wstring path = WideFromGbk(gbkPath);
+  std::wstring path = zt::Widen(gbkPath);
   if (!IsRelative(path) || StartDirectory().empty()) return gbkPath;
-  return GbkFromWide(FullPath(StartDirectory() + L"\\" + path));
+  return zt::Narrow(FullPath(StartDirectory() + L"\\" + path));
 }
 
 }  // namespace workbench

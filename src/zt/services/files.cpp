@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "zt/services/handle.h"
+#include "zt/services/scoped_win.h"
 #include "zt/text/text.h"
 
 namespace zt {

@@ -1,7 +1,8 @@
 // Texts between UTF-8 and GBK, the host's code page, through the system's
-// conversion of code page 936. Both are strict: a text that is not well
-// formed in its encoding, or holds a character the other one lacks, gives
-// nullopt rather than a '?' the host would show.
+// conversion of code page 936 (in a native build, iconv's CP936). Both are
+// strict: a text that is not well formed in its encoding, or holds a
+// character the other one lacks, gives nullopt rather than a '?' the host
+// would show.
 #pragma once
 
 #include <optional>

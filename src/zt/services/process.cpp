@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "zt/services/handle.h"
+#include "zt/services/scoped_win.h"
 
 namespace zt {
 namespace {
@@ -22,7 +22,7 @@ WORD ShowCommand(std::optional<int> mode) {
 }
 
 // The process handle of the started program, or an invalid one; its thread
-// handle is not needed.
+// handle is not needed, so it is closed at once.
 Handle StartProcess(const std::string& commandLine, WORD showCommand,
                     const std::optional<std::string>& directory = std::nullopt) {
   // CreateProcessA may write into the command line, so it gets a copy.
@@ -37,7 +37,7 @@ Handle StartProcess(const std::string& commandLine, WORD showCommand,
                       directory ? directory->c_str() : nullptr, &startup, &started)) {
     return Handle();
   }
-  CloseHandle(started.hThread);
+  Handle thread(started.hThread);
   return Handle(started.hProcess);
 }
 

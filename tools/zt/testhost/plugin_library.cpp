@@ -21,24 +21,18 @@ Fn Typed(FARPROC address) {
 
 }  // namespace
 
-std::string ProgramDirectory() { return zt::ProgramDirectory() + "\\"; }
+std::string BesideProgram(const std::string& name) { return zt::ProgramDirectory() + "\\" + name; }
 
-std::string PluginPath() { return ProgramDirectory() + ZT_PLUGIN_NAME ".dll"; }
+std::string PluginPath() { return BesideProgram(ZT_PLUGIN_NAME ".dll"); }
 
-PluginLibrary::PluginLibrary(const std::string& path) {
-  module_ = LoadLibraryA(path.c_str());
-  if (!module_) loadError_ = GetLastError();
+PluginLibrary::PluginLibrary(const std::string& path) : module_(LoadLibraryA(path.c_str())) {
+  if (!module_.Valid()) loadError_ = GetLastError();
 }
 
-PluginLibrary::~PluginLibrary() { Unload(); }
-
-void PluginLibrary::Unload() {
-  if (module_) FreeLibrary(module_);
-  module_ = nullptr;
-}
+void PluginLibrary::Unload() { module_.Reset(); }
 
 FARPROC PluginLibrary::Export(const char* name) const {
-  return module_ ? GetProcAddress(module_, name) : nullptr;
+  return module_.Valid() ? GetProcAddress(module_.Get(), name) : nullptr;
 }
 
 bool PluginLibrary::HasAllExports() const {

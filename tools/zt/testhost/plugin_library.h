@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "zt/services/scoped_win.h"
+
 namespace zt::testkit {
 
 // The host's record for one outgoing message: four text pointers, the
@@ -21,20 +23,17 @@ struct Message {
 // The GBK name the host looks 初始化 up by.
 extern const char* const kInitializeExport;
 
-// Directory of the running program, with a trailing backslash.
-std::string ProgramDirectory();
+// The file `name` beside the running program (GBK path).
+std::string BesideProgram(const std::string& name);
 // This plug-in's DLL next to the running program (GBK path).
 std::string PluginPath();
 
 class PluginLibrary {
  public:
   explicit PluginLibrary(const std::string& path = PluginPath());
-  ~PluginLibrary();
-  PluginLibrary(const PluginLibrary&) = delete;
-  PluginLibrary& operator=(const PluginLibrary&) = delete;
 
-  bool Loaded() const { return module_ != nullptr; }
-  HMODULE Module() const { return module_; }
+  bool Loaded() const { return module_.Valid(); }
+  HMODULE Module() const { return module_.Get(); }
   DWORD LoadError() const { return loadError_; }
   // An export by name, or null.
   FARPROC Export(const char* name) const;
@@ -54,7 +53,7 @@ class PluginLibrary {
  private:
   int32_t CallNoArgs(const char* name) const;
 
-  HMODULE module_ = nullptr;
+  zt::Library module_;
   DWORD loadError_ = 0;
 };
 

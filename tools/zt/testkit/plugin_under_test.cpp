@@ -10,7 +10,6 @@
 
 #include "hostcore/call_origin.h"
 #include "hostcore/crash_guard.h"
-#include "hostcore/gbk_codec.h"
 #include "hostcore/handler_exception.h"
 #include "hostcore/plugin_driver.h"
 #include "hostcore/process_end.h"
@@ -19,6 +18,7 @@
 #include "hostcore/served_apis.h"
 #include "hostcore/utf8_suspect.h"
 #include "zt/hostapi/catalogue_entries.h"
+#include "zt/services/gbk_utf8.h"
 #include "zt/text/nearest_name.h"
 #include "zt/text/path_split.h"
 
@@ -52,13 +52,11 @@ std::vector<zt::HostKind> Kinds(std::string_view list) {
 
 std::string InProgramDirectory(const std::string& dll) {
   const bool bare = dll.find(':') == std::string::npos && zt::text::FileName(dll) == dll;
-  return bare ? ProgramDirectory() + dll : dll;
+  return bare ? BesideProgram(dll) : dll;
 }
 
 // The kit's texts are GBK, as the host's; a terminal reads UTF-8.
-std::string Readable(const std::string& gbk) {
-  return zt::hostcore::Utf8FromGbkStrictly(gbk).value_or(gbk);
-}
+std::string Readable(const std::string& gbk) { return zt::Utf8(gbk).value_or(gbk); }
 
 // A crash, an abort or a hang ends the test's process: what GoogleTest
 // would print for a failure, then the end.

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "hostcore/gbk_codec.h"
 #include "hostcore/utf8_suspect.h"
+#include "zt/services/gbk_utf8.h"
 
 namespace zt::testkit {
 
@@ -14,7 +14,7 @@ std::string ReadableFailure(const std::string& message) {
     if (end == std::string::npos) end = message.size();
     const std::string line = message.substr(at, end - at);
     std::optional<std::string> converted;
-    if (!zt::hostcore::WellFormedUtf8(line)) converted = zt::hostcore::Utf8FromGbkStrictly(line);
+    if (!zt::hostcore::WellFormedUtf8(line)) converted = zt::Utf8(line);
     out += converted.value_or(line);
     if (end < message.size()) out += '\n';
     at = end + 1;

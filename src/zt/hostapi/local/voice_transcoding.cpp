@@ -6,10 +6,10 @@
 
 #include "zt/hostapi/host_api_client.h"
 #include "zt/services/files.h"
-#include "zt/services/handle.h"
 #include "zt/services/process.h"
 #include "zt/services/random.h"
 #include "zt/services/run_directory.h"
+#include "zt/services/scoped_win.h"
 
 namespace zt {
 namespace {

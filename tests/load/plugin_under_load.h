@@ -15,9 +15,9 @@ namespace loadtest {
 
 using Result = std::optional<std::string>;  // nullopt: the hook returned null
 
-class EnabledPlugin {
+class PluginUnderLoad {
  public:
-  EnabledPlugin();  // gtest assertions report a failed load or registration
+  PluginUnderLoad();  // gtest assertions report a failed load or registration
 
   const zt::testkit::PluginLibrary& Plugin() const { return plugin_.Plugin(); }
   std::string TableText() const { return plugin_.TableText(); }
