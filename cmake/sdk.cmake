@@ -81,6 +81,10 @@ set(ZT_SDK_HEADERS
   zt/contract/nearest_permission.h
   zt/sdk/plugin.h
   zt/sdk/plugin_declaration.h)
+# The headers of the tree that the kit's installed headers include beyond the
+# SDK's: the kit's install and the SDK archive take them from here.
+set(ZT_SDK_KIT_HEADERS zt/services/scoped_win.h)
+set(ZT_SDK_KIT_GENERATED_HEADERS zt/hostapi/catalogue_entries.h)
 set(ZT_SDK_GENERATED_HEADERS zt/hostapi/catalogue.h zt/hostapi/host_api_client.h
   zt/hostapi/records.h
   zt/contract/permission.h)
@@ -133,8 +137,8 @@ function(zt_sdk_install_testkit)
     COMPONENT testkit)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/tools/zt/testkit ${PROJECT_SOURCE_DIR}/tools/zt/testhost
     DESTINATION include/zt COMPONENT testkit FILES_MATCHING PATTERN "*.h")
-  zt_sdk_install_headers(${ZT_GENERATED_DIR} testkit zt/hostapi/catalogue_entries.h)
-  zt_sdk_install_headers(${PROJECT_SOURCE_DIR}/src testkit zt/services/scoped_win.h)
+  zt_sdk_install_headers(${ZT_GENERATED_DIR} testkit ${ZT_SDK_KIT_GENERATED_HEADERS})
+  zt_sdk_install_headers(${PROJECT_SOURCE_DIR}/src testkit ${ZT_SDK_KIT_HEADERS})
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/sdk-testkit.cmake)

@@ -97,10 +97,10 @@ endforeach()
 # The headers: what the installed SDK and kit hold goes to include/, the
 # libraries' own headers to source/ with their literals as GBK escapes.
 set(public_headers "")
-foreach(header ${ZT_SDK_HEADERS})
+foreach(header ${ZT_SDK_HEADERS} ${ZT_SDK_KIT_HEADERS})
   list(APPEND public_headers ${PROJECT_SOURCE_DIR}/src/${header})
 endforeach()
-foreach(header ${ZT_SDK_GENERATED_HEADERS} zt/hostapi/catalogue_entries.h)
+foreach(header ${ZT_SDK_GENERATED_HEADERS} ${ZT_SDK_KIT_GENERATED_HEADERS})
   list(APPEND public_headers ${ZT_GENERATED_DIR}/${header})
 endforeach()
 file(GLOB kit_headers ${PROJECT_SOURCE_DIR}/tools/zt/testkit/*.h
