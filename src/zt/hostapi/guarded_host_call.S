@@ -94,6 +94,24 @@
         add ecx, DWORD PTR _ZtGuardSlotOffset
 .endm
 
+// After the callee returned: esp back to F (if it removed what it got) and
+// ecx = the slot cell; on to \mismatch unless the head is F and the
+// registers the callee must keep are as F holds them.
+.macro FRAME_INTACT mismatch
+        SLOT_CELL
+        add esp, MARGIN
+        cmp esp, DWORD PTR [ecx]
+        jne \mismatch
+        cmp edi, DWORD PTR [esp + F_EDI]
+        jne \mismatch
+        cmp esi, DWORD PTR [esp + F_ESI]
+        jne \mismatch
+        cmp ebx, DWORD PTR [esp + F_EBX]
+        jne \mismatch
+        cmp ebp, DWORD PTR [esp + F_EBP]
+        jne \mismatch
+.endm
+
 // \reg = this thread's record; to \none when it has none.
 .macro THREAD_CHAIN reg, none
         mov \reg, DWORD PTR _ZtGuardChainBase
@@ -150,18 +168,7 @@
         ARGUMENTS \count
         call ecx                        // the return point of depth 1
 
-        SLOT_CELL
-        add esp, MARGIN                 // F, if the callee removed what it got
-        cmp esp, DWORD PTR [ecx]
-        jne .Louter_check\@
-        cmp edi, DWORD PTR [esp + F_EDI]
-        jne .Louter_check\@
-        cmp esi, DWORD PTR [esp + F_ESI]
-        jne .Louter_check\@
-        cmp ebx, DWORD PTR [esp + F_EBX]
-        jne .Louter_check\@
-        cmp ebp, DWORD PTR [esp + F_EBP]
-        jne .Louter_check\@
+        FRAME_INTACT .Louter_check\@
         pop DWORD PTR [ecx]
         add esp, F_RETURN - F_EDI
         ret 4 + 4 * \count
@@ -205,18 +212,7 @@
 
 .Linner_returned\@:
         movd xmm1, ecx
-        SLOT_CELL
-        add esp, MARGIN
-        cmp esp, DWORD PTR [ecx]
-        jne .Linner_check\@
-        cmp edi, DWORD PTR [esp + F_EDI]
-        jne .Linner_check\@
-        cmp esi, DWORD PTR [esp + F_ESI]
-        jne .Linner_check\@
-        cmp ebx, DWORD PTR [esp + F_EBX]
-        jne .Linner_check\@
-        cmp ebp, DWORD PTR [esp + F_EBP]
-        jne .Linner_check\@
+        FRAME_INTACT .Linner_check\@
         movd ecx, xmm1
         push esp
         call .Lleave
