@@ -15,27 +15,30 @@
 # The export table names the library by its file name, as the linker was
 # given it; GBK_NAME gives that name's GBK bytes in hexadecimal (the name of
 # Z_落款助手 is 5A5FC2E4BFEED6FACAD6) to record it so on any build machine.
-# CMake writes no GBK of its own, so the module definition is written byte
-# by byte here and the build needs no tool beyond the compiler.
+# The module definition comes from the entry points' table,
+# zt/contract/entry_points.h; CMake writes no GBK of its own, so it is
+# written byte by byte here and the build needs no tool beyond the compiler.
 function(zt_add_plugin target)
   cmake_parse_arguments(ARG "UTF8_LITERALS" "NAME;GBK_NAME" "SOURCES" ${ARGN})
   if(NOT ARG_NAME)
     set(ARG_NAME ${target})
   endif()
-  # Next to this file in the SDK, in the source tree under res/.
-  set(template ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/exports.def.in)
-  if(NOT EXISTS ${template})
-    set(template ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../res/exports.def.in)
-  endif()
-  # 初始化 in GBK.
-  zt_plugin_bytes(ZT_INITIALIZE_NAME B3F5CABCBBAF)
-  set(ZT_LIBRARY_LINE "")
+  zt_entry_points_header(header)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
+  zt_plugin_module_definition(definition ${header})
   if(ARG_GBK_NAME)
     zt_plugin_bytes(library ${ARG_GBK_NAME})
-    set(ZT_LIBRARY_LINE "LIBRARY \"${library}.dll\"")
+    string(PREPEND definition "LIBRARY \"${library}.dll\"\n")
   endif()
   set(def ${CMAKE_CURRENT_BINARY_DIR}/${target}.def)
-  configure_file(${template} ${def} @ONLY)
+  # Rewritten only when it changes, so a new configure relinks nothing.
+  set(written "")
+  if(EXISTS ${def})
+    file(READ ${def} written)
+  endif()
+  if(NOT written STREQUAL definition)
+    file(WRITE ${def} "${definition}")
+  endif()
 
   add_library(${target} SHARED ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES
@@ -45,6 +48,53 @@ function(zt_add_plugin target)
   zt_plugin_literals(${target} "${ARG_UTF8_LITERALS}" zt_add_plugin)
   target_link_options(${target} PRIVATE ${def})
   zt_static_runtime(${target})
+endfunction()
+
+# `out` set to the entry points' table: in the SDK beside this file's
+# folder, in the installed SDK three folders up, in the source tree under
+# src/. Found from the function's own file, since a project may include the
+# tree as a subdirectory and call zt_add_plugin from outside its scope.
+function(zt_entry_points_header out)
+  foreach(include ../include ../../../include ../src)
+    set(candidate ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${include}/zt/contract/entry_points.h)
+    if(EXISTS ${candidate})
+      get_filename_component(header ${candidate} REALPATH)
+      set(${out} ${header} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "zt/contract/entry_points.h is missing beside "
+    "${CMAKE_CURRENT_FUNCTION_LIST_DIR}: the SDK's include/ folder must stay where the SDK put it")
+endfunction()
+
+# `out` set to the module definition's EXPORTS section, a line for each row
+# of the entry points' table in `header`: the host's name (quoted when given as escaped
+# bytes) = the function, decorated with its arguments' bytes when it has
+# any, and the ordinal.
+function(zt_plugin_module_definition out header)
+  set(row_lead "^ *{EntryPoint::k")
+  file(STRINGS ${header} rows REGEX "${row_lead}")
+  set(definition "EXPORTS\n")
+  foreach(row ${rows})
+    if(NOT row MATCHES "${row_lead}[A-Za-z]+, \"([^\"]+)\", ([0-9]+), \"([A-Za-z]+)\", ([0-9]+), ")
+      message(FATAL_ERROR "${header}: a row of kEntryPoints is not in the form "
+        "{EntryPoint::kName, \"export\", ordinal, \"Function\", words, field}: ${row}")
+    endif()
+    set(name "${CMAKE_MATCH_1}")
+    set(ordinal ${CMAKE_MATCH_2})
+    set(function ${CMAKE_MATCH_3})
+    math(EXPR bytes "4 * ${CMAKE_MATCH_4}")
+    if(name MATCHES "^(\\\\x[0-9A-Fa-f][0-9A-Fa-f])+$")
+      string(REPLACE "\\x" "" hex "${name}")
+      zt_plugin_bytes(name ${hex})
+      set(name "\"${name}\"")
+    endif()
+    if(bytes GREATER 0)
+      string(APPEND function "@${bytes}")
+    endif()
+    string(APPEND definition "  ${name} = ${function} @${ordinal}\n")
+  endforeach()
+  set(${out} "${definition}" PARENT_SCOPE)
 endfunction()
 
 # `out` set to the bytes written as hexadecimal pairs in `hex`.

@@ -74,6 +74,7 @@ set(ZT_SDK_HEADERS
   zt/hostapi/result_kinds.h
   zt/hostapi/text_arg.h
   zt/hostapi/text_code_parser.h
+  zt/contract/entry_points.h
   zt/contract/exports.h
   zt/contract/plugin_message.h
   zt/contract/permission_table.h
@@ -117,7 +118,6 @@ install(FILES
     ${CMAKE_CURRENT_LIST_DIR}/sdk-plugin.cmake
     ${CMAKE_CURRENT_LIST_DIR}/mingw-i686.cmake
     ${CMAKE_CURRENT_LIST_DIR}/sdk-testkit.cmake
-    ${PROJECT_SOURCE_DIR}/res/exports.def.in
   DESTINATION ${ZT_SDK_PACKAGE_DIR} COMPONENT sdk)
 install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh DESTINATION ${ZT_SDK_PACKAGE_DIR}
   COMPONENT sdk)

@@ -146,7 +146,6 @@ set(sdk_dir ${PROJECT_SOURCE_DIR}/sdk)
 foreach(file sdk-plugin.cmake sdk-testkit.cmake)
   string(APPEND manifest "copy|${PROJECT_SOURCE_DIR}/cmake/${file}|cmake/${file}\n")
 endforeach()
-string(APPEND manifest "copy|${PROJECT_SOURCE_DIR}/res/exports.def.in|cmake/exports.def.in\n")
 file(GLOB_RECURSE sdk_files CONFIGURE_DEPENDS RELATIVE ${sdk_dir} ${sdk_dir}/*)
 list(REMOVE_ITEM sdk_files cmake/ZtPluginSdkConfigVersion.cmake.in)
 set(sdk_paths "")
@@ -179,7 +178,7 @@ add_custom_command(OUTPUT ${work}/staged.stamp
     ${PROJECT_SOURCE_DIR}/cmake/gbk_literals.py ${staged_sources} ${public_headers}
     ${internal_headers} ${sdk_paths} ${sdk_dir}/cmake/ZtPluginSdkConfigVersion.cmake.in
     ${PROJECT_SOURCE_DIR}/cmake/sdk-plugin.cmake ${PROJECT_SOURCE_DIR}/cmake/sdk-testkit.cmake
-    ${PROJECT_SOURCE_DIR}/res/exports.def.in ${PROJECT_SOURCE_DIR}/docs/host-api.md
+    ${PROJECT_SOURCE_DIR}/docs/host-api.md
     workbench zt_exit_watch zt_hostapi_generated zt_contract_generated
   COMMENT "Staging the SDK archive")
 add_custom_target(zt_sdk_archive ALL DEPENDS ${work}/staged.stamp)

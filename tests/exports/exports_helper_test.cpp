@@ -101,13 +101,13 @@ TEST(DeclaredPluginResults, AHookAnswerStaysUntilTheSameThreadCallsAgain) {
   PluginUnderTest plugin{kDeclared};
   plugin.Register();
   const zt::testkit::PluginLibrary& library = plugin.Library();
-  zt::testkit::Message first;
+  zt::PluginMessage first;
   first.body = "一";
   const char* answer = library.OnPluginMessage(&first);
   // Another thread's calls, also a thread that ends, leave it alone.
   for (int i = 0; i < 2; ++i) {
     std::thread([&] {
-      zt::testkit::Message other;
+      zt::PluginMessage other;
       other.body = "二";
       EXPECT_STREQ(library.OnPluginMessage(&other), "|二（已读）");
     }).join();
@@ -115,7 +115,7 @@ TEST(DeclaredPluginResults, AHookAnswerStaysUntilTheSameThreadCallsAgain) {
   EXPECT_STREQ(answer, "|一（已读）");
   const std::string registration = library.Initialize("", "");
   EXPECT_STREQ(answer, "|一（已读）");
-  zt::testkit::Message next;
+  zt::PluginMessage next;
   next.body = "三";
   EXPECT_STREQ(library.OnPluginMessage(&next), "|三（已读）");
   EXPECT_EQ(registration, plugin.Register());
@@ -134,7 +134,7 @@ TEST(DeclaredPluginResults, AThreadsAnswerGoesWhenTheThreadEnds) {
   plugin.Register();
   const std::string body(kLargeBody, 'x');
   auto sendOnce = [&] {
-    zt::testkit::Message message;
+    zt::PluginMessage message;
     message.body = body.c_str();
     ASSERT_NE(plugin.Library().OnPluginMessage(&message), nullptr);
   };
@@ -148,7 +148,7 @@ TEST(DeclaredPluginResults, EveryAnswerGoesAtUnload) {
   auto plugin = std::make_unique<PluginUnderTest>(kDeclared);
   plugin->Register();
   const std::string body(kLargeBody, 'x');
-  zt::testkit::Message message;
+  zt::PluginMessage message;
   message.body = body.c_str();
   const long long before = HeapBytes();
   ASSERT_NE(plugin->Library().OnPluginMessage(&message), nullptr);
@@ -208,7 +208,7 @@ TEST(NullableHook, TellsANullTextFromAnEmptyOneAndMayAnswerNull) {
       {"一", "体", "体|有"},
   };
   for (const auto& c : cases) {
-    zt::testkit::Message message;
+    zt::PluginMessage message;
     message.text1 = c.text1;
     message.body = c.body;
     EXPECT_STREQ(library.OnPluginMessage(&message), c.answer);  // null only for null

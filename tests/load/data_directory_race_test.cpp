@@ -43,7 +43,7 @@ TEST(DataDirectoryRace, EveryMessageDuringAppStartCarriesTheTail) {
     }
   });
   int withoutTail = 0;
-  zt::testkit::Message m;
+  zt::PluginMessage m;
   m.body = "m";
   for (int i = 0; i < kMessages; ++i) {
     const char* r = plugin.OnPluginMessage(&m);

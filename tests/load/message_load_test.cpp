@@ -182,7 +182,7 @@ TEST(MessageLoad, TwoHostThreadsCallingAtOnceLeaveThePlugInIntact) {
 
   std::atomic<int> nulls{0};
   auto sender = [&](const std::string& body) {
-    zt::testkit::Message m;
+    zt::PluginMessage m;
     m.body = body.c_str();
     for (int i = 0; i < kPerThread; ++i) {
       if (!p.Plugin().OnPluginMessage(&m)) ++nulls;

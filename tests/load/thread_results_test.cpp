@@ -31,7 +31,7 @@ TEST(ThreadResults, TwoHostThreadsCopyingAtOnceGetOnlyTheirOwnBody) {
   auto sender = [&](char letter, int& wrong, std::string& firstWrong) {
     const std::string body(300, letter);
     const std::string expected = body + "\r\n尾";
-    zt::testkit::Message m;
+    zt::PluginMessage m;
     m.body = body.c_str();
     for (int i = 0; i < kPerThread; ++i) {
       const char* r = p.Plugin().OnPluginMessage(&m);
@@ -54,7 +54,7 @@ TEST(ThreadResults, AnAnswerStaysValidWhileAnotherThreadCalls) {
   PluginUnderLoad p;
   p.StoreTail("尾");
   const std::string body(40, 'x');
-  zt::testkit::Message m;
+  zt::PluginMessage m;
   m.body = body.c_str();
   std::atomic<const char*> mine{nullptr};
   std::atomic<bool> otherDone{false};
@@ -119,7 +119,7 @@ TEST(ThreadResults, UnloadReleasesTheAnswersOfThreadsStillRunning) {
   auto cycle = [&] {
     zt::testkit::PluginLibrary plugin;
     ASSERT_TRUE(plugin.Loaded());
-    zt::testkit::Message m;
+    zt::PluginMessage m;
     m.body = body.c_str();
     std::atomic<int> answered{0};
     std::atomic<bool> unloaded{false};

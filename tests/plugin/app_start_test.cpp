@@ -62,7 +62,7 @@ TEST(AppStart, ThroughThePluginTheTailComesFromTheDirectoryTheHostGives) {
     ASSERT_TRUE(plugin.Loaded());
     plugin.Initialize(host.ApiTable().c_str(), "插件密钥");
     plugin.AppStart();
-    zt::testkit::Message message;
+    zt::PluginMessage message;
     message.body = "正文";
     const char* sent = plugin.OnPluginMessage(&message);
     EXPECT_STREQ(sent, served ? "正文\r\n落款" : "正文");

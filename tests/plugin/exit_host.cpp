@@ -26,7 +26,7 @@ using exithost::kTableBytes;
 bool FillSlots(const zt::testkit::PluginLibrary& plugin, const std::string& table) {
   if (!plugin.Initialize(table.c_str(), "插件密钥")) return false;
   plugin.AppStart();
-  zt::testkit::Message message;
+  zt::PluginMessage message;
   message.body = "正文";
   return plugin.OnPluginMessage(&message) != nullptr;
 }

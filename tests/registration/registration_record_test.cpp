@@ -30,12 +30,14 @@ std::string ExpectedRecord(const zt::EntryAddresses& e) {
                   "\",\"author\":\"岚舟\",\"appv\":\"1.0\","
                   "\"describe\":\"官方群123456789\",\"getticketaddres\":0,\"getvefcodeaddres\":0,"
                   "\"useproaddres\":" +
-                  std::to_string(e.appStart) + ",\"banproaddres\":" + std::to_string(e.appEnd) +
-                  ",\"unitproaddres\":" + std::to_string(e.appUnload) +
-                  ",\"setproaddres\":" + std::to_string(e.controlPanel) +
+                  std::to_string(e[zt::EntryPoint::kAppStart]) +
+                  ",\"banproaddres\":" + std::to_string(e[zt::EntryPoint::kAppEnd]) +
+                  ",\"unitproaddres\":" + std::to_string(e[zt::EntryPoint::kAppUnload]) +
+                  ",\"setproaddres\":" + std::to_string(e[zt::EntryPoint::kControlPanel]) +
                   ",\"friendmsaddres\":0,\"groupmsaddres\":0,\"ChannelFunc\":0,\"eventmsaddres\":0,"
                   "\"PmDealFunc\":" +
-                  std::to_string(e.onPluginMessage) + ",\"data\":{\"needapilist\":{";
+                  std::to_string(e[zt::EntryPoint::kOnPluginMessage]) +
+                  ",\"data\":{\"needapilist\":{";
   for (std::size_t i = 0; i < zt::kPermissionNames.size(); ++i) {
     if (i) r += ",";
     r += "\"" + std::string(zt::kPermissionNames[i]) + "\":{\"desc\":\"这是申请所有权限的例子\"}";
@@ -47,11 +49,11 @@ TEST(RegistrationRecord, MatchesTheAssembledTextByteForByte) {
   zt::PluginName.reset();
   zt::InstallFaultHandler(nullptr);
   zt::EntryAddresses e;
-  e.appStart = 1879052304;
-  e.appEnd = 1879052368;
-  e.appUnload = static_cast<int32_t>(0x80001000u);
-  e.controlPanel = -1;
-  e.onPluginMessage = 4096;
+  e[zt::EntryPoint::kAppStart] = 1879052304;
+  e[zt::EntryPoint::kAppEnd] = 1879052368;
+  e[zt::EntryPoint::kAppUnload] = static_cast<int32_t>(0x80001000u);
+  e[zt::EntryPoint::kControlPanel] = -1;
+  e[zt::EntryPoint::kOnPluginMessage] = 4096;
   const std::string record = Rendered(e);
   EXPECT_EQ(record, ExpectedRecord(e));
 

@@ -29,7 +29,7 @@ UTF8_FLAG = 0x800
 UNICODE_PATH_FIELD = 0x7075
 # What the SDK archive holds at least, below its folder.
 SDK_FILES = {"cmake/ZtPluginSdkConfig.cmake", "cmake/ZtPluginSdkConfigVersion.cmake",
-             "cmake/sdk-plugin.cmake", "cmake/sdk-testkit.cmake", "cmake/exports.def.in",
+             "cmake/sdk-plugin.cmake", "cmake/sdk-testkit.cmake", "include/zt/contract/entry_points.h",
              "cmake/sdk-libraries.cmake", "bin/workbench.exe", "bin/zt_exit_watch.dll",
              "toolchains/i686-w64-mingw32-gcc.cmake", "toolchains/i686-w64-mingw32-clang.cmake",
              "docs/host-api.md", "GUIDE.md", "template/CMakeLists.txt", "template/my_plugin.cpp",

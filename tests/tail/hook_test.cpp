@@ -176,7 +176,7 @@ TEST_F(Hook, TwoThreadsAtOnceGetValidAnswersAndNothingBreaks) {
   unsigned started = 0;
   auto sender = [&](const std::string& body, int& checked, int& wrong) {
     const std::string expected = body + "\r\n尾";
-    zt::testkit::Message m;
+    zt::PluginMessage m;
     m.body = body.c_str();
     for (int i = 0; i < 1500; ++i) {
       bool alone;

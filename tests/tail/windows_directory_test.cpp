@@ -31,7 +31,7 @@ TEST_F(WindowsDirectoryTail, TheHookReadsItBeforeAppStart) {
   ASSERT_TRUE(zttest::PutFile(file_, "[配置]\r\n内容=窗口\\n目录\r\n"));
   zt::testkit::PluginLibrary plugin;
   ASSERT_TRUE(plugin.Loaded());
-  zt::testkit::Message m;
+  zt::PluginMessage m;
   m.body = "你好";
   const char* r = plugin.OnPluginMessage(&m);
   ASSERT_NE(r, nullptr);

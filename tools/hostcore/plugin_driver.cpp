@@ -21,14 +21,12 @@
 namespace zt::hostcore {
 namespace {
 
-constexpr const char* kHook = "_OnPluginMessage";
-constexpr std::string_view kStart = "_AppStart";
-constexpr std::string_view kEnd = "_AppEnd";
+constexpr const char* kHook = ExportName(EntryPoint::kOnPluginMessage);
 
-ReturnedText Read(const char* entry, uint32_t returned, const char* what) {
+ReturnedText Read(EntryPoint entry, uint32_t returned, const char* what) {
   if (!returned) return {};
   TextRead read = ReadText(returned, kReturnedTextLimit);
-  if (!read.text) return {std::nullopt, UnreadableText(entry, returned, read, what)};
+  if (!read.text) return {std::nullopt, UnreadableText(ExportName(entry), returned, read, what)};
   return {std::move(read.text), ""};
 }
 
@@ -46,8 +44,9 @@ std::string PluginDriver::Load(const std::string& path) {
   }
   if (!library_->Loaded()) return LoadFailure(path, library_->LoadError());
   NoteCode(path);
-  if (!library_->Export(zt::testkit::kInitializeExport)) {
-    return "\"" + path + "\" is not a plug-in: it has no export " + zt::testkit::kInitializeExport;
+  if (!library_->Export(EntryPoint::kInitialize)) {
+    return "\"" + path + "\" is not a plug-in: it has no export " +
+           ExportName(EntryPoint::kInitialize);
   }
   return "";
 }
@@ -58,22 +57,24 @@ void PluginDriver::Unload() {
   library_.reset();
 }
 
-EntryResult PluginDriver::Call(const char* entry, uint32_t address,
-                               const std::vector<uint32_t>& args, bool limited) {
+EntryResult PluginDriver::Call(EntryPoint entry, uint32_t address,
+                               const std::vector<uint32_t>& args) {
   zt::testkit::MeasuredCall call;
   {
-    PluginStep step(std::string("running ") + entry, limited);
+    // The settings are open until a person closes them: no time limit.
+    PluginStep step(std::string("running ") + ExportName(entry),
+                    entry != EntryPoint::kControlPanel);
     call = zt::testkit::CallMeasured(address, args);
   }
   // A standard-call entry point takes a word of stack per argument.
-  return {call.value, CallFault(entry, call, static_cast<int32_t>(4 * args.size()))};
+  return {call.value, CallFault(ExportName(entry), call, 4 * Row(entry).argumentWords)};
 }
 
-EntryResult PluginDriver::Run(const char* entry, uint32_t address, bool limited) {
-  EntryResult result = Call(entry, address, {}, limited);
+EntryResult PluginDriver::Run(EntryPoint entry, uint32_t address) {
+  EntryResult result = Call(entry, address, {});
   // While _AppEnd runs, the plug-in's threads may still finish their calls.
-  if (entry == kEnd) disabled_ = true;
-  if (entry == kStart && result.fault.empty()) disabled_ = false;
+  if (entry == EntryPoint::kAppEnd) disabled_ = true;
+  if (entry == EntryPoint::kAppStart && result.fault.empty()) disabled_ = false;
   return result;
 }
 
@@ -86,11 +87,12 @@ std::string PluginDriver::DisabledCall(const std::string& api) const {
 
 Registration PluginDriver::Register(const std::string& table, const std::string& key,
                                     const ApiKnown& isKnownApi) {
-  const char* name = zt::testkit::kInitializeExport;
+  constexpr EntryPoint kRegister = EntryPoint::kInitialize;
   Registration out;
-  out.call = Call(name, zt::testkit::WordOf(reinterpret_cast<const void*>(library_->Export(name))),
-                  {zt::testkit::WordOf(table.c_str()), zt::testkit::WordOf(key.c_str())}, true);
-  out.record = Read(name, out.call.value, "a registration record");
+  out.call = Call(kRegister,
+                  zt::testkit::WordOf(reinterpret_cast<const void*>(library_->Export(kRegister))),
+                  {zt::testkit::WordOf(table.c_str()), zt::testkit::WordOf(key.c_str())});
+  out.record = Read(kRegister, out.call.value, "a registration record");
   // A plug-in on the SDK returns an empty record when a permission name was
   // refused: nothing registers, and there is nothing to check.
   if (out.record.text && !out.record.text->empty()) {
@@ -108,12 +110,12 @@ Registration PluginDriver::Register(const std::string& table, const std::string&
 }
 
 HookResult PluginDriver::Send(uint32_t address, const std::string& body) {
-  zt::testkit::Message message{"", "", "", body.c_str()};
+  PluginMessage message{"", "", "", body.c_str()};
   HookResult out;
-  out.call = Call(kHook, address, {zt::testkit::WordOf(&message)}, true);
+  out.call = Call(EntryPoint::kOnPluginMessage, address, {zt::testkit::WordOf(&message)});
   // Before the copy, which may take the freed block again.
   Dangling dangling = out.call.value ? WhereDangling(out.call.value, &message) : Dangling::kNo;
-  out.answer = Read(kHook, out.call.value, "a message");
+  out.answer = Read(EntryPoint::kOnPluginMessage, out.call.value, "a message");
   if (out.answer.text && dangling != Dangling::kNo) {
     out.dangling = std::string(kHook) + " returned a dangling text at " + Hex(out.call.value) +
                    ", " + DanglingWhy(dangling) + "; a host would send whatever lies there now";

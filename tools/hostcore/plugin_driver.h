@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "hostcore/registration_check.h"
+#include "zt/contract/entry_points.h"
 #include "zt/testhost/plugin_library.h"
 
 namespace zt::hostcore {
@@ -71,9 +72,8 @@ class PluginDriver {
   // permissions it requests.
   Registration Register(const std::string& table, const std::string& key,
                         const ApiKnown& isKnownApi);
-  // An entry point without arguments at `address`; `limited` false for
-  // one that waits for a person.
-  EntryResult Run(const char* entry, uint32_t address, bool limited = true);
+  // An entry point without arguments at `address`.
+  EntryResult Run(EntryPoint entry, uint32_t address);
   // One outgoing message through the hook at `address`.
   HookResult Send(uint32_t address, const std::string& body);
 
@@ -86,8 +86,7 @@ class PluginDriver {
   std::string DisabledCall(const std::string& api) const;
 
  private:
-  EntryResult Call(const char* entry, uint32_t address, const std::vector<uint32_t>& args,
-                   bool limited);
+  EntryResult Call(EntryPoint entry, uint32_t address, const std::vector<uint32_t>& args);
   std::vector<ExportInfo> Exports() const;
   // Tells the crash guard where the plug-in's code lies.
   void NoteCode(const std::string& path) const;

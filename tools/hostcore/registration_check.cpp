@@ -7,6 +7,7 @@
 
 #include "hostcore/json.h"
 #include "hostcore/shown_text.h"
+#include "zt/contract/entry_points.h"
 #include "zt/contract/plugin_info_builder.h"
 #include "zt/text/text.h"
 
@@ -105,10 +106,8 @@ class Checker {
   }
 
   static const char* ExpectedExport(std::string_view key) {
-    for (const auto& entry : kDrivenEntries) {
-      if (key == entry.key) return entry.exportName;
-    }
-    return nullptr;
+    const EntryPointRow* entry = AnnouncedBy(key);
+    return entry ? entry->exportName : nullptr;
   }
 
   void EntryKey(const JsonValue& root, const std::string& key) {

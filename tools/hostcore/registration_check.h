@@ -15,17 +15,6 @@
 
 namespace zt::hostcore {
 
-// The entry points the host drives, by the record key that announces them.
-struct DrivenEntry {
-  const char* key;
-  const char* exportName;
-};
-inline constexpr DrivenEntry kDrivenEntries[] = {
-    {"useproaddres", "_AppStart"},      {"banproaddres", "_AppEnd"},
-    {"unitproaddres", "_AppUnload"},    {"setproaddres", "_ControlPanel"},
-    {"PmDealFunc", "_OnPluginMessage"},
-};
-
 struct ExportInfo {
   std::string name;  // raw bytes of the exported name
   uint32_t address;

@@ -18,18 +18,8 @@ namespace workbench {
 using namespace zt::hostcore;
 namespace {
 
-// An entry point of kDrivenEntries by its record key; evaluated while
-// compiling, so a key the table lacks does not build.
-constexpr const DrivenEntry& Driven(std::string_view key) {
-  std::size_t i = 0;
-  while (key != kDrivenEntries[i].key) ++i;
-  return kDrivenEntries[i];
-}
-constexpr const DrivenEntry& kAppStart = Driven("useproaddres");
-constexpr const DrivenEntry& kAppEnd = Driven("banproaddres");
-constexpr const DrivenEntry& kAppUnload = Driven("unitproaddres");
-constexpr const DrivenEntry& kControlPanel = Driven("setproaddres");
-constexpr const DrivenEntry& kOnPluginMessage = Driven("PmDealFunc");
+using zt::EntryPoint;
+using zt::ExportName;
 
 std::string InQuotes(const std::string& path) { return "\"" + path + "\""; }
 
@@ -100,15 +90,15 @@ bool Session::CheckCall(const EntryResult& call) {
   return false;
 }
 
-bool Session::DriveForNumber(const char* exportName, uint32_t address, bool limited) {
-  EntryResult result = driver_.Run(exportName, address, limited);
-  Say(std::string(exportName) + " -> " + std::to_string(static_cast<int32_t>(result.value)));
+bool Session::DriveForNumber(EntryPoint entry, uint32_t address) {
+  EntryResult result = driver_.Run(entry, address);
+  Say(std::string(ExportName(entry)) + " -> " + std::to_string(static_cast<int32_t>(result.value)));
   return CheckCall(result);
 }
 
 bool Session::Register() {
   if (!Reach(Stage::Loaded)) return false;
-  const char* name = zt::testkit::kInitializeExport;
+  const char* name = ExportName(EntryPoint::kInitialize);
   Registration registration = driver_.Register(
       apiTable_, host_.Key(), [](std::string_view api) { return IsKnownApi(api); });
   if (!CheckCall(registration.call)) return false;
@@ -158,7 +148,7 @@ void Session::SuggestPermissions() const {
 }
 
 void Session::ShowReport() const {
-  Say(std::string(zt::testkit::kInitializeExport) + " -> registration record of " +
+  Say(std::string(ExportName(EntryPoint::kInitialize)) + " -> registration record of " +
       std::to_string(record_.size()) + " bytes");
   for (const auto& [key, value] : report_.identity) Say("  " + key + ": " + Quoted(value));
   for (const auto& entry : report_.entries) {
@@ -187,24 +177,25 @@ void Session::ShowReport() const {
   }
 }
 
-uint32_t Session::EntryAddress(const DrivenEntry& entry) const {
-  uint32_t address = report_.Address(entry.key);
+uint32_t Session::EntryAddress(EntryPoint entry) const {
+  const char* key = zt::RecordKey(entry);
+  uint32_t address = report_.Address(key);
   if (address == 0) {
-    Say(std::string("the plug-in offers no ") + entry.exportName + " (\"" + entry.key + "\" is 0)");
+    Say(std::string("the plug-in offers no ") + ExportName(entry) + " (\"" + key + "\" is 0)");
   }
   return address;
 }
 
-bool Session::CallNoArgs(const DrivenEntry& entry) {
+bool Session::CallNoArgs(EntryPoint entry) {
   uint32_t address = EntryAddress(entry);
   if (address == 0) return true;
-  return DriveForNumber(entry.exportName, address);
+  return DriveForNumber(entry, address);
 }
 
 bool Session::Start() {
   if (!Reach(Stage::Registered)) return false;
   Say("data directory for the plug-in: " + host_.DataDirectory());
-  if (!CallNoArgs(kAppStart)) return false;
+  if (!CallNoArgs(EntryPoint::kAppStart)) return false;
   stage_ = Stage::Started;
   return true;
 }
@@ -217,8 +208,8 @@ bool Session::Send(const std::string& body) {
     return true;
   }
   if (!Reach(Stage::Started)) return false;
-  const std::string name = kOnPluginMessage.exportName;
-  uint32_t address = EntryAddress(kOnPluginMessage);
+  const std::string name = ExportName(EntryPoint::kOnPluginMessage);
+  uint32_t address = EntryAddress(EntryPoint::kOnPluginMessage);
   if (address == 0) return false;
   std::size_t nul = body.find('\0');
   if (nul != std::string::npos) {
@@ -258,13 +249,12 @@ bool Session::Send(const std::string& body) {
 
 bool Session::Settings() {
   if (!Reach(Stage::Started)) return false;
-  uint32_t address = EntryAddress(kControlPanel);
+  uint32_t address = EntryAddress(EntryPoint::kControlPanel);
   if (address == 0) return false;
-  Say(std::string(kControlPanel.exportName) +
+  Say(std::string(ExportName(EntryPoint::kControlPanel)) +
       ": the plug-in's settings; the call returns when their window is closed");
   ++settingsDepth_;
-  // No time limit: the window is open until a person closes it.
-  bool ok = DriveForNumber(kControlPanel.exportName, address, false);
+  bool ok = DriveForNumber(EntryPoint::kControlPanel, address);
   --settingsDepth_;
   return ok;
 }
@@ -277,7 +267,7 @@ bool Session::End() {
   if (!Reach(Stage::Started)) return false;
   // Ended even when the call fails: a host does not call it twice.
   stage_ = Stage::Ended;
-  return CallNoArgs(kAppEnd);
+  return CallNoArgs(EntryPoint::kAppEnd);
 }
 
 // As a host unloads a plug-in: disabled first when it is started.
@@ -287,7 +277,7 @@ bool Session::Unload() {
     return false;
   }
   bool ok = stage_ != Stage::Started || End();
-  if (stage_ >= Stage::Registered) ok = CallNoArgs(kAppUnload) && ok;
+  if (stage_ >= Stage::Registered) ok = CallNoArgs(EntryPoint::kAppUnload) && ok;
   driver_.Unload();
   stage_ = Stage::Unloaded;
   report_ = {};

@@ -10,6 +10,7 @@
 #include "hostcore/plugin_driver.h"
 #include "hostcore/registration_check.h"
 #include "workbench/stand_ins.h"
+#include "zt/contract/entry_points.h"
 
 namespace workbench {
 
@@ -48,10 +49,10 @@ class Session {
   // False, after saying so, when the call broke the calling convention.
   bool CheckCall(const zt::hostcore::EntryResult& call);
   // One without arguments that answers a number, shown before the check.
-  bool DriveForNumber(const char* exportName, uint32_t address, bool limited = true);
+  bool DriveForNumber(zt::EntryPoint entry, uint32_t address);
   // The announced address of an entry point, or 0 after saying it is missing.
-  uint32_t EntryAddress(const zt::hostcore::DrivenEntry& entry) const;
-  bool CallNoArgs(const zt::hostcore::DrivenEntry& entry);
+  uint32_t EntryAddress(zt::EntryPoint entry) const;
+  bool CallNoArgs(zt::EntryPoint entry);
   void ShowReport() const;
   void SuggestPermissions() const;
   std::string PluginDataDirectory(const std::string& path) const;

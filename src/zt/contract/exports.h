@@ -1,8 +1,9 @@
 // The plug-in's six exports, as the host calls them. The exported names
-// (_AppStart, ..., and 初始化 in GBK) are given by res/exports.def.in; the C
-// names here are what that file maps them to. A plug-in on the SDK that
-// declares itself (sdk/plugin.h) gets them written; one that defines them
-// itself writes them by hand.
+// (_AppStart, ..., and 初始化 in GBK), their ordinals and arguments are the
+// entry points' table (zt/contract/entry_points.h), from which zt_add_plugin
+// maps them to the C functions here. A plug-in on the SDK that declares
+// itself (sdk/plugin.h) gets them written; one that defines them itself
+// writes them by hand.
 #pragma once
 
 #include <cstdint>

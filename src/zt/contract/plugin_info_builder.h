@@ -105,6 +105,9 @@ class PluginInfoBuilder {
   void Set_ChannelFunc(int32_t address) { addresses_.ChannelFunc = address; }
   void Set_eventmsaddres(int32_t address) { addresses_.eventmsaddres = address; }
   void Set_PmDealFunc(int32_t address) { addresses_.PmDealFunc = address; }
+  // The same by the key's field, as kAddressKeys and the entry points'
+  // table name it.
+  void SetAddress(int32_t Addresses::*field, int32_t address) { addresses_.*field = address; }
 
   // Appends the request for permission `index` (1-based, see
   // kPermissionNames). An index out of range, or a reason that is empty

@@ -8,10 +8,10 @@ namespace zt {
 // The host's record for one outgoing message: four text pointers, the fourth
 // being the body. Owned by the host, valid during the call.
 struct PluginMessage {
-  const char* text1;
-  const char* text2;
-  const char* text3;
-  const char* body;
+  const char* text1 = nullptr;
+  const char* text2 = nullptr;
+  const char* text3 = nullptr;
+  const char* body = nullptr;
 };
 static_assert(sizeof(void*) != 4 || sizeof(PluginMessage) == 16, "host layout is four pointers");
 

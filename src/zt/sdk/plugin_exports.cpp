@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "zt/base/thread_texts.h"
+#include "zt/contract/entry_points.h"
 #include "zt/contract/exports.h"
 #include "zt/contract/plugin_info_builder.h"
 #include "zt/sdk/escaped_exception.h"
@@ -52,13 +53,13 @@ void Log(const std::string& line) { Client().输出日志(line); }
 
 // An exception that escaped a handler, logged with the export's name; never
 // a fault report, which would end the host with every account.
-void ReportEscaped(const char* entry, const char* what) noexcept {
+void ReportEscaped(EntryPoint entry, const char* what) noexcept {
   try {
     std::string shown = what ? what : kEscapedExceptionUnknown;
     if (what && declaredLiterals == LiteralCharset::kUtf8) {
       shown = kUtf8Conversions.toGbk(shown).value_or(shown);
     }
-    Log(kEscapedExceptionLead + std::string(entry) + kEscapedExceptionThrew + shown);
+    Log(kEscapedExceptionLead + std::string(ExportName(entry)) + kEscapedExceptionThrew + shown);
   } catch (...) {
   }
 }
@@ -66,7 +67,7 @@ void ReportEscaped(const char* entry, const char* what) noexcept {
 // Runs an export's work; an exception that escapes it is reported and the
 // export gives `safe()` instead.
 template <typename Work, typename Safe>
-auto Guarded(const char* entry, Work work, Safe safe) noexcept -> decltype(work()) {
+auto Guarded(EntryPoint entry, Work work, Safe safe) noexcept -> decltype(work()) {
   try {
     return work();
   } catch (const std::exception& e) {
@@ -77,7 +78,7 @@ auto Guarded(const char* entry, Work work, Safe safe) noexcept -> decltype(work(
   return safe();
 }
 
-int32_t Run(const char* entry, const Plugin::Handler Plugin::Handlers::*which) {
+int32_t Run(EntryPoint entry, const Plugin::Handler Plugin::Handlers::*which) {
   return Guarded(
       entry,
       [&] {
@@ -91,11 +92,11 @@ int32_t Run(const char* entry, const Plugin::Handler Plugin::Handlers::*which) {
 // The record, its refusals logged.
 std::string Registration() {
   EntryAddresses entries;
-  entries.appStart = EntryAddress(&ZtAppStart);
-  entries.appEnd = EntryAddress(&ZtAppEnd);
-  entries.appUnload = EntryAddress(&ZtAppUnload);
-  entries.controlPanel = EntryAddress(&ZtControlPanel);
-  entries.onPluginMessage = EntryAddress(&ZtOnPluginMessage);
+  entries[EntryPoint::kAppStart] = EntryAddress(&ZtAppStart);
+  entries[EntryPoint::kAppEnd] = EntryAddress(&ZtAppEnd);
+  entries[EntryPoint::kAppUnload] = EntryAddress(&ZtAppUnload);
+  entries[EntryPoint::kControlPanel] = EntryAddress(&ZtControlPanel);
+  entries[EntryPoint::kOnPluginMessage] = EntryAddress(&ZtOnPluginMessage);
   PluginRecord rendered = RenderPluginRecord(Declared(), entries, kUtf8Conversions);
   for (const std::string& refusal : rendered.refusals) Log(refusal);
   return std::move(rendered.record);
@@ -156,7 +157,7 @@ extern "C" {
 
 const char* __stdcall ZtInitialize(const char* apiTable, const char* pluginKey) {
   return zt::Guarded(
-      "初始化",
+      zt::EntryPoint::kInitialize,
       [&] {
         zt::Client().Initialize(pluginKey, apiTable);
         return zt::registrations.Replace(zt::Registration());
@@ -164,14 +165,16 @@ const char* __stdcall ZtInitialize(const char* apiTable, const char* pluginKey) 
       [] { return ""; });
 }
 
-int32_t ZtAppStart() { return zt::Run("_AppStart", &zt::Plugin::Handlers::start); }
-int32_t ZtAppEnd() { return zt::Run("_AppEnd", &zt::Plugin::Handlers::end); }
-int32_t ZtAppUnload() { return zt::Run("_AppUnload", &zt::Plugin::Handlers::unload); }
-int32_t ZtControlPanel() { return zt::Run("_ControlPanel", &zt::Plugin::Handlers::settings); }
+int32_t ZtAppStart() { return zt::Run(zt::EntryPoint::kAppStart, &zt::Plugin::Handlers::start); }
+int32_t ZtAppEnd() { return zt::Run(zt::EntryPoint::kAppEnd, &zt::Plugin::Handlers::end); }
+int32_t ZtAppUnload() { return zt::Run(zt::EntryPoint::kAppUnload, &zt::Plugin::Handlers::unload); }
+int32_t ZtControlPanel() {
+  return zt::Run(zt::EntryPoint::kControlPanel, &zt::Plugin::Handlers::settings);
+}
 
 const char* __stdcall ZtOnPluginMessage(const zt::PluginMessage* message) {
   return zt::Guarded(
-      "_OnPluginMessage",
+      zt::EntryPoint::kOnPluginMessage,
       [&] {
         const zt::Plugin& plugin = zt::Declared();
         if (!plugin.HasHook()) return zt::Unchanged(message);

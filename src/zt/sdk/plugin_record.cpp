@@ -21,6 +21,14 @@ constexpr void (PluginInfoBuilder::*kAnnouncedKeys[])(int32_t) = {
     &PluginInfoBuilder::Set_getticketaddres, &PluginInfoBuilder::Set_getvefcodeaddres};
 static_assert(std::size(kAnnouncedKeys) == kHostEntryCount);
 
+// The address the record gives `entry`: the settings and the hook only when
+// declared, so the host offers no settings and passes messages by.
+int32_t Announced(const Plugin& plugin, EntryPoint entry, const EntryAddresses& entries) {
+  if (entry == EntryPoint::kControlPanel && !plugin.Entries().settings) return 0;
+  if (entry == EntryPoint::kOnPluginMessage && !plugin.HasHook()) return 0;
+  return entries[entry];
+}
+
 class Rendering {
  public:
   Rendering(const Plugin& plugin, const Utf8Conversions& utf8) : plugin_(plugin), utf8_(utf8) {}
@@ -127,11 +135,9 @@ PluginRecord RenderPluginRecord(const Plugin& plugin, const EntryAddresses& entr
       !rendering.AddPermissions(builder, rendered.refusals)) {
     return rendered;
   }
-  builder.Set_useproaddres(entries.appStart);
-  builder.Set_banproaddres(entries.appEnd);
-  builder.Set_unitproaddres(entries.appUnload);
-  builder.Set_setproaddres(plugin.Entries().settings ? entries.controlPanel : 0);
-  builder.Set_PmDealFunc(plugin.HasHook() ? entries.onPluginMessage : 0);
+  for (const EntryPointRow& row : kEntryPoints) {
+    if (row.address) builder.SetAddress(row.address, Announced(plugin, row.entry, entries));
+  }
   for (std::size_t entry = 0; entry < kHostEntryCount; ++entry) {
     (builder.*kAnnouncedKeys[entry])(plugin.Announced()[entry]);
   }

@@ -3,23 +3,29 @@
 // conversions, and a test can render it natively.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "zt/contract/entry_points.h"
 #include "zt/sdk/plugin_declaration.h"
 
 namespace zt {
 
-// Where the entry points are, as the record gives them: 32-bit signed.
-struct EntryAddresses {
-  int32_t appStart = 0;
-  int32_t appEnd = 0;
-  int32_t appUnload = 0;
-  int32_t controlPanel = 0;
-  int32_t onPluginMessage = 0;
+// Where the entry points are, as the record gives them: 32-bit signed, 0
+// for none.
+class EntryAddresses {
+ public:
+  int32_t& operator[](EntryPoint entry) { return at_[static_cast<std::size_t>(entry)]; }
+  int32_t operator[](EntryPoint entry) const { return at_[static_cast<std::size_t>(entry)]; }
+
+ private:
+  std::array<int32_t, std::size(kEntryPoints)> at_{};
 };
 
 // How a declaration written in UTF-8 reaches the host's GBK; not used for a

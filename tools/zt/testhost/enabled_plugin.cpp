@@ -18,7 +18,7 @@ void EnabledPlugin::SetDataDirectory(const std::string& directory) {
 
 const char* EnabledPlugin::Deliver(const char* body, const char* t1, const char* t2,
                                    const char* t3) const {
-  Message m;
+  PluginMessage m;
   m.text1 = t1;
   m.text2 = t2;
   m.text3 = t3;

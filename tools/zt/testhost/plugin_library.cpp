@@ -4,13 +4,11 @@
 
 namespace zt::testkit {
 
-const char* const kInitializeExport = "初始化";
-
 namespace {
 
 using InitializeFn = const char*(__stdcall*)(const char*, const char*);
 using NoArgsFn = int32_t(__stdcall*)();
-using MessageFn = const char*(__stdcall*)(const Message*);
+using MessageFn = const char*(__stdcall*)(const PluginMessage*);
 
 // GetProcAddress gives every export one type; the cast through void (*)()
 // says that the export's own type is known here.
@@ -36,30 +34,29 @@ FARPROC PluginLibrary::Export(const char* name) const {
 }
 
 bool PluginLibrary::HasAllExports() const {
-  for (const char* name : {kInitializeExport, "_AppStart", "_AppEnd", "_AppUnload", "_ControlPanel",
-                           "_OnPluginMessage"}) {
-    if (!Export(name)) return false;
+  for (const EntryPointRow& row : kEntryPoints) {
+    if (!Export(row.entry)) return false;
   }
   return true;
 }
 
 const char* PluginLibrary::Initialize(const char* apiTable, const char* pluginKey) const {
-  auto fn = Typed<InitializeFn>(Export(kInitializeExport));
+  auto fn = Typed<InitializeFn>(Export(EntryPoint::kInitialize));
   return fn ? fn(apiTable, pluginKey) : nullptr;
 }
 
-int32_t PluginLibrary::CallNoArgs(const char* name) const {
-  auto fn = Typed<NoArgsFn>(Export(name));
+int32_t PluginLibrary::CallNoArgs(EntryPoint entry) const {
+  auto fn = Typed<NoArgsFn>(Export(entry));
   return fn ? fn() : -1;
 }
 
-int32_t PluginLibrary::AppStart() const { return CallNoArgs("_AppStart"); }
-int32_t PluginLibrary::AppEnd() const { return CallNoArgs("_AppEnd"); }
-int32_t PluginLibrary::AppUnload() const { return CallNoArgs("_AppUnload"); }
-int32_t PluginLibrary::ControlPanel() const { return CallNoArgs("_ControlPanel"); }
+int32_t PluginLibrary::AppStart() const { return CallNoArgs(EntryPoint::kAppStart); }
+int32_t PluginLibrary::AppEnd() const { return CallNoArgs(EntryPoint::kAppEnd); }
+int32_t PluginLibrary::AppUnload() const { return CallNoArgs(EntryPoint::kAppUnload); }
+int32_t PluginLibrary::ControlPanel() const { return CallNoArgs(EntryPoint::kControlPanel); }
 
-const char* PluginLibrary::OnPluginMessage(const Message* message) const {
-  auto fn = Typed<MessageFn>(Export("_OnPluginMessage"));
+const char* PluginLibrary::OnPluginMessage(const PluginMessage* message) const {
+  auto fn = Typed<MessageFn>(Export(EntryPoint::kOnPluginMessage));
   return fn ? fn(message) : nullptr;
 }
 

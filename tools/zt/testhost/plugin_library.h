@@ -7,21 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "zt/contract/entry_points.h"
+#include "zt/contract/plugin_message.h"
 #include "zt/services/scoped_win.h"
 
 namespace zt::testkit {
-
-// The host's record for one outgoing message: four text pointers, the
-// fourth being the body.
-struct Message {
-  const char* text1 = nullptr;
-  const char* text2 = nullptr;
-  const char* text3 = nullptr;
-  const char* body = nullptr;
-};
-
-// The GBK name the host looks 初始化 up by.
-extern const char* const kInitializeExport;
 
 // The file `name` beside the running program (GBK path).
 std::string BesideProgram(const std::string& name);
@@ -37,6 +27,7 @@ class PluginLibrary {
   DWORD LoadError() const { return loadError_; }
   // An export by name, or null.
   FARPROC Export(const char* name) const;
+  FARPROC Export(EntryPoint entry) const { return Export(ExportName(entry)); }
   // True when all six exports resolve.
   bool HasAllExports() const;
 
@@ -45,13 +36,13 @@ class PluginLibrary {
   int32_t AppEnd() const;
   int32_t AppUnload() const;
   int32_t ControlPanel() const;
-  const char* OnPluginMessage(const Message* message) const;
+  const char* OnPluginMessage(const PluginMessage* message) const;
 
   // Unloads now (the destructor then does nothing).
   void Unload();
 
  private:
-  int32_t CallNoArgs(const char* name) const;
+  int32_t CallNoArgs(EntryPoint entry) const;
 
   zt::Library module_;
   DWORD loadError_ = 0;

@@ -396,7 +396,7 @@ void PluginUnderTest::CheckRecord(const zt::hostcore::RegistrationReport& report
     for (const zt::hostcore::Finding& finding : report.findings) {
       if (finding.error) why += "\n  " + finding.text;
     }
-    failures_.push_back(std::string(kInitializeExport) +
+    failures_.push_back(std::string(ExportName(EntryPoint::kInitialize)) +
                         " returned a registration record the host cannot use "
                         "(AcceptAnyRecord() lets it pass):" +
                         why);
@@ -415,27 +415,27 @@ void PluginUnderTest::RequirePlugin() const {
   if (!refused_.empty()) throw PluginFailure(Readable(refused_));
 }
 
-uint32_t PluginUnderTest::EntryAddress(const char* entry) const {
+uint32_t PluginUnderTest::EntryAddress(EntryPoint entry) const {
   RequirePlugin();
   return WordOf(reinterpret_cast<const void*>(driver_->Library().Export(entry)));
 }
 
-int32_t PluginUnderTest::Drive(const char* entry, bool limited) {
+int32_t PluginUnderTest::Drive(EntryPoint entry) {
   uint32_t address = EntryAddress(entry);
   zt::hostcore::EntryResult call{static_cast<uint32_t>(-1), ""};
-  if (address) call = driver_->Run(entry, address, limited);
+  if (address) call = driver_->Run(entry, address);
   Fail(call.fault);
   ThrowFailures();
   return static_cast<int32_t>(call.value);
 }
 
-int32_t PluginUnderTest::Start() { return Drive("_AppStart", true); }
-int32_t PluginUnderTest::End() { return Drive("_AppEnd", true); }
-int32_t PluginUnderTest::Unload() { return Drive("_AppUnload", true); }
-int32_t PluginUnderTest::ControlPanel() { return Drive("_ControlPanel", false); }
+int32_t PluginUnderTest::Start() { return Drive(EntryPoint::kAppStart); }
+int32_t PluginUnderTest::End() { return Drive(EntryPoint::kAppEnd); }
+int32_t PluginUnderTest::Unload() { return Drive(EntryPoint::kAppUnload); }
+int32_t PluginUnderTest::ControlPanel() { return Drive(EntryPoint::kControlPanel); }
 
 std::optional<HostText> PluginUnderTest::Send(const std::string& body) {
-  uint32_t address = EntryAddress("_OnPluginMessage");
+  uint32_t address = EntryAddress(EntryPoint::kOnPluginMessage);
   zt::hostcore::HookResult hook;
   if (address) hook = driver_->Send(address, body);
   Fail(hook.call.fault);

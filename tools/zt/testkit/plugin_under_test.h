@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "zt/contract/entry_points.h"
 #include "zt/hostapi/catalogue_entries.h"
 #include "zt/testhost/fake_host.h"
 #include "zt/testhost/plugin_library.h"
@@ -192,8 +193,8 @@ class PluginUnderTest {
   // A DLL that did not load or is no plug-in fails the test here.
   void RequirePlugin() const;
   // The address of an entry point of a plug-in, 0 for none.
-  uint32_t EntryAddress(const char* entry) const;
-  int32_t Drive(const char* entry, bool limited);
+  uint32_t EntryAddress(EntryPoint entry) const;
+  int32_t Drive(EntryPoint entry);
 
   // A call without the key 初始化 was given (a host refuses it); before
   // Register, any key passes.
