@@ -6,7 +6,6 @@
 #include <unordered_set>
 
 #include "hostcore/decimal.h"
-#include "hostcore/gbk_codec.h"
 #include "zt/services/gbk_utf8.h"
 #include "zt/text/text.h"
 
@@ -118,7 +117,7 @@ std::size_t TooDeepAt(std::string_view text) {
 std::string Message(const std::string& what) {
   std::size_t colon = what.find(": ", what.find("column"));
   std::string message = colon == std::string::npos ? what : what.substr(colon + 2);
-  return GbkFromUtf8Text(message);
+  return zt::GbkLenient(message);
 }
 
 // Builds the tree from the library's events, with no recursion, and keeps
@@ -140,13 +139,13 @@ class TreeBuilder : public nlohmann::json_sax<Json> {
   bool string(string_t& s) override {
     JsonValue v;
     v.kind = JsonValue::Kind::String;
-    v.text = GbkFromUtf8Text(s);
+    v.text = zt::GbkLenient(s);
     return Add(std::move(v));
   }
   bool binary(binary_t&) override { return false; }
   bool start_object(std::size_t) override { return Open(JsonValue::Kind::Object); }
   bool key(string_t& k) override {
-    std::string key = GbkFromUtf8Text(k);
+    std::string key = zt::GbkLenient(k);
     if (!open_.back().keys.insert(key).second) out_.repeatedKeys.push_back({Path(), key});
     open_.back().key = std::move(key);
     return true;

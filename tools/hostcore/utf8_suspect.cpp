@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <optional>
 
-#include "hostcore/gbk_codec.h"
 #include "hostcore/shown_text.h"
+#include "zt/services/gbk_utf8.h"
 
 namespace zt::hostcore {
 namespace {
@@ -70,7 +70,7 @@ bool LooksLikeUtf8(std::string_view bytes) {
 
 std::string Utf8Suspect(std::string_view what, std::string_view text) {
   if (!LooksLikeUtf8(text)) return "";
-  const std::string meant = GbkFromUtf8Text(text);
+  const std::string meant = zt::GbkLenient(text);
   std::string shown = "\"";
   const std::size_t end =
       AppendShown(shown, meant, 0, meant.size() < kShownBytes ? meant.size() : kShownBytes, {},

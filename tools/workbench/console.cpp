@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstdio>
 
-#include "hostcore/gbk_codec.h"
 #include "hostcore/shown_text.h"
 #include "zt/services/code_page.h"
 #include "zt/services/gbk_utf8.h"
@@ -123,7 +122,7 @@ bool LineReader::Next(std::string& gbk) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       lastLineBytes_ = line.size();
       lastLineWhole_ = zt::Gbk(line).has_value();
-      gbk = GbkFromUtf8Text(line);
+      gbk = zt::GbkLenient(line);
       return true;
     }
     char buffer[4096];
@@ -132,7 +131,7 @@ bool LineReader::Next(std::string& gbk) {
       if (pending_.empty()) return false;
       lastLineBytes_ = pending_.size();
       lastLineWhole_ = zt::Gbk(pending_).has_value();
-      gbk = GbkFromUtf8Text(pending_);
+      gbk = zt::GbkLenient(pending_);
       pending_.clear();
       return true;
     }

@@ -2,14 +2,11 @@
 
 #include <windows.h>
 
-#include "hostcore/gbk_codec.h"
 #include "zt/services/code_page.h"
 #include "zt/services/gbk_utf8.h"
 #include "zt/services/scoped_win.h"
 
 namespace workbench {
-
-using namespace zt::hostcore;
 
 std::optional<std::string> ReadUtf8File(const std::string& gbkPath, bool& whole) {
   zt::Handle file(CreateFileW(zt::Widen(gbkPath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -25,7 +22,7 @@ std::optional<std::string> ReadUtf8File(const std::string& gbkPath, bool& whole)
   if (!bytes.empty() && bytes.back() == '\n') bytes.pop_back();
   if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
   whole = zt::Gbk(bytes).has_value();
-  return GbkFromUtf8Text(bytes);
+  return zt::GbkLenient(bytes);
 }
 
 }  // namespace workbench

@@ -19,7 +19,6 @@
 #include "zt/sdk/escaped_exception.h"
 #include "zt/sdk/plugin.h"
 #include "zt/sdk/plugin_record.h"
-#include "zt/services/code_page.h"
 #include "zt/services/gbk_utf8.h"
 #include "zt/text/text.h"
 
@@ -45,8 +44,7 @@ const Plugin& Declared() {
 // The platform's conversions of a declaration written in UTF-8.
 const Utf8Conversions kUtf8Conversions = {
     [](std::string_view utf8) { return Gbk(utf8); },
-    // '?' stands for what GBK lacks.
-    [](std::string_view utf8) { return Narrow(Widen(utf8, kUtf8CodePage)); },
+    &GbkLenient,
 };
 
 void Log(const std::string& line) { Client().输出日志(line); }

@@ -21,4 +21,6 @@ std::optional<std::string> Utf8(std::string_view gbk) {
   return Convert(gbk, kGbkCodePage, kUtf8CodePage);
 }
 
+std::string GbkLenient(std::string_view utf8) { return Narrow(Widen(utf8, kUtf8CodePage)); }
+
 }  // namespace zt

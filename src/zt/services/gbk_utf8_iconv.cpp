@@ -28,4 +28,21 @@ std::optional<std::string> Gbk(std::string_view utf8) { return Convert("CP936", 
 
 std::optional<std::string> Utf8(std::string_view gbk) { return Convert("UTF-8", "CP936", gbk); }
 
+std::string GbkLenient(std::string_view utf8) {
+  if (auto gbk = Gbk(utf8)) return *gbk;
+  // Character by character, so one the code page lacks costs only itself.
+  std::string out;
+  for (std::size_t at = 0; at < utf8.size();) {
+    std::size_t width = 1;
+    while (at + width < utf8.size() &&
+           (static_cast<unsigned char>(utf8[at + width]) & 0xC0) == 0x80) {
+      ++width;
+    }
+    auto one = Gbk(utf8.substr(at, width));
+    out += one ? *one : "?";
+    at += width;
+  }
+  return out;
+}
+
 }  // namespace zt
