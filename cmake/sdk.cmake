@@ -8,7 +8,7 @@ if(NOT ZT_WINDOWS)
   return()
 endif()
 
-set(ZT_SDK_LIBRARIES zt_plugin_exports zt_hostapi_local zt_hostapi zt_contract zt_base zt_text)
+set(ZT_SDK_LIBRARIES zt_plugin_exports zt_hostapi_local zt_hostapi zt_contract zt_runtime zt_text)
 add_library(zt_sdk INTERFACE)
 target_link_libraries(zt_sdk INTERFACE ${ZT_SDK_LIBRARIES})
 target_compile_features(zt_sdk INTERFACE cxx_std_17)

@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "tail/tail_slots.h"
-#include "zt/base/plugin_name.h"
+#include "zt/runtime/plugin_name.h"
 #include "zt/sdk/plugin.h"
 #include "zt/services/run_directory.h"
 

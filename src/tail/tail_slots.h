@@ -1,7 +1,7 @@
 // The tail's process-wide slot.
 #pragma once
 
-#include "zt/base/shared_text.h"
+#include "zt/runtime/shared_text.h"
 
 namespace zt {
 

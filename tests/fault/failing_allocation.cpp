@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "zt/base/fatal_fault.h"
+#include "zt/runtime/fatal_fault.h"
 
 namespace {
 bool allocationsFail = false;

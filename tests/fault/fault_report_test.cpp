@@ -11,9 +11,9 @@
 #include <string_view>
 #include <thread>
 
-#include "zt/base/checked_list.h"
-#include "zt/base/fatal_fault.h"
 #include "zt/contract/plugin_info_builder.h"
+#include "zt/runtime/checked_list.h"
+#include "zt/runtime/fatal_fault.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "failing_allocation.h"
-#include "zt/base/fatal_fault.h"
 #include "zt/contract/plugin_info_builder.h"
+#include "zt/runtime/fatal_fault.h"
 
 namespace {
 

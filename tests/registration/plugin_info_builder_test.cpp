@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "zt/base/fatal_fault.h"
-#include "zt/base/plugin_name.h"
 #include "zt/contract/nearest_permission.h"
 #include "zt/contract/permission.h"
 #include "zt/contract/permission_table.h"
 #include "zt/contract/plugin_info_builder.h"
+#include "zt/runtime/fatal_fault.h"
+#include "zt/runtime/plugin_name.h"
 
 namespace {
 

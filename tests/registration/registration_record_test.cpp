@@ -7,10 +7,10 @@
 
 #include "plugin/declaration.h"
 #include "plugin/maker.h"
-#include "zt/base/fatal_fault.h"
-#include "zt/base/plugin_name.h"
 #include "zt/contract/permission_table.h"
 #include "zt/contract/plugin_info_builder.h"
+#include "zt/runtime/fatal_fault.h"
+#include "zt/runtime/plugin_name.h"
 #include "zt/sdk/plugin_record.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "zt/contract/plugin_info_builder.h"
 
-#include "zt/base/checked_list.h"
-#include "zt/base/fatal_fault.h"
-#include "zt/base/plugin_name.h"
 #include "zt/contract/permission_table.h"
+#include "zt/runtime/checked_list.h"
+#include "zt/runtime/fatal_fault.h"
+#include "zt/runtime/plugin_name.h"
 #include "zt/text/json_escape.h"
 
 namespace zt {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "zt/base/fatal_fault.h"
+#include "zt/runtime/fatal_fault.h"
 #include "zt/text/text.h"
 
 namespace zt {

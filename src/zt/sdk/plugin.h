@@ -22,7 +22,7 @@
 // for it after the declared permissions, with a reason of the SDK's
 // (plugin_record.cpp); a declaration that asks for it, or for every
 // permission, is rendered as declared. A fatal fault
-// (zt/base/fatal_fault.h) is no exception: it shows its report and ends the
+// (zt/runtime/fatal_fault.h) is no exception: it shows its report and ends the
 // process, from a handler as anywhere.
 //
 // The record always announces _AppStart, _AppEnd and _AppUnload, which the

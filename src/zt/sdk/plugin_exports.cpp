@@ -12,10 +12,10 @@
 #include <string_view>
 #include <utility>
 
-#include "zt/base/thread_texts.h"
 #include "zt/contract/entry_points.h"
 #include "zt/contract/exports.h"
 #include "zt/contract/plugin_info_builder.h"
+#include "zt/runtime/thread_texts.h"
 #include "zt/sdk/escaped_exception.h"
 #include "zt/sdk/plugin.h"
 #include "zt/sdk/plugin_record.h"

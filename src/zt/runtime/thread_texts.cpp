@@ -1,8 +1,8 @@
-#include "zt/base/thread_texts.h"
+#include "zt/runtime/thread_texts.h"
 
 #include <utility>
 
-#include "zt/base/fault_platform.h"
+#include "zt/runtime/fault_platform.h"
 
 namespace zt {
 

@@ -2,7 +2,7 @@
 // process ends with exit code -1. Nothing is ever returned to a caller.
 //
 // A fault says where it was raised with two numbers: the site, one number per
-// raising place (hundreds per subsystem: 1xx base and contract, 2xx host API
+// raising place (hundreds per subsystem: 1xx runtime and contract, 2xx host API
 // client), and a detail the raising code chooses (an index, a size, an
 // alignment).
 //
@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "zt/base/report_text.h"
+#include "zt/runtime/report_text.h"
 
 namespace zt {
 

@@ -1,8 +1,8 @@
-#include "zt/base/fatal_fault.h"
+#include "zt/runtime/fatal_fault.h"
 
 #include <atomic>
 
-#include "zt/base/fault_platform.h"
+#include "zt/runtime/fault_platform.h"
 
 namespace zt {
 

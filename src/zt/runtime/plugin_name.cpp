@@ -1,4 +1,4 @@
-#include "zt/base/plugin_name.h"
+#include "zt/runtime/plugin_name.h"
 
 namespace zt {
 

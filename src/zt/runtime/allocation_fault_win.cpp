@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "zt/base/fatal_fault.h"
+#include "zt/runtime/fatal_fault.h"
 
 namespace {
 

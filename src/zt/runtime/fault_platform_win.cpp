@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "zt/base/fault_platform.h"
+#include "zt/runtime/fault_platform.h"
 
 namespace zt {
 

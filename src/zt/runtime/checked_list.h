@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "zt/base/fatal_fault.h"
+#include "zt/runtime/fatal_fault.h"
 
 namespace zt {
 

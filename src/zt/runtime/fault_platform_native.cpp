@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "zt/base/fault_platform.h"
+#include "zt/runtime/fault_platform.h"
 
 namespace zt {
 
