@@ -17,12 +17,12 @@ programs=("$@")
 # An EWMH window manager names its check window on the root window.
 if [ -n "${ZT_DISPLAY:-}" ] &&
    xprop -display "$ZT_DISPLAY" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-  script="exit 0"
+  script=""
   for program in "${programs[@]}"; do
-    script+=" & reg delete $(wine_desktop_key "$program") /f >nul 2>nul"
+    script+="reg delete $(wine_desktop_key "$program") /f >nul 2>nul & "
   done
-  # A key already gone is what is wanted.
-  "$root/cmake/wine-run.sh" cmd /c "$script" || true
+  # A key already gone is what is wanted. The exit comes last: cmd ends at it.
+  "$root/cmake/wine-run.sh" cmd /c "${script}exit 0"
   exit 0
 fi
 wine_desktop "$ZT_WINEPREFIX" "$desktop" "$size" "${programs[@]}"
