@@ -20,13 +20,10 @@ trap '"$root/cmake/wine-run.sh" --stop; rm -rf "$work"' EXIT
 DISPLAY="$("$root/cmake/wine-run.sh" --display)"
 export DISPLAY
 
-"$root/cmake/wine-run.sh" cmd /c exit
-. "$root/tools/caption-font.sh"
-caption_font "$ZT_WINEPREFIX"
-
+. "$root/tools/wine-desktop.sh"
 desktop=ZtSettingsShot
-"$root/cmake/wine-run.sh" explorer "/desktop=$desktop,800x400" \
-  "$build/bin/settings_screenshot.exe" "Z:${work//\//\\}" &
+wine_desktop "$ZT_WINEPREFIX" "$desktop" 800x400 settings_screenshot.exe
+"$root/cmake/wine-run.sh" "$build/bin/settings_screenshot.exe" "Z:${work//\//\\}" &
 host=$!
 
 for _ in $(seq 600); do
@@ -47,7 +44,7 @@ import -window root "$work/screen.png"
 convert "$work/screen.png" -crop "${width}x${height}+$((origin_x + left))+$((origin_y + top))" \
   +repage "$work/window.png"
 touch "$work/done"
-wait "$host" || true
+wait "$host" || { echo "the window's host failed when it closed the window" >&2; exit 1; }
 # compare fails for images that differ, also in size.
 if [ -f "$out" ] && compare -metric AE "$out" "$work/window.png" null: 2>/dev/null; then
   echo "$out (unchanged)"

@@ -8,6 +8,7 @@
 #   desktop.sh [PROGRAM.exe]...   (default: workbench.exe)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
+. "$root/tools/wine-desktop.sh"
 desktop=ZtWorkbench
 size=1024x768
 programs=("$@")
@@ -16,18 +17,12 @@ programs=("$@")
 # An EWMH window manager names its check window on the root window.
 if [ -n "${ZT_DISPLAY:-}" ] &&
    xprop -display "$ZT_DISPLAY" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-  script="exit 0"
+  script=""
   for program in "${programs[@]}"; do
-    script+=" & reg delete HKCU\\Software\\Wine\\AppDefaults\\$program\\Explorer /f >nul 2>nul"
+    script+="reg delete $(wine_desktop_key "$program") /f >nul 2>nul & "
   done
-  # A key already gone is what is wanted.
-  "$root/cmake/wine-run.sh" cmd /c "$script" || true
+  # A key already gone is what is wanted. The exit comes last: cmd ends at it.
+  "$root/cmake/wine-run.sh" cmd /c "${script}exit 0"
   exit 0
 fi
-script="reg add HKCU\\Software\\Wine\\Explorer\\Desktops /v $desktop /d $size /f >nul"
-for program in "${programs[@]}"; do
-  script+=" && reg add HKCU\\Software\\Wine\\AppDefaults\\$program\\Explorer /v Desktop /d $desktop /f >nul"
-done
-"$root/cmake/wine-run.sh" cmd /c "$script"
-. "$root/tools/caption-font.sh"
-caption_font "$(realpath -m "$ZT_WINEPREFIX")"
+wine_desktop "$ZT_WINEPREFIX" "$desktop" "$size" "${programs[@]}"
