@@ -94,6 +94,15 @@ function(zt_plugin_module_definition out header)
     endif()
     string(APPEND definition "  ${name} = ${function} @${ordinal}\n")
   endforeach()
+  # A row split over lines would be missed: as many rows as entry points.
+  file(STRINGS ${header} enumeration REGEX "^enum class EntryPoint {")
+  string(REGEX MATCHALL "k[A-Za-z]+" entries "${enumeration}")
+  list(LENGTH entries expected)
+  list(LENGTH rows found)
+  if(NOT expected EQUAL found OR found EQUAL 0)
+    message(FATAL_ERROR "${header}: ${found} rows of kEntryPoints read for ${expected} entry "
+      "points of enum class EntryPoint; keep the enumeration and each row on one line")
+  endif()
   set(${out} "${definition}" PARENT_SCOPE)
 endfunction()
 

@@ -16,14 +16,10 @@
 
 namespace zt {
 
-enum class EntryPoint {
-  kAppEnd,
-  kAppStart,
-  kAppUnload,
-  kControlPanel,
-  kOnPluginMessage,
-  kInitialize
-};
+// On one line, as zt_add_plugin counts the rows against it.
+// clang-format off
+enum class EntryPoint { kAppEnd, kAppStart, kAppUnload, kControlPanel, kOnPluginMessage, kInitialize };
+// clang-format on
 
 struct EntryPointRow {
   EntryPoint entry;
