@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 #include "hostcore/shown_text.h"
 #include "zt/services/code_page.h"
@@ -96,6 +98,13 @@ void Complain(std::string_view gbk) {
 
 LineReader::LineReader() : console_(IsConsole(GetStdHandle(STD_INPUT_HANDLE))) {}
 
+void LineReader::Keep(const std::string& utf8, std::string& gbk) {
+  lastLineBytes_ = utf8.size();
+  std::optional<std::string> whole = zt::Gbk(utf8);
+  lastLineWhole_ = whole.has_value();
+  gbk = whole ? std::move(*whole) : zt::GbkLenient(utf8);
+}
+
 bool LineReader::Next(std::string& gbk) {
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   if (console_) {
@@ -120,18 +129,14 @@ bool LineReader::Next(std::string& gbk) {
       std::string line = pending_.substr(0, end);
       pending_.erase(0, end + 1);
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      lastLineBytes_ = line.size();
-      lastLineWhole_ = zt::Gbk(line).has_value();
-      gbk = zt::GbkLenient(line);
+      Keep(line, gbk);
       return true;
     }
     char buffer[4096];
     DWORD got = 0;
     if (!ReadFile(input, buffer, sizeof buffer, &got, nullptr) || got == 0) {
       if (pending_.empty()) return false;
-      lastLineBytes_ = pending_.size();
-      lastLineWhole_ = zt::Gbk(pending_).has_value();
-      gbk = zt::GbkLenient(pending_);
+      Keep(pending_, gbk);
       pending_.clear();
       return true;
     }

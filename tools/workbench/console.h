@@ -43,6 +43,9 @@ class LineReader {
   bool LastLineWhole() const { return lastLineWhole_; }
 
  private:
+  // A line read as UTF-8 bytes, in GBK, its size and wholeness kept.
+  void Keep(const std::string& utf8, std::string& gbk);
+
   bool console_ = false;
   std::size_t lastLineBytes_ = 0;
   bool lastLineWhole_ = true;
