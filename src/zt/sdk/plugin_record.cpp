@@ -23,7 +23,7 @@ static_assert(std::size(kAnnouncedKeys) == kHostEntryCount);
 
 // The address the record gives `entry`: the settings and the hook only when
 // declared, so the host offers no settings and passes messages by.
-int32_t Announced(const Plugin& plugin, EntryPoint entry, const EntryAddresses& entries) {
+int32_t RecordedAddress(const Plugin& plugin, EntryPoint entry, const EntryAddresses& entries) {
   if (entry == EntryPoint::kControlPanel && !plugin.Entries().settings) return 0;
   if (entry == EntryPoint::kOnPluginMessage && !plugin.HasHook()) return 0;
   return entries[entry];
@@ -136,7 +136,7 @@ PluginRecord RenderPluginRecord(const Plugin& plugin, const EntryAddresses& entr
     return rendered;
   }
   for (const EntryPointRow& row : kEntryPoints) {
-    if (row.address) builder.SetAddress(row.address, Announced(plugin, row.entry, entries));
+    if (row.address) builder.SetAddress(row.address, RecordedAddress(plugin, row.entry, entries));
   }
   for (std::size_t entry = 0; entry < kHostEntryCount; ++entry) {
     (builder.*kAnnouncedKeys[entry])(plugin.Announced()[entry]);

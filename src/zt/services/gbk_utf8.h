@@ -20,7 +20,7 @@ std::optional<std::string> Gbk(std::string_view utf8);
 // The UTF-8 bytes of a GBK text; nullopt for bytes that are no GBK.
 std::optional<std::string> Utf8(std::string_view gbk);
 // The GBK bytes of a UTF-8 text, never failing: a character GBK lacks
-// becomes '?' (on Windows, or a look-alike: best fit).
+// becomes '?' (on Windows also a look-alike, by best fit).
 std::string GbkLenient(std::string_view utf8);
 
 }  // namespace zt
