@@ -248,7 +248,7 @@ std::size_t MeasureKeptBytes(const std::string& tail) {
     if (characters == 0) return true;
     const std::string start = stored.substr(0, ends[characters - 1]);
     return WriteProfile(probe, kSection, std::string(kKey), ProfileValueToWrite(start)) &&
-           ReadWholeProfile(probe, kSection, kKey) == start;
+           ProfileReadsAs(probe, kSection, kKey, start);
   };
   // What the service keeps shrinks from some length on, never grows again:
   // halving finds that length in a few writes of the probe.
