@@ -23,6 +23,33 @@ std::wstring PaintedText(const std::wstring& notice) {
   return notice + L"\r\n" + Widen(kDismissHint);
 }
 
+// An object selected into a device context while this lives; the one it
+// replaced is selected again after.
+class Selected {
+ public:
+  Selected(HDC dc, HGDIOBJ object) : dc_(dc), was_(SelectObject(dc, object)) {}
+  ~Selected() { SelectObject(dc_, was_); }
+  Selected(const Selected&) = delete;
+  Selected& operator=(const Selected&) = delete;
+
+ private:
+  HDC dc_;
+  HGDIOBJ was_;
+};
+
+// The screen's device context, for measuring text.
+class ScreenContext {
+ public:
+  ScreenContext() : dc_(GetDC(nullptr)) {}
+  ~ScreenContext() { ReleaseDC(nullptr, dc_); }
+  ScreenContext(const ScreenContext&) = delete;
+  ScreenContext& operator=(const ScreenContext&) = delete;
+  HDC Get() const { return dc_; }
+
+ private:
+  HDC dc_;
+};
+
 }  // namespace
 
 WindowNotices::WindowNotices(HINSTANCE module)
@@ -48,12 +75,12 @@ void WindowNotices::Show(const std::wstring& text) {
   const int width = frame.right - frame.left;
   // As high as the wrapped text needs.
   RECT needed{0, 0, width - 2 * kMargin - 2, 0};
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ was = SelectObject(dc, font_.Handle());
-  const std::wstring painted = PaintedText(text);
-  DrawTextW(dc, painted.c_str(), -1, &needed, kTextFormat | DT_CALCRECT);
-  SelectObject(dc, was);
-  ReleaseDC(nullptr, dc);
+  {
+    const ScreenContext screen;
+    const Selected font(screen.Get(), font_.Handle());
+    const std::wstring painted = PaintedText(text);
+    DrawTextW(screen.Get(), painted.c_str(), -1, &needed, kTextFormat | DT_CALCRECT);
+  }
   const int height = needed.bottom - needed.top + 2 * kMargin + 2;
   HWND notice = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kClassName, text.c_str(),
                                 WS_POPUP | WS_BORDER, frame.left, frame.bottom, width, height,
@@ -92,13 +119,14 @@ void WindowNotices::Paint(HWND notice) {
   RECT area;
   GetClientRect(notice, &area);
   FillRect(dc, &area, GetSysColorBrush(COLOR_INFOBK));
-  HGDIOBJ was = SelectObject(dc, font_.Handle());
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
-  InflateRect(&area, -kMargin, -kMargin);
-  const std::wstring painted = PaintedText(NoticeText(notice));
-  DrawTextW(dc, painted.c_str(), -1, &area, kTextFormat);
-  SelectObject(dc, was);
+  {
+    const Selected font(dc, font_.Handle());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
+    InflateRect(&area, -kMargin, -kMargin);
+    const std::wstring painted = PaintedText(NoticeText(notice));
+    DrawTextW(dc, painted.c_str(), -1, &area, kTextFormat);
+  }
   EndPaint(notice, &ps);
 }
 
