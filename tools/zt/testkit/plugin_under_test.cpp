@@ -110,13 +110,7 @@ PluginUnderTest::PluginUnderTest(const std::string& dll)
     : path_(InProgramDirectory(dll)), driver_(std::make_unique<zt::hostcore::PluginDriver>()) {
   Guard();
   HookTestEnds();
-  WatchUnthrown(this, [this] {
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<std::string> taken;
-    for (const std::string& failure : failures_) taken.push_back(Readable(failure));
-    failures_.clear();
-    return taken;
-  });
+  WatchUnthrown(this, [this] { return TakeFailures(); });
   refused_ = driver_->Load(path_);
   for (const zt::CatalogueEntry& entry : zt::kCatalogue) {
     if (!entry.hostApi) continue;
@@ -131,13 +125,7 @@ PluginUnderTest::PluginUnderTest(const std::string& dll)
 // Unloaded first: its DllMain and its threads may call the host meanwhile.
 PluginUnderTest::~PluginUnderTest() {
   driver_->Unload();
-  std::vector<std::string> left;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (const std::string& failure : failures_) left.push_back(Readable(failure));
-    failures_.clear();
-  }
-  EndWatch(this, std::move(left));
+  EndWatch(this, TakeFailures());
 }
 
 bool PluginUnderTest::Loaded() const { return driver_->Loaded(); }
@@ -279,6 +267,14 @@ void PluginUnderTest::CheckRequested(const ApiCall& call) {
   failures_.push_back(call.api + " was called" + call.origin +
                       ", but the registration record did not request it: a host refuses "
                       "the call (AllowUnrequested() lets it pass)");
+}
+
+std::vector<std::string> PluginUnderTest::TakeFailures() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<std::string> taken;
+  for (const std::string& failure : failures_) taken.push_back(Readable(failure));
+  failures_.clear();
+  return taken;
 }
 
 void PluginUnderTest::ThrowFailures() {

@@ -188,6 +188,8 @@ class PluginUnderTest {
   void FailUtf8(const std::vector<std::string>& suspects);
   // Throws the failures found while the plug-in ran, one message.
   void ThrowFailures();
+  // The failures not yet reported, readable, each apart; none are left.
+  std::vector<std::string> TakeFailures();
   // Adds a failure found while the plug-in ran; "" is none.
   void Fail(const std::string& failure);
   // A DLL that did not load or is no plug-in fails the test here.
