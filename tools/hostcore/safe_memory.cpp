@@ -63,6 +63,10 @@ std::optional<std::string> SafeText(uint32_t address, std::size_t limit) {
   return ReadText(address, limit).text;
 }
 
+bool HoldsText(uint32_t address, const std::string& text) {
+  return SafeText(address, text.size() + 1) == text;
+}
+
 std::string UnreadableText(const std::string& entry, uint32_t address, const TextRead& read,
                            const std::string& what) {
   if (read.tooLong) {

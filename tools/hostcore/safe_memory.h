@@ -20,6 +20,9 @@ struct TextRead {
 // has no terminator within `limit` bytes.
 TextRead ReadText(uint32_t address, std::size_t limit);
 std::optional<std::string> SafeText(uint32_t address, std::size_t limit);
+// Whether the text at `address` is `text`, read no further than it needs:
+// how a host checks the plug-in key a call carries.
+bool HoldsText(uint32_t address, const std::string& text);
 
 // Longest text read from an address an entry point returns.
 inline constexpr std::size_t kReturnedTextLimit = 16u << 20;

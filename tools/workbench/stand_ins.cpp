@@ -431,8 +431,7 @@ void StandIns::CheckTexts(const ServedApi& api, const zt::testkit::Call& call) {
 }
 
 uint64_t StandIns::Serve(const ServedApi& api, const zt::testkit::Call& call) {
-  std::optional<std::string> key = SafeText(call.words[0], key_.size() + 1);
-  if (!key || *key != key_) {
+  if (!HoldsText(call.words[0], key_)) {
     Say("[host] refused " + api.name + ": the call does not carry this run's plug-in key");
     return 0;
   }

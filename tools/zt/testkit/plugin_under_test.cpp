@@ -255,7 +255,7 @@ void PluginUnderTest::FillNumber(const std::string& api, std::size_t argument, i
 }
 
 bool PluginUnderTest::CarriesKey(const Call& call) const {
-  return !key_ || zt::hostcore::SafeText(call.words.at(0), key_->size() + 1) == *key_;
+  return !key_ || zt::hostcore::HoldsText(call.words.at(0), *key_);
 }
 
 // A host refuses such a call; the plug-in would misbehave there.
